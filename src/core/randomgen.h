@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <array>
+
+// The program's one random generator: seed <- seed * 134775813 + 1 (mod 2^32); a draw from 0..range-1
+// is the upper 32 bits of the 64-bit product of the new seed and range.
+class TRandomGenerator
+{
+public:
+    explicit TRandomGenerator(quint32 seed = 0) : m_seed(seed) {}
+    void setSeed(quint32 seed) { m_seed = seed; }
+    quint32 seed() const { return m_seed; }
+    // Seeds from the clock.
+    void randomize();
+    // A draw from 0 to range - 1 (0 when range is 0).
+    quint32 next(quint32 range);
+
+private:
+    quint32 m_seed;
+};
+
+// Draws one combination of guess distinct numbers from 1..pool without repeats, each remaining
+// number's chance its weight over the remaining total, walking the candidates in ascending order.
+// Negative weights count as 0. Returns the combination text, or "" when fewer than guess numbers
+// have a positive weight.
+QString DrawWeightedCombination(TRandomGenerator& random, const std::array<qint32, 100>& weights, int pool,
+                                int guess);
+// How many numbers of 1..pool have a positive weight.
+int PositiveWeightCount(const std::array<qint32, 100>& weights, int pool);

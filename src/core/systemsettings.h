@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TIniFile;
+
+// The settings of the current system, one field per key of its section.
+struct TSystemSettings
+{
+    QString Name;
+    qint32 Guess = 0;
+    qint32 Pool = 0;
+    qint32 OrUp = 3;
+    qint32 TableCols = 3;
+    bool MostProbableGoes = true;
+    bool LastMatchProbabilityGoes = true;
+    qint32 FormWidth = 640;
+    qint32 PanelRightWidth = 100;
+    qint32 EpochCount = 10000;
+    // Held by the network component while the system is loaded; copied here for reading and saving.
+    float Alpha = 1.0f;
+    float Momentum = 0.0f;
+    float TeachRate = 0.7f;
+    qint32 ActivationFunctionHidden = 3;
+    qint32 ActivationFunctionOutput = 3;
+    qint32 TrainingAlgorithm = 2;
+    qint32 MiddleLayers = 1;
+    qint32 HardTuneEpochs = 500;
+    qint32 FineTuneEpochs = 1000;
+    qint32 Random1 = 2;
+    qint32 Random2 = 8;
+    qint32 Random3 = 100;
+    QString Draw;
+    QString LastProb;
+};
+
+// The section names that are systems, in file order: all but "General" and those holding "-Hist"
+// (letter case counts in both tests).
+QStringList ListSystems(const QStringList& sections);
+QString HistorySection(const QString& systemName);
+
+// Reads the settings keys of the system's section, each with its default ("Draw" and "LastProb"
+// included); Name is set to name.
+TSystemSettings ReadSystemSettings(const TIniFile& ini, const QString& name);
+// Reads "p 1" .. "p <pool>" (default 0).
+QList<double> ReadStoredProbabilities(const TIniFile& ini, const QString& name, int pool);
+// Writes "System" into "General" and the settings keys in the order the file keeps them; the
+// probabilities follow as "p <Number>" in the order given. "Guess", "Pool" and "history" are never
+// written here.
+struct TNumberProb;
+void WriteSystemSettings(TIniFile& ini, const TSystemSettings& settings, const QList<TNumberProb>& probabilities);
+// The six keys of a new system, in their order.
+void WriteNewSystem(TIniFile& ini, const TSystemSettings& settings);
+
+// The history, newest first: "history" gives the count n, key k of the "-Hist" section draw k.
+QStringList ReadHistory(const TIniFile& ini, const QString& name);
+// "history" = count; the "-Hist" section erased and rewritten newest first, keys count down to 1.
+void WriteHistory(TIniFile& ini, const QString& name, const QStringList& history);

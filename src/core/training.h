@@ -1,0 +1,70 @@
+#pragma once
+
+#include "probability.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+// What the training run needs of a network; the FANN component implements it and tests script it.
+class TTrainableNetwork
+{
+public:
+    virtual ~TTrainableNetwork() = default;
+    // Replaces the layer list (decimal neuron counts, input layer first) and builds a fresh network.
+    virtual void BuildLayers(const QStringList& layers) = 0;
+    // Trains once on the pair and returns the mean square error of that pair.
+    virtual float Train(const float* inputs, const float* outputs) = 0;
+    // Runs the network; copies the first outputCount outputs.
+    virtual void Run(const float* inputs, float* outputs, int outputCount) = 0;
+};
+
+// One "Recalculate network" run, an epoch at a time so that the window can process its events
+// between epochs. The history is converted once, in the constructor; a step allocates nothing.
+// A draw's numbers beyond the first guess ones are left out of the input, and numbers outside
+// 1..pool set no target output, so that no draw writes outside the two vectors.
+class TTrainingRun
+{
+public:
+    using MessageSink = std::function<void(const QString&)>;
+
+    // Throws TamraError for a draw item that is not an integer.
+    TTrainingRun(const QStringList& history, int guess, int pool, int middleLayers, int epochCount,
+                 MessageSink addMessage);
+
+    // Steps 1 to 5: the layer list, the build, "network training started".
+    void start(TTrainableNetwork& network);
+    // One epoch (its steps, the error divided by the history length, the improvement line).
+    void runEpoch(TTrainableNetwork& network);
+    bool epochsDone() const { return m_epoch >= m_epochCount; }
+    int epoch() const { return m_epoch; }
+    int epochCount() const { return m_epochCount; }
+    // The closing line, then the prediction on the newest draw with position n: the Pool outputs.
+    QList<float> finish(TTrainableNetwork& network);
+
+    // The layer list of a run: guess + 1, middleLayers when above 0, pool.
+    static QStringList LayerList(int guess, int pool, int middleLayers);
+
+private:
+    void loadDraw(int index);
+    void setTarget();
+    void setInput(qint32 position);
+
+    int m_guess;
+    int m_pool;
+    int m_middleLayers;
+    int m_epochCount;
+    MessageSink m_addMessage;
+    std::vector<std::vector<qint32>> m_draws; // history converted once, newest first
+    std::vector<float> m_input;
+    std::vector<float> m_output;
+    const std::vector<qint32>* m_working = nullptr; // the working draw; empty at the start
+    float m_bestError = 1.0f;
+    float m_epochError = 0.0f;
+    int m_epoch = 0;
+};
+
+// Steps 10 and 11: the record at position i - 1 gets Number i and output i - 1, then the sort.
+void RefillProbabilities(TProbabilityList& list, const QList<float>& outputs);

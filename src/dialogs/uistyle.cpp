@@ -1,0 +1,88 @@
+#include "uistyle.h"
+
+#include <QIcon>
+#include <QLinearGradient>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+
+namespace TamraStyle {
+
+QFont PixelFont(const QString& family, int pixels, bool bold)
+{
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QFont PointFont(const QString& family, int points, bool bold)
+{
+    return PixelFont(family, (points * 96 + 36) / 72, bold);
+}
+
+void InstallFontSubstitutes()
+{
+    QFont::insertSubstitutions("Verdana", {"DejaVu Sans", "Bitstream Vera Sans", "Sans Serif"});
+    QFont::insertSubstitutions("Tahoma", {"DejaVu Sans", "Liberation Sans", "Sans Serif"});
+    QFont::insertSubstitutions("Courier New", {"Liberation Mono", "DejaVu Sans Mono", "Monospace"});
+    QFont::insertSubstitutions("Arial Black", {"DejaVu Sans", "Liberation Sans", "Sans Serif"});
+    QFont::insertSubstitutions("Arial", {"Liberation Sans", "DejaVu Sans", "Sans Serif"});
+}
+
+void SetMoneyGreenBackground(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, MoneyGreen);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace TamraStyle
+
+TGradientHeader::TGradientHeader(const QString& caption, const QFont& font, QWidget* parent)
+    : QWidget(parent), m_caption(caption)
+{
+    setFont(font);
+    setAccessibleName(caption.trimmed());
+}
+
+void TGradientHeader::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, Qt::white);
+    gradient.setColorAt(1, TamraStyle::MoneyGreen);
+    painter.fillRect(rect(), gradient);
+
+    const QRect pictureRect(4, (height() - 32) / 2, 32, 32);
+    QIcon::fromTheme("applications-games", QIcon::fromTheme("dialog-information"))
+        .paint(&painter, pictureRect);
+
+    painter.setPen(TamraStyle::Grey);
+    painter.drawText(rect().adjusted(40, 0, -8, 0), Qt::AlignRight | Qt::AlignVCenter, m_caption);
+}
+
+QPixmap MakeNumberTile(int number, const QColor& fill)
+{
+    QImage image(18, 18, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        painter.setBrush(fill);
+        // A rectangle from (0, 0) to (18, 18) with its right and bottom edges outside the picture.
+        painter.drawRoundedRect(QRectF(0, 0, 18, 18), 1.5, 1.5);
+        const QString label = QString::number(number);
+        const QFontMetrics metrics(painter.font());
+        const int x = (18 - metrics.horizontalAdvance(label)) / 2;
+        const int y = (18 - metrics.height()) / 2;
+        painter.drawText(QRect(x, y, metrics.horizontalAdvance(label), metrics.height()), Qt::AlignLeft, label);
+    }
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(255, 255, 255))
+                image.setPixel(x, y, qRgba(0, 0, 0, 0));
+    return QPixmap::fromImage(image);
+}

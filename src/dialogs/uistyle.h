@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QWidget>
+
+// Colours and fonts shared by the main window and the dialogs.
+namespace TamraStyle {
+
+inline const QColor MoneyGreen{192, 220, 192};
+inline const QColor Navy{0, 0, 128};
+inline const QColor Grey{128, 128, 128};
+inline const QColor Yellow{255, 255, 0};
+
+// A font of the given family with a character height in pixels (8 points at 96 dpi is 11 pixels).
+QFont PixelFont(const QString& family, int pixels, bool bold = false);
+// The same for a size in points, converted at 96 dpi so that layouts do not follow the screen.
+QFont PointFont(const QString& family, int points, bool bold = false);
+
+// Verdana, Tahoma, Courier New and Arial Black are seldom installed on Linux; map them to the
+// nearest families that are.
+void InstallFontSubstitutes();
+
+// Paints the widget's background in the money green.
+void SetMoneyGreenBackground(QWidget* widget);
+
+} // namespace TamraStyle
+
+// The header band of the dialogs: a vertical gradient from white to money green, a 32 x 32 picture at
+// its left and a right-aligned caption.
+class TGradientHeader : public QWidget
+{
+    Q_OBJECT
+public:
+    TGradientHeader(const QString& caption, const QFont& font, QWidget* parent = nullptr);
+    QString caption() const { return m_caption; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_caption;
+};
+
+class QPixmap;
+// An 18 x 18 number tile: a rounded rectangle from (0, 0) to (18, 18) with 3 x 3 corners in the fill
+// colour, outlined in black, the number centred; white is transparent.
+QPixmap MakeNumberTile(int number, const QColor& fill);

@@ -1,0 +1,48 @@
+#include "prompter.h"
+
+#include "sounds.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+class TBoxPrompter final : public TPrompter
+{
+public:
+    bool confirmOkCancel(QWidget* parent, const QString& text) override
+    {
+        return QMessageBox::question(parent, QApplication::applicationDisplayName(), text,
+                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
+    }
+    bool confirmYesNo(QWidget* parent, const QString& text) override
+    {
+        return QMessageBox::question(parent, QApplication::applicationDisplayName(), text,
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+    }
+    void message(QWidget* parent, const QString& text) override
+    {
+        QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
+    }
+    void error(QWidget* parent, const QString& text) override
+    {
+        QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
+    }
+    void beepError() override { PlaySystemSound(TSystemSound::Error); }
+    void beepInfo() override { PlaySystemSound(TSystemSound::Information); }
+};
+
+TPrompter* g_installed = nullptr;
+
+} // namespace
+
+TPrompter& TPrompter::instance()
+{
+    static TBoxPrompter boxes;
+    return g_installed ? *g_installed : boxes;
+}
+
+void TPrompter::install(TPrompter* prompter)
+{
+    g_installed = prompter;
+}
