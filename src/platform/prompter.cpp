@@ -7,26 +7,33 @@
 
 namespace {
 
+// Texts keep their CR LF line breaks; a box shows them as plain line breaks.
+QString Displayed(const QString& text)
+{
+    QString shown = text;
+    return shown.replace("\r\n", "\n");
+}
+
 class TBoxPrompter final : public TPrompter
 {
 public:
     bool confirmOkCancel(QWidget* parent, const QString& text) override
     {
-        return QMessageBox::question(parent, QApplication::applicationDisplayName(), text,
+        return QMessageBox::question(parent, QApplication::applicationDisplayName(), Displayed(text),
                                      QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
     }
     bool confirmYesNo(QWidget* parent, const QString& text) override
     {
-        return QMessageBox::question(parent, QApplication::applicationDisplayName(), text,
+        return QMessageBox::question(parent, QApplication::applicationDisplayName(), Displayed(text),
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
     }
     void message(QWidget* parent, const QString& text) override
     {
-        QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
+        QMessageBox::information(parent, QApplication::applicationDisplayName(), Displayed(text));
     }
     void error(QWidget* parent, const QString& text) override
     {
-        QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
+        QMessageBox::critical(parent, QApplication::applicationDisplayName(), Displayed(text));
     }
     void beepError() override { PlaySystemSound(TSystemSound::Error); }
     void beepInfo() override { PlaySystemSound(TSystemSound::Information); }

@@ -1,0 +1,94 @@
+#include "combinationfile.h"
+
+#include "tamraerror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+bool NeedsEscape(QChar c)
+{
+    return c.unicode() < 0x20 || c == u'/' || c == u'\\' || c == u'%';
+}
+
+QString Escaped(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (!NeedsEscape(c)) {
+            out += c;
+            continue;
+        }
+        // Everything escaped is ASCII, so its UTF-8 form is the one byte.
+        out += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return out;
+}
+
+} // namespace
+
+QString CombinationFilePath(const QString& dataFolder, const QString& systemName)
+{
+    QString fileName;
+    if (systemName == QLatin1String("."))
+        fileName = QStringLiteral("%2E");
+    else if (systemName == QLatin1String(".."))
+        fileName = QStringLiteral("%2E%2E");
+    else
+        fileName = Escaped(systemName);
+    return dataFolder + fileName + QStringLiteral(".comb");
+}
+
+QStringList ParseCombinationLines(const QByteArray& bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        lines.append(text.mid(start, end - start));
+        // One break: CR LF, a lone CR or a lone LF.
+        if (end < size && text[end] == u'\r' && end + 1 < size && text[end + 1] == u'\n')
+            end += 2;
+        else if (end < size)
+            ++end;
+        start = end;
+    }
+    return lines;
+}
+
+QStringList ReadCombinationFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return ParseCombinationLines(file.readAll());
+}
+
+void WriteCombinationFile(const QString& path, const QStringList& entries)
+{
+    QByteArray bytes;
+    for (const QString& entry : entries) {
+        bytes += entry.toUtf8();
+        bytes += "\r\n";
+    }
+    QSaveFile file(path);
+    const auto fail = [&]() {
+        return TamraError(
+            QString("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        throw fail();
+    if (file.write(bytes) != bytes.size()) {
+        const TamraError error = fail();
+        file.cancelWriting();
+        throw error;
+    }
+    if (!file.commit())
+        throw fail();
+}

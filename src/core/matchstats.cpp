@@ -1,0 +1,66 @@
+#include "matchstats.h"
+
+#include "conversions.h"
+#include "numberformat.h"
+
+#include <array>
+
+int CountMatches(const QString& entry, const QString& winning)
+{
+    if (winning.isEmpty())
+        return 0;
+    int matches = 0;
+    for (const QString& number : SplitCommaText(winning)) {
+        // An empty item (a stray comma) is no number; QString would find it everywhere.
+        if (!number.isEmpty() && entry.contains(number))
+            ++matches;
+    }
+    return matches;
+}
+
+QString MatchStatsLine(const QStringList& list, const QString& winning, int orUp)
+{
+    if (list.isEmpty())
+        return QStringLiteral("empty");
+
+    // Guess is at most 49; a hand-edited winning text with more numbers is counted at the top level
+    // instead of writing past the tally.
+    std::array<qint64, 50> tally{};
+    for (const QString& entry : list) {
+        const int matches = qBound(0, CountMatches(entry, winning), int(tally.size()) - 1);
+        ++tally[std::size_t(matches)];
+    }
+
+    QString levels;
+    qint64 matchedNumbers = 0;
+    for (int k = int(tally.size()) - 1; k >= 0; --k) {
+        const qint64 count = tally[std::size_t(k)];
+        if (count <= 0)
+            continue;
+        matchedNumbers += k * count;
+        if (k >= orUp)
+            levels += u' ' + QString::number(count) + QChar(0x00D7) + QString::number(k) + u' ';
+    }
+    levels = levels.trimmed();
+    if (levels.isEmpty())
+        levels = QStringLiteral("none");
+
+    const long double average = static_cast<long double>(matchedNumbers) / list.size();
+    return levels + QStringLiteral("  (") + FormatFixed(average, 3) + u')';
+}
+
+QString ErrorStatusText(const QString& ranks, int guess, int pool)
+{
+    if (ranks.isEmpty())
+        return QStringLiteral("N/A");
+
+    // A ranks item that is not a number can only come from a hand-edited file; it adds nothing.
+    qint64 sum = 0;
+    for (const QString& item : SplitCommaText(ranks))
+        sum += TryStrToInt(item).value_or(0);
+
+    const qint64 minimum = qint64(guess) * (guess + 1) / 2;
+    const qint64 span = qint64(guess) * (pool - guess);
+    const float error = float(static_cast<long double>(sum - minimum) / span);
+    return FormatFixed(error, 4);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/probability.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+class QAction;
+class QPainter;
+class QPlainTextEdit;
+class QPushButton;
+
+// A bare drawing surface: paint and mouse events go to the handlers its owner sets.
+class TPaintBox : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TPaintBox(QWidget* parent = nullptr);
+
+    std::function<void(QPainter&)> onPaint;
+    std::function<void(Qt::MouseButton, int x, int y)> onMouseDown;
+    std::function<void(Qt::MouseButton, int x, int y)> onMouseUp;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// Picks a combination with the mouse from a grid of all numbers of the pool; the cell colours tell how
+// the current prediction rates each number.
+class TdlgComb : public QDialog
+{
+    Q_OBJECT
+public:
+    TdlgComb(int pool, long double totalWeight, const TProbabilityList& list, const QString& preset, int cols,
+             int guess, QWidget* parent = nullptr);
+
+    // The picked numbers, one "%2.2d" line each, ascending.
+    QStringList selection() const;
+    // The picked numbers joined with ",".
+    QString selectionText() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void PaintBox1Paint(QPainter& painter);
+    void PaintBox1MouseDown(Qt::MouseButton button, int x, int y);
+    void PaintBox1MouseUp(Qt::MouseButton button, int x, int y);
+    void OKUpdate();
+    void OKExecute();
+    void ClearUpdate();
+    void ClearExecute();
+    void NormalizeSelection();
+
+    int cellSize() const;
+    void placeComponents();
+    void setSelection(const QStringList& lines);
+    // Update rules, accessible text and the grid follow every change of the selection.
+    void selectionChanged();
+
+    int m_pool;
+    int m_guess;
+    int m_cols;
+    int m_pressedNumber = 0;
+    QList<QColor> m_cellColours; // index = number; index 0 unused
+
+    TPaintBox* PaintBox1;
+    QPlainTextEdit* Memo1;
+    QAction* OK;
+    QAction* Clear;
+    QPushButton* RzButton1;
+    QPushButton* RzButton2;
+    QPushButton* RzButton3;
+};

@@ -1,0 +1,201 @@
+#include "dHistory.h"
+
+#include "core/combinationtext.h"
+#include "core/numberformat.h"
+#include "core/tamraerror.h"
+#include "dialogs/uistyle.h"
+#include "platform/prompter.h"
+
+#include <QListView>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStringListModel>
+
+namespace {
+
+const QColor Lime{0, 255, 0};
+
+// The pixel-sized dialog fonts, taken back to points so that "one point smaller" keeps its meaning.
+QFont OnePointSmaller(const QFont& font)
+{
+    if (font.pixelSize() > 0) {
+        const int points = (font.pixelSize() * 72 + 48) / 96;
+        QFont smaller = TamraStyle::PointFont(font.family(), points - 1, font.bold());
+        smaller.setStyleStrategy(font.styleStrategy());
+        return smaller;
+    }
+    QFont smaller = font;
+    smaller.setPointSizeF(font.pointSizeF() - 1);
+    return smaller;
+}
+
+QPushButton* MakeButton(const QString& objectName, const QString& text, const QRect& geometry, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setGeometry(geometry);
+    // Enter belongs to the memo; no button may take it.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+} // namespace
+
+QString THistoryItemDelegate::drawNumberText(const QModelIndex& index)
+{
+    return FormatTwoDigits(index.model()->rowCount(index.parent()) - index.row());
+}
+
+void THistoryItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const
+{
+    painter->save();
+    const bool lit = option.state & (QStyle::State_Selected | QStyle::State_HasFocus);
+    painter->fillRect(option.rect, lit ? Lime : option.palette.color(QPalette::Base));
+
+    if (index.isValid() && index.model()->rowCount(index.parent()) > 0) {
+        const QRect& r = option.rect;
+        painter->setFont(OnePointSmaller(option.font));
+        painter->setPen(TamraStyle::Grey);
+        painter->drawText(QRect(r.left() + 5, r.top(), r.width() - 5, r.height()), Qt::AlignLeft | Qt::AlignTop,
+                          drawNumberText(index));
+
+        painter->setFont(option.font);
+        painter->setPen(TamraStyle::Navy);
+        painter->drawText(QRect(r.left() + 30, r.top(), r.width() - 30, r.height()), Qt::AlignLeft | Qt::AlignTop,
+                          index.data(Qt::DisplayRole).toString());
+    }
+    painter->restore();
+}
+
+QSize THistoryItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    // The view stretches rows to its width; only the height matters.
+    return {1, RowHeight};
+}
+
+TdlgHistory::TdlgHistory(const QStringList& history, int guess, int pool, QWidget* parent)
+    : QDialog(parent), m_guess(guess), m_pool(pool)
+{
+    setWindowTitle(QStringLiteral("History of draws (last at top)"));
+    setFont(TamraStyle::PointFont(QStringLiteral("Verdana"), 8));
+    TamraStyle::SetMoneyGreenBackground(this);
+    setFixedSize(369, 453);
+
+    auto* header = new TGradientHeader(QStringLiteral("Draw history (newest on the top)"),
+                                       TamraStyle::PointFont(QStringLiteral("Tahoma"), 12, true), this);
+    header->setObjectName(QStringLiteral("JvGradientHeaderPanel2"));
+    header->setGeometry(8, 6, 353, 41);
+
+    PageControl1 = new QStackedWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setGeometry(8, 53, 353, 393);
+    PageControl1->setFrameShape(QFrame::StyledPanel);
+
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    TabSheet1->setWindowTitle(QStringLiteral("Edit"));
+    PageControl1->addWidget(TabSheet1);
+
+    Memo1 = new QPlainTextEdit(TabSheet1);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(3, 3, 345, 345);
+    Memo1->setFont(TamraStyle::PointFont(QStringLiteral("Courier New"), 8));
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setWordWrapMode(QTextOption::NoWrap);
+
+    RzButton1 = MakeButton(QStringLiteral("RzButton1"), QStringLiteral("Next"), {273, 357, 75, 25}, TabSheet1);
+    RzButton2 = MakeButton(QStringLiteral("RzButton2"), QStringLiteral("Cancel"), {3, 357, 75, 25}, TabSheet1);
+
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    TabSheet2->setWindowTitle(QStringLiteral("Check"));
+    PageControl1->addWidget(TabSheet2);
+
+    m_historyModel = new QStringListModel(this);
+    History = new QListView(TabSheet2);
+    History->setObjectName(QStringLiteral("History"));
+    History->setGeometry(3, 3, 345, 337);
+    History->setFrameShape(QFrame::NoFrame);
+    History->setUniformItemSizes(true);
+    History->setSelectionMode(QAbstractItemView::SingleSelection);
+    History->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    History->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette listPalette = History->palette();
+    listPalette.setColor(QPalette::Base, TamraStyle::MoneyGreen);
+    History->setPalette(listPalette);
+    History->setItemDelegate(new THistoryItemDelegate(History));
+    History->setModel(m_historyModel);
+
+    RzButton3 = MakeButton(QStringLiteral("RzButton3"), QStringLiteral("Go back"), {3, 357, 75, 25}, TabSheet2);
+    RzButton4 =
+        MakeButton(QStringLiteral("RzButton4"), QStringLiteral("Save && Exit"), {273, 357, 75, 25}, TabSheet2);
+
+    connect(RzButton1, &QPushButton::clicked, this, &TdlgHistory::Button3Click);
+    connect(RzButton2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(RzButton3, &QPushButton::clicked, this, &TdlgHistory::Button2Click);
+    connect(RzButton4, &QPushButton::clicked, this, &TdlgHistory::Button1Click);
+
+    setMemoLines(history);
+    PageControl1->setCurrentWidget(TabSheet1);
+}
+
+QStringList TdlgHistory::history() const
+{
+    return m_historyModel->stringList();
+}
+
+void TdlgHistory::setMemoLines(const QStringList& lines)
+{
+    // One assignment of the whole text: editing a long history line by line in the document is slow.
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TdlgHistory::Button3Click()
+{
+    QStringList lines = Memo1->toPlainText().split(QLatin1Char('\n'));
+    lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+
+    // A line without any digit or comma normalises to nothing; it stays as typed so that the user
+    // sees what was refused.
+    QList<bool> nothingLeft(lines.size(), false);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        try {
+            const QString normalised = NormalizeHistoryLine(lines[i]);
+            if (normalised.isEmpty())
+                nothingLeft[i] = true;
+            else
+                lines[i] = normalised;
+        } catch (const TamraError& error) {
+            setMemoLines(lines);
+            TPrompter::instance().error(this, error.text());
+            return;
+        }
+    }
+
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (nothingLeft[i] || !CheckStringCombination(lines[i], m_guess, m_pool)) {
+            setMemoLines(lines);
+            TPrompter::instance().error(
+                this, QStringLiteral("Error on line %1: %2 is not valid combination!").arg(QString::number(i), lines[i]));
+            return;
+        }
+    }
+
+    setMemoLines(lines);
+    m_historyModel->setStringList(lines);
+    PageControl1->setCurrentWidget(TabSheet2);
+}
+
+void TdlgHistory::Button2Click()
+{
+    PageControl1->setCurrentWidget(TabSheet1);
+}
+
+void TdlgHistory::Button1Click()
+{
+    accept();
+}

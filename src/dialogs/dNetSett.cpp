@@ -1,0 +1,270 @@
+#include "dNetSett.h"
+
+#include "core/numberformat.h"
+#include "dialogs/uistyle.h"
+#include "platform/prompter.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStringList>
+
+namespace {
+
+const QStringList TrainingAlgorithmNames{"FANN_TRAIN_INCREMENTAL", "FANN_TRAIN_BATCH", "FANN_TRAIN_RPROP",
+                                         "FANN_TRAIN_QUICKPROP"};
+
+const QStringList ActivationFunctionNames{"FANN_LINEAR",
+                                          "FANN_THRESHOLD",
+                                          "FANN_THRESHOLD_SYMMETRIC",
+                                          "FANN_SIGMOID",
+                                          "FANN_SIGMOID_STEPWISE",
+                                          "FANN_SIGMOID_SYMMETRIC",
+                                          "FANN_SIGMOID_SYMMETRIC_STEPWISE",
+                                          "FANN_GAUSSIAN",
+                                          "FANN_GAUSSIAN_SYMMETRIC",
+                                          "FANN_GAUSSIAN_STEPWISE",
+                                          "FANN_ELLIOT",
+                                          "FANN_ELLIOT_SYMMETRIC",
+                                          "FANN_LINEAR_PIECE",
+                                          "FANN_LINEAR_PIECE_SYMMETRIC",
+                                          "FANN_SIN_SYMMETRIC",
+                                          "FANN_COS_SYMMETRIC",
+                                          "FANN_SIN",
+                                          "FANN_COS"};
+
+constexpr int DefaultAlphaPosition = 100;
+constexpr int DefaultMomentumPosition = 0;
+constexpr int DefaultTeachRatePosition = 70;
+constexpr int DefaultEpochCount = 10000;
+constexpr int DefaultTrainingAlgorithm = 2; // FANN_TRAIN_RPROP
+constexpr int DefaultActivation = 3;        // FANN_SIGMOID
+
+// Out-of-range ordinals get the same substitutes as the network component gives them.
+int ActivationIndex(int ordinal)
+{
+    return ordinal >= 0 && ordinal < ActivationFunctionNames.size() ? ordinal : DefaultActivation;
+}
+
+int TrainingIndex(int ordinal)
+{
+    return ordinal >= 0 && ordinal < TrainingAlgorithmNames.size() ? ordinal : DefaultTrainingAlgorithm;
+}
+
+// The rate a track bar position stands for, formed in extended precision like the stored value.
+float PositionRate(int position)
+{
+    return static_cast<float>(static_cast<long double>(position) * 0.01L);
+}
+
+QString PositionText(int position)
+{
+    return FormatGeneral(static_cast<long double>(position) * 0.01L);
+}
+
+QLabel* MakeLabel(const QString& text, int left, int top, QWidget* parent, const char* name)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QSlider* MakeTrackBar(const QRect& geometry, QWidget* parent, const char* name)
+{
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setObjectName(name);
+    slider->setRange(0, 100);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setTickInterval(10);
+    slider->setGeometry(geometry);
+    return slider;
+}
+
+QComboBox* MakeDropDown(const QStringList& items, const QRect& geometry, QWidget* parent, const char* name)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setFont(TamraStyle::PixelFont("Verdana", 9));
+    combo->addItems(items);
+    combo->setMaxVisibleItems(items.size());
+    combo->setGeometry(geometry);
+    return combo;
+}
+
+QPushButton* MakeButton(const QString& text, int left, int top, QWidget* parent, const char* name)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setGeometry(left, top, 75, 25);
+    return button;
+}
+
+} // namespace
+
+TdlgNeuralNet::TdlgNeuralNet(int defaultHidden, QWidget* parent)
+    : QDialog(parent), m_defaultHidden(defaultHidden)
+{
+    setObjectName("dlgNeuralNet");
+    setWindowTitle("Neural Net Settings");
+    setFont(TamraStyle::PixelFont("Verdana", 11));
+    TamraStyle::SetMoneyGreenBackground(this);
+    setFixedSize(416, 458);
+
+    JvGradientHeaderPanel1 = new TGradientHeader("           Neural Network Settings",
+                                                 TamraStyle::PixelFont("Tahoma", 16, true), this);
+    JvGradientHeaderPanel1->setObjectName("JvGradientHeaderPanel1");
+    JvGradientHeaderPanel1->setGeometry(8, 8, 401, 41);
+
+    Label2 = MakeLabel("Epoch count:", 16, 72, this, "Label2");
+    edEpochCount = new QSpinBox(this);
+    edEpochCount->setObjectName("edEpochCount");
+    // The setting is a signed 32-bit count, so the largest it can hold is the ceiling.
+    edEpochCount->setRange(100, 2147483647);
+    edEpochCount->setToolTip("More epoch, more time is needed to calculate weights");
+    edEpochCount->setGeometry(190, 64, 121, 21);
+
+    Label5 = MakeLabel("Hidden layer neurons:", 16, 104, this, "Label5");
+    edHidden = new QSpinBox(this);
+    edHidden->setObjectName("edHidden");
+    edHidden->setRange(0, 100000);
+    edHidden->setToolTip("If zero, no hidden layer will be used");
+    edHidden->setGeometry(190, 96, 123, 21);
+
+    Label1 = MakeLabel("Connection rate:", 16, 148, this, "Label1");
+    tbAlpha = MakeTrackBar(QRect(156, 136, 189, 41), this, "tbAlpha");
+    lbAlpha = MakeLabel("0", 360, 148, this, "lbAlpha");
+    lbAlpha->setFont(TamraStyle::PixelFont("Tahoma", 11));
+    lbAlpha->adjustSize();
+
+    Label3 = new QLabel("Learning momentum:", this);
+    Label3->setObjectName("Label3");
+    Label3->setWordWrap(true);
+    Label3->setGeometry(16, 198, 70, Label3->heightForWidth(70));
+    tbMomentum = MakeTrackBar(QRect(156, 192, 189, 41), this, "tbMomentum");
+    lbMomentum = MakeLabel("0", 360, 198, this, "lbMomentum");
+
+    Label4 = MakeLabel("Learning rate", 16, 257, this, "Label4");
+    tbTeachRate = MakeTrackBar(QRect(156, 240, 189, 41), this, "tbTeachRate");
+    lbTeachRate = MakeLabel("0", 360, 249, this, "lbTeachRate");
+
+    RzLabel3 = MakeLabel("Train algorithm", 16, 296, this, "RzLabel3");
+    cbTrainAlgorithm =
+        MakeDropDown(TrainingAlgorithmNames, QRect(120, 292, 273, 20), this, "cbTrainAlgorithm");
+
+    RzGroupBox1 = new QGroupBox("Activation function", this);
+    RzGroupBox1->setObjectName("RzGroupBox1");
+    RzGroupBox1->setGeometry(8, 328, 393, 81);
+    RzLabel1 = MakeLabel("Hidden", 16, 32, RzGroupBox1, "RzLabel1");
+    cbAFHidden = MakeDropDown(ActivationFunctionNames, QRect(64, 28, 321, 20), RzGroupBox1, "cbAFHidden");
+    RzLabel2 = MakeLabel("Output", 16, 56, RzGroupBox1, "RzLabel2");
+    cbAFOutput = MakeDropDown(ActivationFunctionNames, QRect(64, 52, 321, 20), RzGroupBox1, "cbAFOutput");
+
+    RzButton3 = MakeButton("Set default", 8, 424, this, "RzButton3");
+    RzButton2 = MakeButton("Cancel", 240, 424, this, "RzButton2");
+    RzButton1 = MakeButton("OK", 328, 424, this, "RzButton1");
+
+    setTabOrder(edEpochCount, edHidden);
+    setTabOrder(edHidden, tbAlpha);
+    setTabOrder(tbAlpha, tbMomentum);
+    setTabOrder(tbMomentum, tbTeachRate);
+    setTabOrder(tbTeachRate, cbTrainAlgorithm);
+    setTabOrder(cbTrainAlgorithm, cbAFHidden);
+    setTabOrder(cbAFHidden, cbAFOutput);
+    setTabOrder(cbAFOutput, RzButton1);
+    setTabOrder(RzButton1, RzButton2);
+    setTabOrder(RzButton2, RzButton3);
+
+    connect(tbAlpha, &QSlider::valueChanged, this, &TdlgNeuralNet::tbAlphaChange);
+    connect(tbMomentum, &QSlider::valueChanged, this, &TdlgNeuralNet::tbMomentumChange);
+    connect(tbTeachRate, &QSlider::valueChanged, this, &TdlgNeuralNet::tbTeachRateChange);
+    connect(RzButton3, &QPushButton::clicked, this, &TdlgNeuralNet::RzButton3Click);
+    connect(RzButton2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(RzButton1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+int TdlgNeuralNet::RatePosition(float value)
+{
+    const long double scaled = static_cast<long double>(value) * 100;
+    // Also catches NaN, which no comparison lets through.
+    if (!(scaled > 0))
+        return 0;
+    if (scaled >= 100)
+        return 100;
+    return static_cast<int>(RoundHalfEven(scaled));
+}
+
+void TdlgNeuralNet::setSettings(const TNeuralNetSettings& settings)
+{
+    tbAlpha->setValue(RatePosition(settings.connectionRate));
+    tbMomentum->setValue(RatePosition(settings.momentum));
+    tbTeachRate->setValue(RatePosition(settings.learningRate));
+    cbAFHidden->setCurrentIndex(ActivationIndex(settings.activationHidden));
+    cbAFOutput->setCurrentIndex(ActivationIndex(settings.activationOutput));
+    cbTrainAlgorithm->setCurrentIndex(TrainingIndex(settings.trainingAlgorithm));
+    edEpochCount->setValue(settings.epochCount);
+    edHidden->setValue(settings.middleLayers);
+}
+
+TNeuralNetSettings TdlgNeuralNet::settings() const
+{
+    TNeuralNetSettings result;
+    result.connectionRate = PositionRate(tbAlpha->value());
+    result.momentum = PositionRate(tbMomentum->value());
+    result.learningRate = PositionRate(tbTeachRate->value());
+    result.activationHidden = cbAFHidden->currentIndex();
+    result.activationOutput = cbAFOutput->currentIndex();
+    result.trainingAlgorithm = cbTrainAlgorithm->currentIndex();
+    result.epochCount = edEpochCount->value();
+    result.middleLayers = edHidden->value();
+    return result;
+}
+
+void TdlgNeuralNet::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (const QScreen* where = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(where->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void TdlgNeuralNet::tbAlphaChange()
+{
+    lbAlpha->setText(PositionText(tbAlpha->value()));
+    lbAlpha->adjustSize();
+}
+
+void TdlgNeuralNet::tbMomentumChange()
+{
+    lbMomentum->setText(PositionText(tbMomentum->value()));
+    lbMomentum->adjustSize();
+}
+
+void TdlgNeuralNet::tbTeachRateChange()
+{
+    lbTeachRate->setText(PositionText(tbTeachRate->value()));
+    lbTeachRate->adjustSize();
+}
+
+void TdlgNeuralNet::RzButton3Click()
+{
+    if (!TPrompter::instance().confirmOkCancel(this, "Set default values for all parameteres?"))
+        return;
+    tbAlpha->setValue(DefaultAlphaPosition);
+    tbMomentum->setValue(DefaultMomentumPosition);
+    tbTeachRate->setValue(DefaultTeachRatePosition);
+    edHidden->setValue(m_defaultHidden);
+    edEpochCount->setValue(DefaultEpochCount);
+    cbTrainAlgorithm->setCurrentIndex(DefaultTrainingAlgorithm);
+    cbAFHidden->setCurrentIndex(DefaultActivation);
+    cbAFOutput->setCurrentIndex(DefaultActivation);
+    TPrompter::instance().beepInfo();
+}

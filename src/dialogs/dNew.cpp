@@ -1,0 +1,207 @@
+#include "dNew.h"
+
+#include "core/conversions.h"
+#include "dialogs/uistyle.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+// Wide enough for anything a user types into a two-digit field, small enough never to overflow.
+constexpr int TypedLimit = 999999999;
+
+QLabel* MakeLabel(const QString& text, const QRect& geometry, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+TSpinEdit* MakeSpin(const QString& objectName, int minimum, int maximum, int value, const QRect& geometry,
+                    QWidget* parent)
+{
+    auto* spin = new TSpinEdit(minimum, maximum, parent);
+    spin->setObjectName(objectName);
+    spin->setGeometry(geometry);
+    spin->setValue(value);
+    return spin;
+}
+
+QPushButton* MakeButton(const QString& objectName, const QString& text, const QRect& geometry, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setGeometry(geometry);
+    // Enter must never close this dialog, whichever field has the focus.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+} // namespace
+
+TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget* parent)
+    : QSpinBox(parent), m_minimum(minimum), m_maximum(maximum)
+{
+    setLocale(QLocale::c());
+    // The base keeps its own value inside its range; a wide one lets an out-of-range number stand
+    // while the user types.
+    QSpinBox::setRange(-TypedLimit, TypedLimit);
+    QSpinBox::setValue(minimum);
+}
+
+int TSpinEdit::value() const
+{
+    return TryStrToInt(text()).value_or(m_minimum);
+}
+
+int TSpinEdit::clampedValue() const
+{
+    return std::clamp(value(), m_minimum, m_maximum);
+}
+
+void TSpinEdit::setValue(int value)
+{
+    QSpinBox::setValue(value);
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent* event)
+{
+    // Read before the base reformats the text: it would turn a non-number into the previous value.
+    const int settled = clampedValue();
+    QSpinBox::focusOutEvent(event);
+    setValue(settled);
+}
+
+void TSpinEdit::stepBy(int steps)
+{
+    setValue(std::clamp(value() + steps, m_minimum, m_maximum));
+    selectAll();
+}
+
+QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const
+{
+    if (isReadOnly() || !isEnabled())
+        return StepNone;
+    StepEnabled enabled = StepNone;
+    const int current = value();
+    if (current < m_maximum)
+        enabled |= StepUpEnabled;
+    if (current > m_minimum)
+        enabled |= StepDownEnabled;
+    return enabled;
+}
+
+TdlgNewSystem::TdlgNewSystem(const TSystemDefinition& initial, bool editing, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Tamra system definition"));
+    setFont(TamraStyle::PointFont(QStringLiteral("Verdana"), 8));
+    TamraStyle::SetMoneyGreenBackground(this);
+    setFixedSize(318, 391);
+
+    auto* header = new TGradientHeader(QStringLiteral("           Tamra System Definition"),
+                                       TamraStyle::PointFont(QStringLiteral("Tahoma"), 12, true), this);
+    header->setObjectName(QStringLiteral("JvGradientHeaderPanel2"));
+    header->setGeometry(6, 6, 305, 41);
+
+    MakeLabel(QStringLiteral("System name:"), {16, 60, 281, 16}, this);
+    name = new QLineEdit(initial.name, this);
+    name->setObjectName(QStringLiteral("name"));
+    name->setGeometry(16, 78, 281, 22);
+    name->installEventFilter(this);
+
+    MakeLabel(QStringLiteral("Drawing"), {16, 118, 54, 22}, this);
+    guess = MakeSpin(QStringLiteral("guess"), 0, 49, initial.guess, {72, 118, 49, 22}, this);
+    MakeLabel(QStringLiteral("from the pool of"), {130, 118, 116, 22}, this);
+    pool = MakeSpin(QStringLiteral("pool"), 0, 99, initial.pool, {248, 118, 49, 22}, this);
+
+    MakeLabel(QStringLiteral("Wins start from:"), {16, 154, 200, 22}, this);
+    pay = MakeSpin(QStringLiteral("pay"), 2, 9, initial.orUp, {248, 154, 49, 22}, this);
+
+    MakeLabel(QStringLiteral("Table columns count:"), {16, 190, 200, 22}, this);
+    cols = MakeSpin(QStringLiteral("cols"), 1, 9, initial.tableCols, {248, 190, 49, 22}, this);
+
+    m_newRoundGroup = new QGroupBox(QStringLiteral("On new round add"), this);
+    m_newRoundGroup->setGeometry(16, 230, 281, 80);
+    most = new QCheckBox(QStringLiteral("Most probable numbers"), m_newRoundGroup);
+    most->setObjectName(QStringLiteral("most"));
+    most->setGeometry(12, 24, 260, 20);
+    most->setChecked(initial.mostProbable);
+    last = new QCheckBox(QStringLiteral("Last round same probable numbers"), m_newRoundGroup);
+    last->setObjectName(QStringLiteral("last"));
+    last->setGeometry(12, 50, 260, 20);
+    last->setChecked(initial.lastProbable);
+
+    OK = new QAction(QStringLiteral("OK"), this);
+    OK->setObjectName(QStringLiteral("OK"));
+    addAction(OK);
+    m_okButton = MakeButton(QStringLiteral("btnOK"), OK->text(), {222, 350, 75, 25}, this);
+    m_cancelButton = MakeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), {138, 350, 75, 25}, this);
+
+    connect(OK, &QAction::changed, this, [this] { m_okButton->setEnabled(OK->isEnabled()); });
+    connect(m_okButton, &QPushButton::clicked, OK, &QAction::trigger);
+    connect(OK, &QAction::triggered, this, &TdlgNewSystem::OKExecute);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    connect(name, &QLineEdit::textChanged, this, &TdlgNewSystem::OKUpdate);
+    for (TSpinEdit* spin : {guess, pool, pay, cols})
+        connect(spin, &QSpinBox::textChanged, this, &TdlgNewSystem::OKUpdate);
+
+    if (editing) {
+        name->setEnabled(false);
+        guess->setEnabled(false);
+        pool->setEnabled(false);
+    }
+    OKUpdate();
+}
+
+TSystemDefinition TdlgNewSystem::definition() const
+{
+    // The clamped values: leaving a field settles it, and OK may be reached without that.
+    TSystemDefinition result;
+    result.name = name->text();
+    result.guess = guess->clampedValue();
+    result.pool = pool->clampedValue();
+    result.orUp = pay->clampedValue();
+    result.tableCols = cols->clampedValue();
+    result.mostProbable = most->isChecked();
+    result.lastProbable = last->isChecked();
+    return result;
+}
+
+void TdlgNewSystem::OKUpdate()
+{
+    const int g = guess->value();
+    const int p = pool->value();
+    const int w = pay->value();
+    OK->setEnabled(g >= 1 && p >= 1 && w >= 1 && w < g && g < p && !name->text().trimmed().isEmpty());
+}
+
+void TdlgNewSystem::OKExecute()
+{
+    accept();
+}
+
+bool TdlgNewSystem::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == name && event->type() == QEvent::KeyPress && nameKeyPress(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TdlgNewSystem::nameKeyPress(const QKeyEvent* event) const
+{
+    // The name becomes a file name and an INI section; these characters would break one or the other.
+    static const QString refused = QStringLiteral("\"&'*/?\\`|~");
+    const QString typed = event->text();
+    return typed.size() == 1 && refused.contains(typed.at(0));
+}

@@ -1,0 +1,117 @@
+#include "dRandom.h"
+
+#include "core/conversions.h"
+#include "dialogs/uistyle.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+
+namespace {
+
+const int ButtonHeight = 25;
+
+QPushButton* MakeButton(const QString& name, const QString& caption, const QRect& geometry, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    // Enter typed into a spin edit must not press a button and start a run.
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+TdlgRandom::TdlgRandom(int preset1, int preset2, int preset3, QWidget* parent) : QDialog(parent)
+{
+    setObjectName("dlgRandom");
+    setWindowTitle(QStringLiteral("Pseudo-random combinations"));
+    setFont(TamraStyle::PixelFont("Verdana", 11));
+    TamraStyle::SetMoneyGreenBackground(this);
+    setFixedSize(255, 282);
+
+    const QFont bigFont = TamraStyle::PixelFont("Arial Black", 19);
+    const int tops[] = {16, 104, 192};
+    QPushButton** buttons[] = {&btn1, &btn2, &btn3};
+    QSpinBox** edits[] = {&ed1, &ed2, &ed3};
+    const int presets[] = {preset1, preset2, preset3};
+    for (int i = 0; i < 3; ++i) {
+        const QString tag = QString::number(i + 1);
+        QPushButton* button =
+            MakeButton("btn" + tag, QStringLiteral("Configure ..."), QRect(16, tops[i], 121, 65), this);
+        button->setFont(bigFont);
+        connect(button, &QPushButton::clicked, this, [this, button] { btn1Click(button); });
+        *buttons[i] = button;
+
+        auto* edit = new QSpinBox(this);
+        edit->setObjectName("ed" + tag);
+        edit->setProperty("Tag", i + 1);
+        edit->setGeometry(16, tops[i] + 64, 121, 21);
+        edit->setRange(0, 1000000);
+        edit->setVisible(false);
+        edit->setValue(presets[i]);
+        connect(edit, &QSpinBox::valueChanged, this, [this, edit] { ed1Change(edit); });
+        // The value may equal the spin edit's start value, which emits no change.
+        ed1Change(edit);
+        *edits[i] = edit;
+    }
+
+    RzButton1 = MakeButton("RzButton1", QStringLiteral("Configure ..."), QRect(152, 184, 97, ButtonHeight), this);
+    connect(RzButton1, &QPushButton::clicked, this, &TdlgRandom::RzButton1Click);
+    RzButton2 = MakeButton("RzButton2", QStringLiteral("Cancel"), QRect(152, 216, 97, ButtonHeight), this);
+    connect(RzButton2, &QPushButton::clicked, this, &QDialog::reject);
+    RzButton3 = MakeButton("RzButton3", QStringLiteral("OK (add 1)"), QRect(152, 248, 97, ButtonHeight), this);
+    connect(RzButton3, &QPushButton::clicked, this, &TdlgRandom::RzButton3Click);
+
+    setTabOrder(btn1, btn2);
+    setTabOrder(btn2, btn3);
+    setTabOrder(btn3, RzButton1);
+    setTabOrder(RzButton1, RzButton2);
+    setTabOrder(RzButton2, RzButton3);
+
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+int TdlgRandom::preset(int index) const
+{
+    switch (index) {
+    case 1:
+        return ed1->value();
+    case 2:
+        return ed2->value();
+    case 3:
+        return ed3->value();
+    default:
+        return 0;
+    }
+}
+
+void TdlgRandom::ed1Change(QSpinBox* edit)
+{
+    const QString name = "btn" + QString::number(edit->property("Tag").toInt());
+    if (auto* button = findChild<QPushButton*>(name, Qt::FindDirectChildrenOnly))
+        button->setText(QString::number(edit->value()));
+}
+
+void TdlgRandom::btn1Click(QPushButton* button)
+{
+    m_chosenCount = StrToInt(button->text());
+    accept();
+}
+
+void TdlgRandom::RzButton1Click()
+{
+    ed1->setVisible(true);
+    ed2->setVisible(true);
+    ed3->setVisible(true);
+}
+
+void TdlgRandom::RzButton3Click()
+{
+    m_chosenCount = 1;
+    accept();
+}

@@ -1,0 +1,296 @@
+#include "combinationlist.h"
+
+#include "core/matchstats.h"
+#include "core/numberformat.h"
+#include "dialogs/uistyle.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+const QColor Cream{255, 251, 240};
+
+// One point less than the given font, at the 96 dpi the layout is designed for.
+QFont OnePointSmaller(const QFont& font)
+{
+    QFont smaller(font);
+    if (font.pixelSize() > 0) {
+        const int points = qRound(font.pixelSize() * 72.0 / 96.0);
+        smaller.setPixelSize(qMax(1, ((points - 1) * 96 + 36) / 72));
+    } else {
+        smaller.setPointSizeF(qMax(1.0, font.pointSizeF() - 1));
+    }
+    return smaller;
+}
+
+// Text whose top edge sits at y, as a text is placed by its cell and not by its baseline.
+void DrawTextAt(QPainter* painter, int x, int y, const QString& text)
+{
+    painter->drawText(QPoint(x, y + painter->fontMetrics().ascent()), text);
+}
+
+} // namespace
+
+int TCombinationListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+QVariant TCombinationListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_entries.size())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_entries.at(index.row());
+    case Qt::AccessibleTextRole: {
+        QString text = QString("%1: %2").arg(index.row() + 1).arg(m_entries.at(index.row()));
+        if (const int matches = matchCount(index.row()); matches > 0)
+            text += QString(", %1 matched").arg(matches);
+        return text;
+    }
+    case MatchCountRole:
+        return matchCount(index.row());
+    default:
+        return {};
+    }
+}
+
+void TCombinationListModel::setEntries(const QStringList& entries)
+{
+    beginResetModel();
+    m_entries = entries;
+    endResetModel();
+}
+
+void TCombinationListModel::appendEntries(const QStringList& entries)
+{
+    if (entries.isEmpty())
+        return;
+    const int first = int(m_entries.size());
+    beginInsertRows({}, first, first + int(entries.size()) - 1);
+    m_entries += entries;
+    endInsertRows();
+}
+
+void TCombinationListModel::removeEntry(int index)
+{
+    if (index < 0 || index >= m_entries.size())
+        return;
+    beginRemoveRows({}, index, index);
+    m_entries.removeAt(index);
+    endRemoveRows();
+}
+
+void TCombinationListModel::clearEntries()
+{
+    setEntries({});
+}
+
+void TCombinationListModel::setScoring(const QString& winning, int orUp)
+{
+    m_winning = winning;
+    m_orUp = orUp;
+    if (!m_entries.isEmpty())
+        emit dataChanged(index(0), index(int(m_entries.size()) - 1),
+                         {Qt::AccessibleTextRole, MatchCountRole});
+}
+
+int TCombinationListModel::matchCount(int row) const
+{
+    if (row < 0 || row >= m_entries.size())
+        return 0;
+    return CountMatches(m_entries.at(row), m_winning);
+}
+
+TCombinationRowStyle CombinationRowStyle(int matches, int orUp)
+{
+    TCombinationRowStyle style;
+    // Strictly greater: an entry with exactly orUp matches keeps a grey number but a bold count.
+    style.blackNumber = matches > orUp;
+    style.countShown = matches > 0;
+    style.countSmallRed = matches < orUp;
+    return style;
+}
+
+void TCombinationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const
+{
+    const QRect row = option.rect;
+    const bool marked = option.state & (QStyle::State_Selected | QStyle::State_HasFocus);
+    painter->save();
+    painter->fillRect(row, marked ? Cream : QColor(Qt::white));
+
+    const auto* model = qobject_cast<const TCombinationListModel*>(index.model());
+    if (!index.isValid() || !model || model->rowCount() == 0) {
+        painter->restore();
+        return;
+    }
+
+    const int matches = model->matchCount(index.row());
+    const TCombinationRowStyle style = CombinationRowStyle(matches, model->orUp());
+    const QFont listFont = option.font;
+    const QFont smallFont = OnePointSmaller(listFont);
+
+    painter->setFont(smallFont);
+    painter->setPen(style.blackNumber ? QColor(Qt::black) : TamraStyle::Grey);
+    DrawTextAt(painter, row.left() + 1, row.top(), FormatTwoDigits(index.row() + 1));
+
+    painter->setFont(listFont);
+    painter->setPen(TamraStyle::Navy);
+    DrawTextAt(painter, row.left() + 40, row.top(), model->entries().at(index.row()));
+
+    if (style.countShown) {
+        QFont countFont = listFont;
+        if (style.countSmallRed) {
+            countFont = smallFont;
+            painter->setPen(QColor(255, 0, 0));
+        } else {
+            countFont.setBold(true);
+        }
+        painter->setFont(countFont);
+        // The right edge as an exclusive coordinate.
+        DrawTextAt(painter, row.right() + 1 - 20, row.top(), QString::number(matches));
+    }
+
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.rect = row;
+        focus.state = option.state | QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        focus.backgroundColor = Cream;
+        const QWidget* widget = option.widget;
+        (widget ? widget->style() : QApplication::style())
+            ->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+    painter->restore();
+}
+
+QSize TCombinationRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    // The rows take the viewport's width; only the height is fixed.
+    return {1, RowHeight};
+}
+
+TCombinationList::TCombinationList(QWidget* parent) : QListView(parent)
+{
+    m_model = new TCombinationListModel(this);
+    setModel(m_model);
+    setItemDelegate(new TCombinationRowDelegate(this));
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    setFont(TamraStyle::PixelFont("Verdana", 11));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    setPalette(palette);
+
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TCombinationList::reportSelection);
+    // A reset or a removal can drop or move the selection without the selection model saying so.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TCombinationList::reportSelection);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TCombinationList::reportSelection);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &TCombinationList::reportSelection);
+}
+
+void TCombinationList::setEntries(const QStringList& entries)
+{
+    m_model->setEntries(entries);
+}
+
+const QStringList& TCombinationList::entries() const
+{
+    return m_model->entries();
+}
+
+void TCombinationList::appendEntries(const QStringList& entries)
+{
+    m_model->appendEntries(entries);
+}
+
+void TCombinationList::removeEntry(int index)
+{
+    m_model->removeEntry(index);
+}
+
+void TCombinationList::clearEntries()
+{
+    m_model->clearEntries();
+}
+
+int TCombinationList::count() const
+{
+    return int(m_model->entries().size());
+}
+
+int TCombinationList::selectedIndex() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void TCombinationList::setSelectedIndex(int index)
+{
+    if (index < 0 || index >= count()) {
+        selectionModel()->clearSelection();
+        return;
+    }
+    const QModelIndex target = m_model->index(index);
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    scrollTo(target);
+}
+
+void TCombinationList::setScoring(const QString& winning, int orUp)
+{
+    m_model->setScoring(winning, orUp);
+    viewport()->update();
+}
+
+void TCombinationList::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QListView::mousePressEvent(event);
+}
+
+void TCombinationList::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QListView::mouseReleaseEvent(event);
+}
+
+void TCombinationList::mouseMoveEvent(QMouseEvent* event)
+{
+    // Dragging with only the right button held must not select either.
+    if (event->buttons() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QListView::mouseMoveEvent(event);
+}
+
+void TCombinationList::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QListView::mouseDoubleClickEvent(event);
+}
+
+void TCombinationList::reportSelection()
+{
+    const int index = selectedIndex();
+    if (index == m_reportedIndex)
+        return;
+    m_reportedIndex = index;
+    emit selectionChanged(index);
+}

@@ -1,0 +1,220 @@
+#include "fannnetwork.h"
+
+#include "core/conversions.h"
+#include "core/tamraerror.h"
+
+#include <floatfann.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+const QString NotBuiltText = QStringLiteral("The nework has not been built");
+
+int ActivationRule(int value)
+{
+    return value >= FANN_LINEAR && value <= FANN_COS ? value : FANN_SIGMOID;
+}
+
+int TrainingRule(int value)
+{
+    return value >= FANN_TRAIN_INCREMENTAL && value <= FANN_TRAIN_QUICKPROP ? value : FANN_TRAIN_RPROP;
+}
+} // namespace
+
+int FannActivationConstant(TActivationFunction value)
+{
+    return ActivationRule(value);
+}
+
+TActivationFunction ActivationFunctionOf(int fannConstant)
+{
+    return static_cast<TActivationFunction>(ActivationRule(fannConstant));
+}
+
+int FannTrainingConstant(TTrainingAlgorithm value)
+{
+    return TrainingRule(value);
+}
+
+TTrainingAlgorithm TrainingAlgorithmOf(int fannConstant)
+{
+    return static_cast<TTrainingAlgorithm>(TrainingRule(fannConstant));
+}
+
+TFannNetwork::TFannNetwork(QObject* parent) : QObject(parent) {}
+
+TFannNetwork::~TFannNetwork()
+{
+    Release();
+}
+
+TFannNetwork* TFannNetwork::CreateNN(QObject* owner)
+{
+    auto* network = new TFannNetwork(owner);
+    network->setObjectName(QStringLiteral("NN"));
+    network->m_layers = {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1")};
+    return network;
+}
+
+void TFannNetwork::setLayers(const QStringList& layers)
+{
+    if (layers.size() < 2)
+        throw TamraError(QStringLiteral("The network should have at least two layers"));
+    m_layers = layers;
+}
+
+float TFannNetwork::LearningRate() const
+{
+    return m_network ? fann_get_learning_rate(m_network) : m_learningRate;
+}
+
+void TFannNetwork::setLearningRate(float value)
+{
+    m_learningRate = value;
+    if (m_network)
+        fann_set_learning_rate(m_network, value);
+}
+
+float TFannNetwork::ConnectionRate() const
+{
+    return m_network ? fann_get_connection_rate(m_network) : m_connectionRate;
+}
+
+void TFannNetwork::setConnectionRate(float value)
+{
+    m_connectionRate = value;
+}
+
+float TFannNetwork::LearningMometum() const
+{
+    return m_network ? fann_get_learning_momentum(m_network) : m_learningMomentum;
+}
+
+void TFannNetwork::setLearningMometum(float value)
+{
+    m_learningMomentum = value;
+    if (m_network)
+        fann_set_learning_momentum(m_network, value);
+}
+
+float TFannNetwork::MSE() const
+{
+    requireBuilt();
+    return fann_get_MSE(m_network);
+}
+
+TTrainingAlgorithm TFannNetwork::TrainingAlgorithm() const
+{
+    return TrainingAlgorithmOf(m_network ? int(fann_get_training_algorithm(m_network)) : m_trainingAlgorithm);
+}
+
+void TFannNetwork::setTrainingAlgorithm(TTrainingAlgorithm value)
+{
+    const int constant = FannTrainingConstant(value);
+    if (m_network)
+        fann_set_training_algorithm(m_network, static_cast<fann_train_enum>(constant));
+    m_trainingAlgorithm = constant;
+}
+
+TActivationFunction TFannNetwork::ActivationFunctionHidden() const
+{
+    return ActivationFunctionOf(m_activationHidden);
+}
+
+void TFannNetwork::setActivationFunctionHidden(TActivationFunction value)
+{
+    const int constant = FannActivationConstant(value);
+    if (m_network)
+        fann_set_activation_function_hidden(m_network, static_cast<fann_activationfunc_enum>(constant));
+    m_activationHidden = constant;
+}
+
+TActivationFunction TFannNetwork::ActivationFunctionOutput() const
+{
+    return ActivationFunctionOf(m_activationOutput);
+}
+
+void TFannNetwork::setActivationFunctionOutput(TActivationFunction value)
+{
+    const int constant = FannActivationConstant(value);
+    if (m_network)
+        fann_set_activation_function_output(m_network, static_cast<fann_activationfunc_enum>(constant));
+    m_activationOutput = constant;
+}
+
+void TFannNetwork::Build()
+{
+    if (m_layers.isEmpty())
+        throw TamraError(QStringLiteral("You need to specify the Layers property"));
+
+    std::vector<unsigned int> sizes;
+    sizes.reserve(m_layers.size());
+    for (const QString& entry : m_layers) {
+        const qint32 size = StrToInt(entry);
+        // The library takes an empty layer without complaint and then misbehaves.
+        if (size < 1)
+            throw TamraError(InvalidIntegerText(entry));
+        sizes.push_back(static_cast<unsigned int>(size));
+    }
+
+    Release();
+    const auto count = static_cast<unsigned int>(sizes.size());
+    fann* network = m_connectionRate >= 1.0f ? fann_create_standard_array(count, sizes.data())
+                                             : fann_create_sparse_array(m_connectionRate, count, sizes.data());
+    if (!network)
+        throw TamraError(QStringLiteral("Unable to create the neural network"));
+
+    fann_randomize_weights(network, -0.5f, 0.5f);
+    fann_set_learning_rate(network, m_learningRate);
+    fann_set_learning_momentum(network, m_learningMomentum);
+    fann_set_activation_steepness_hidden(network, 0.5f);
+    fann_set_activation_steepness_output(network, 0.5f);
+    fann_set_activation_function_hidden(network, static_cast<fann_activationfunc_enum>(m_activationHidden));
+    fann_set_activation_function_output(network, static_cast<fann_activationfunc_enum>(m_activationOutput));
+    fann_set_training_algorithm(network, static_cast<fann_train_enum>(m_trainingAlgorithm));
+
+    m_network = network;
+    m_outputCount = static_cast<int>(sizes.back());
+    m_built = true;
+}
+
+float TFannNetwork::Train(const float* inputs, const float* outputs)
+{
+    requireBuilt();
+    fann_reset_MSE(m_network);
+    // The library only reads both arrays; its signature merely lacks the const.
+    fann_train(m_network, const_cast<fann_type*>(inputs), const_cast<fann_type*>(outputs));
+    return fann_get_MSE(m_network);
+}
+
+void TFannNetwork::Run(const float* inputs, float* outputs, int outputCount)
+{
+    requireBuilt();
+    const fann_type* result = fann_run(m_network, const_cast<fann_type*>(inputs));
+    // A longer array would read past the library's output layer.
+    std::copy_n(result, std::clamp(outputCount, 0, m_outputCount), outputs);
+}
+
+void TFannNetwork::Release()
+{
+    if (m_network)
+        fann_destroy(m_network);
+    m_network = nullptr;
+    m_built = false;
+    m_outputCount = 0;
+}
+
+void TFannNetwork::BuildLayers(const QStringList& layers)
+{
+    m_layers.clear();
+    m_layers.append(layers);
+    Build();
+}
+
+void TFannNetwork::requireBuilt() const
+{
+    if (!m_built)
+        throw TamraError(NotBuiltText);
+}

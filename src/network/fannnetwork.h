@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/training.h"
+
+#include <QObject>
+#include <QStringList>
+
+// The library's network stays opaque here; only fannnetwork.cpp sees its headers.
+struct fann;
+
+// Training algorithms by the ordinal that the configuration file and the settings dialog use; each
+// ordinal is the library's constant of the same number.
+enum TTrainingAlgorithm : quint8
+{
+    taFANN_TRAIN_INCREMENTAL = 0,
+    taFANN_TRAIN_BATCH = 1,
+    taFANN_TRAIN_RPROP = 2,
+    taFANN_TRAIN_QUICKPROP = 3
+};
+
+// Activation functions by ordinal; each ordinal is the library's constant of the same number.
+enum TActivationFunction : quint8
+{
+    afFANN_LINEAR = 0,
+    afFANN_THRESHOLD = 1,
+    afFANN_THRESHOLD_SYMMETRIC = 2,
+    afFANN_SIGMOID = 3,
+    afFANN_SIGMOID_STEPWISE = 4,
+    afFANN_SIGMOID_SYMMETRIC = 5,
+    afFANN_SIGMOID_SYMMETRIC_STEPWISE = 6,
+    afFANN_GAUSSIAN = 7,
+    afFANN_GAUSSIAN_SYMMETRIC = 8,
+    afFANN_GAUSSIAN_STEPWISE = 9,
+    afFANN_ELLIOT = 10,
+    afFANN_ELLIOT_SYMMETRIC = 11,
+    afFANN_LINEAR_PIECE = 12,
+    afFANN_LINEAR_PIECE_SYMMETRIC = 13,
+    afFANN_SIN_SYMMETRIC = 14,
+    afFANN_COS_SYMMETRIC = 15,
+    afFANN_SIN = 16,
+    afFANN_COS = 17
+};
+
+// Ordinal <-> library constant. Activation: 0..17 keep their number, anything else is sigmoid (3).
+// Training: 0..3 keep their number, anything else is RPROP (2).
+int FannActivationConstant(TActivationFunction value);
+TActivationFunction ActivationFunctionOf(int fannConstant);
+int FannTrainingConstant(TTrainingAlgorithm value);
+TTrainingAlgorithm TrainingAlgorithmOf(int fannConstant);
+
+// Owns at most one feed-forward network of the library and keeps its parameters while none exists, so
+// that settings can be loaded and edited at any time and take effect at the next Build.
+class TFannNetwork : public QObject, public TTrainableNetwork
+{
+    Q_OBJECT
+
+public:
+    explicit TFannNetwork(QObject* parent = nullptr);
+    ~TFannNetwork() override;
+
+    // The main window's instance "NN" with its initial layers 2, 3, 1.
+    static TFannNetwork* CreateNN(QObject* owner);
+
+    bool Built() const { return m_built; }
+
+    // The list itself: callers may clear it and add to it.
+    QStringList& Layers() { return m_layers; }
+    const QStringList& Layers() const { return m_layers; }
+    // Throws TamraError "The network should have at least two layers" for fewer than two entries.
+    void setLayers(const QStringList& layers);
+
+    float LearningRate() const;
+    void setLearningRate(float value);
+    float ConnectionRate() const;
+    // Takes effect at the next Build.
+    void setConnectionRate(float value);
+    float LearningMometum() const;
+    void setLearningMometum(float value);
+    // Throws TamraError "The nework has not been built" when not built.
+    float MSE() const;
+    TTrainingAlgorithm TrainingAlgorithm() const;
+    void setTrainingAlgorithm(TTrainingAlgorithm value);
+    // The stored values; the network is not asked.
+    TActivationFunction ActivationFunctionHidden() const;
+    void setActivationFunctionHidden(TActivationFunction value);
+    TActivationFunction ActivationFunctionOutput() const;
+    void setActivationFunctionOutput(TActivationFunction value);
+
+    // A fresh network from the properties; any earlier one is destroyed once the layer list converted.
+    void Build();
+    // Trains once on the pair; the mean square error of that pair.
+    float Train(const float* inputs, const float* outputs) override;
+    // Copies the first outputCount outputs (at most the output layer's size).
+    void Run(const float* inputs, float* outputs, int outputCount) override;
+    void Release();
+
+    // Layers replaced as a whole (without the two-layer check), then Build.
+    void BuildLayers(const QStringList& layers) override;
+
+    // The library's network, or null; for tests and measurements that look at the library directly.
+    fann* Handle() const { return m_network; }
+
+private:
+    void requireBuilt() const;
+
+    fann* m_network = nullptr;
+    bool m_built = false;
+    QStringList m_layers;
+    float m_learningRate = 0.7f;
+    float m_connectionRate = 1.0f;
+    float m_learningMomentum = 0.0f;
+    int m_activationHidden = 3;  // FANN_SIGMOID
+    int m_activationOutput = 3;  // FANN_SIGMOID
+    int m_trainingAlgorithm = 2; // FANN_TRAIN_RPROP
+    int m_outputCount = 0;       // size of the built network's output layer
+};

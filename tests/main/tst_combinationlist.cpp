@@ -1,0 +1,217 @@
+#include "dialogs/uistyle.h"
+#include "main/combinationlist.h"
+
+#include <QPainter>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const QRgb White = qRgb(255, 255, 255);
+const QRgb Cream = qRgb(255, 251, 240);
+const QRgb Navy = qRgb(0, 0, 128);
+const QRgb Red = qRgb(255, 0, 0);
+const QRgb Grey = qRgb(128, 128, 128);
+const QRgb Black = qRgb(0, 0, 0);
+
+int CountPixels(const QImage& image, const QRect& area, QRgb colour)
+{
+    int count = 0;
+    const QRect clipped = area & image.rect();
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+        for (int x = clipped.left(); x <= clipped.right(); ++x)
+            count += image.pixel(x, y) == colour ? 1 : 0;
+    return count;
+}
+
+// Pixels of a text drawn in the given font without smoothing: what the same text must cover in a row.
+int InkOf(const QString& text, const QFont& font)
+{
+    QImage image(60, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(5, 20), text);
+    painter.end();
+    return CountPixels(image, image.rect(), Black);
+}
+
+QFont Unsmoothed(QFont font)
+{
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+// A shown list whose text is drawn without smoothing, so every text pixel has the pen's own colour.
+struct TListFixture
+{
+    TCombinationList list;
+    TListFixture(const QStringList& entries, const QString& winning, int orUp)
+    {
+        list.setFont(Unsmoothed(TamraStyle::PixelFont("Verdana", 11)));
+        list.resize(300, 200);
+        list.setEntries(entries);
+        list.setScoring(winning, orUp);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+    }
+    QRect row(int index) const { return list.visualRect(list.model()->index(index, 0)); }
+    QImage picture() const { return list.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+};
+
+} // namespace
+
+class TestCombinationList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TamraStyle::InstallFontSubstitutes(); }
+
+    void selectedRowIsCream()
+    {
+        TListFixture fixture({"01,02,03", "04,05,06", "07,08,09"}, {}, 3);
+        fixture.list.setSelectedIndex(1);
+        const QImage image = fixture.picture();
+        const QRect selected = fixture.row(1);
+        const QRect other = fixture.row(2);
+        QCOMPARE(selected.height(), 16);
+        QCOMPARE(image.pixel(selected.left() + 30, selected.center().y()), Cream);
+        QCOMPARE(image.pixel(selected.right() - 5, selected.center().y()), Cream);
+        QCOMPARE(image.pixel(other.left() + 30, other.center().y()), White);
+        const QRgb highlight = fixture.list.palette().color(QPalette::Highlight).rgb();
+        QCOMPARE(CountPixels(image, selected, highlight), 0);
+    }
+
+    void rowMarks_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("blackNumber");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<bool>("smallRed");
+        // Winning 01..04, OrUp 3.
+        QTest::newRow("no match: grey number, no count") << "10,11,12,13" << false << "" << false;
+        QTest::newRow("below OrUp: grey number, small red count") << "01,02,12,13" << false << "2" << true;
+        QTest::newRow("exactly OrUp: grey number, bold navy count") << "01,02,03,13" << false << "3" << false;
+        QTest::newRow("above OrUp: black number, bold navy count") << "01,02,03,04" << true << "4" << false;
+    }
+    void rowMarks()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, blackNumber);
+        QFETCH(QString, count);
+        QFETCH(bool, smallRed);
+        TListFixture fixture({entry}, "01,02,03,04", 3);
+        const QImage image = fixture.picture();
+        const QRect row = fixture.row(0);
+
+        // The row number "01", one point smaller than the list font.
+        QFont small = fixture.list.font();
+        small.setPixelSize(9);
+        const QRect numberArea(row.left(), row.top(), 38, row.height());
+        QCOMPARE(CountPixels(image, numberArea, blackNumber ? Black : Grey), InkOf("01", small));
+        QCOMPARE(CountPixels(image, numberArea, blackNumber ? Grey : Black), 0);
+        QVERIFY(CountPixels(image, QRect(row.left() + 40, row.top(), 100, row.height()), Navy) > 0);
+
+        const QRect countArea(row.right() + 1 - 20, row.top(), 20, row.height());
+        const QFont listFont = fixture.list.font();
+        if (count.isEmpty()) {
+            QCOMPARE(CountPixels(image, countArea, White), countArea.width() * countArea.height());
+        } else if (smallRed) {
+            QCOMPARE(CountPixels(image, countArea, Red), InkOf(count, small));
+            QCOMPARE(CountPixels(image, countArea, Navy), 0);
+        } else {
+            QFont bold = listFont;
+            bold.setBold(true);
+            QVERIFY(InkOf(count, bold) != InkOf(count, listFont));
+            QCOMPARE(CountPixels(image, countArea, Navy), InkOf(count, bold));
+            QCOMPARE(CountPixels(image, countArea, Red), 0);
+        }
+    }
+
+    void accessibleRowText_data()
+    {
+        QTest::addColumn<QString>("winning");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("with matches") << "02,03,40" << "2: 01,02,03, 2 matched";
+        QTest::newRow("no winning numbers") << "" << "2: 01,02,03";
+    }
+    void accessibleRowText()
+    {
+        QFETCH(QString, winning);
+        QFETCH(QString, text);
+        TCombinationList list;
+        list.setEntries({"10,11,12", "01,02,03"});
+        list.setScoring(winning, 3);
+        QCOMPARE(list.model()->index(1, 0).data(Qt::AccessibleTextRole).toString(), text);
+    }
+
+    void millionEntries()
+    {
+        const QStringList entries(1000000, QStringLiteral("01,02,03,04,05,06,07"));
+        TListFixture fixture({}, "01,02,03", 3);
+        fixture.list.setEntries(entries);
+        QCOMPARE(fixture.list.count(), 1000000);
+        fixture.list.setSelectedIndex(999999);
+        QCOMPARE(fixture.list.selectedIndex(), 999999);
+        const QRect last = fixture.row(999999);
+        QCOMPARE(last.height(), 16);
+        QVERIFY(fixture.list.viewport()->rect().contains(last));
+        QCOMPARE(fixture.list.indexAt(last.center()).row(), 999999);
+    }
+
+    void appendAndRemove()
+    {
+        TListFixture fixture({"01,02,03"}, {}, 3);
+        fixture.list.appendEntries({"04,05,06", "07,08,09"});
+        QCOMPARE(fixture.list.entries(), QStringList({"01,02,03", "04,05,06", "07,08,09"}));
+        fixture.list.removeEntry(1);
+        QCOMPARE(fixture.list.entries(), QStringList({"01,02,03", "07,08,09"}));
+        QCOMPARE(fixture.row(1).height(), 16);
+        fixture.list.clearEntries();
+        QCOMPARE(fixture.list.count(), 0);
+    }
+
+    void rightClickKeepsSelection()
+    {
+        TListFixture fixture({"01,02,03", "04,05,06", "07,08,09", "10,11,12"}, {}, 3);
+        fixture.list.setSelectedIndex(1);
+        QSignalSpy spy(&fixture.list, &TCombinationList::selectionChanged);
+        QTest::mouseClick(fixture.list.viewport(), Qt::RightButton, {}, fixture.row(3).center());
+        QCOMPARE(fixture.list.selectedIndex(), 1);
+        QCOMPARE(spy.count(), 0);
+        QTest::mouseClick(fixture.list.viewport(), Qt::LeftButton, {}, fixture.row(3).center());
+        QCOMPARE(fixture.list.selectedIndex(), 3);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.last().at(0).toInt(), 3);
+    }
+
+    void arrowKeyReportsSelection()
+    {
+        TListFixture fixture({"01,02,03", "04,05,06", "07,08,09"}, {}, 3);
+        fixture.list.setSelectedIndex(0);
+        QSignalSpy spy(&fixture.list, &TCombinationList::selectionChanged);
+        fixture.list.setFocus();
+        QTest::keyClick(&fixture.list, Qt::Key_Down);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.last().at(0).toInt(), 1);
+        QCOMPARE(fixture.list.selectedIndex(), 1);
+    }
+
+    void selectionFollowsListChanges()
+    {
+        TListFixture fixture({"01,02,03", "04,05,06", "07,08,09"}, {}, 3);
+        fixture.list.setSelectedIndex(2);
+        QSignalSpy spy(&fixture.list, &TCombinationList::selectionChanged);
+        fixture.list.removeEntry(0);
+        QCOMPARE(fixture.list.selectedIndex(), 1);
+        QCOMPARE(spy.last().at(0).toInt(), 1);
+        fixture.list.setEntries({"10,11,12"});
+        QCOMPARE(fixture.list.selectedIndex(), -1);
+        QCOMPARE(spy.last().at(0).toInt(), -1);
+    }
+};
+
+QTEST_MAIN(TestCombinationList)
+#include "tst_combinationlist.moc"

@@ -1,0 +1,339 @@
+#include "common/scriptedprompter.h"
+#include "core/inifile.h"
+#include "dialogs/dHistory.h"
+#include "dialogs/dNew.h"
+#include "main/fmain.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QLineEdit>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+// The workspace as the user meets it: start-up, loading, switching, deleting and saving systems, with
+// prepared configuration files in a data folder of the test's own.
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TScriptedPrompter> m_prompter;
+    QStringList m_dialogsRun;
+    // Handles the dialogs that the window runs; unlisted dialogs are cancelled.
+    std::function<int(QDialog&)> m_onDialog;
+
+    QString dataFolder() const { return m_home->path() + "/Tamra/"; }
+    QString configPath() const { return dataFolder() + "tamra.conf"; }
+
+    void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray readFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void writeConfig(const QByteArray& text)
+    {
+        QByteArray crlf = text;
+        crlf.replace("\n", "\r\n");
+        writeFile(configPath(), crlf);
+    }
+
+    std::unique_ptr<TMainForm> startWindow()
+    {
+        auto window = std::make_unique<TMainForm>();
+        window->setDialogRunner([this](QDialog& dialog) {
+            m_dialogsRun << dialog.metaObject()->className();
+            return m_onDialog ? m_onDialog(dialog) : int(QDialog::Rejected);
+        });
+        window->FormCreate();
+        return window;
+    }
+    QAction* systemItem(TMainForm& window, const QString& name)
+    {
+        for (QAction* item : window.findChild<QMenu*>("System1")->actions())
+            if (item->text() == name)
+                return item;
+        return nullptr;
+    }
+    QStringList systemItems(TMainForm& window)
+    {
+        QStringList names;
+        for (QAction* item : window.findChild<QMenu*>("System1")->actions())
+            names << item->text() + (item->isChecked() ? "*" : "");
+        return names;
+    }
+    QAction* action(TMainForm& window, const char* name) { return window.findChild<QAction*>(name); }
+
+    static QByteArray SixOfFortyNine(const QByteArray& name)
+    {
+        return "[" + name + "]\nGuess=6\nPool=49\nOrUp=3\nTable cols=3\nMost probable goes=1\n"
+               "Last match probability goes=0\nhistory=2\n[" + name + "-Hist]\n2=01,02,03,04,05,06\n"
+               "1=07,08,09,10,11,12\n";
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_home->isValid());
+        qputenv("XDG_DATA_HOME", m_home->path().toLocal8Bit());
+        m_prompter = std::make_unique<TScriptedPrompter>();
+        m_dialogsRun.clear();
+        m_onDialog = nullptr;
+    }
+    void cleanup()
+    {
+        m_prompter.reset();
+        m_home.reset();
+    }
+
+    void firstStartAsksForASystemAndWritesNothingWhenCancelled()
+    {
+        auto window = startWindow();
+        QCOMPARE(window->Messages().value(0), QString("system starting ..."));
+        QCOMPARE(window->Messages().last(), QString("system started"));
+        QCOMPARE(m_dialogsRun, QStringList{"TdlgNewSystem"});
+        QVERIFY(window->Settings().Name.isEmpty());
+        QCOMPARE(window->windowTitle(), QString("Tamra Artificial Inteligence - Brevadi Software"));
+        QVERIFY(QFileInfo(dataFolder()).isDir());
+        window->close();
+        QVERIFY(!QFile::exists(configPath()));
+    }
+
+    void startOpensTheFirstSystemOfTheFile()
+    {
+        writeConfig("[General]\nSystem=B\n" + SixOfFortyNine("A") + SixOfFortyNine("B"));
+        auto window = startWindow();
+        QCOMPARE(window->Settings().Name, QString("A"));
+        QCOMPARE(window->windowTitle(), QString("Tamra Combinations <A>"));
+        QCOMPARE(systemItems(*window), (QStringList{"A*", "B"}));
+        QCOMPARE(window->History(), (QStringList{"01,02,03,04,05,06", "07,08,09,10,11,12"}));
+        QCOMPARE(window->WinCombText(), QString("01,02,03,04,05,06"));
+        // All probabilities 0 with a history: the offer to train.
+        QCOMPARE(m_prompter->questions, QStringList{"Recalculate network"});
+    }
+
+    void switchingSavesTheSystemLeftBeforeLoadingTheOther()
+    {
+        writeConfig(SixOfFortyNine("A") + SixOfFortyNine("B").replace("OrUp=3", "OrUp=3\nEpochCount=777"));
+        auto window = startWindow();
+        systemItem(*window, "B")->trigger();
+        QCOMPARE(window->Settings().Name, QString("B"));
+        QCOMPARE(window->Settings().EpochCount, 777);
+        QCOMPARE(systemItems(*window), (QStringList{"A", "B*"}));
+        const TIniFile ini(configPath());
+        QCOMPARE(ini.readString("General", "System", ""), QString("A"));
+        QCOMPARE(ini.readString("A", "TeachRate", ""), QString("0.699999988079071"));
+        QCOMPARE(ini.readString("A", "Alpha", ""), QString("1"));
+        QVERIFY(!ini.readString("A", "p 49", "").isEmpty());
+
+        // Clicking the current system beeps and changes nothing.
+        systemItem(*window, "B")->trigger();
+        QCOMPARE(m_prompter->errorBeeps, 1);
+        QCOMPARE(systemItems(*window), (QStringList{"A", "B*"}));
+    }
+
+    void aNameWithHistMarkerIsNotListedAfterARestart()
+    {
+        m_onDialog = [](QDialog& dialog) {
+            if (auto* definition = qobject_cast<TdlgNewSystem*>(&dialog)) {
+                definition->findChild<QLineEdit*>("name")->setText("Euro-History");
+                return int(QDialog::Accepted);
+            }
+            return int(QDialog::Rejected);
+        };
+        {
+            auto window = startWindow();
+            QCOMPARE(window->Settings().Name, QString("Euro-History"));
+            // The history editor opens at the load and once more after it was cancelled.
+            QCOMPARE(m_dialogsRun, (QStringList{"TdlgNewSystem", "TdlgHistory", "TdlgHistory"}));
+            window->close();
+        }
+        m_dialogsRun.clear();
+        m_onDialog = nullptr;
+        auto window = startWindow();
+        QVERIFY(window->Settings().Name.isEmpty());
+        QCOMPARE(m_dialogsRun, QStringList{"TdlgNewSystem"});
+    }
+
+    void deletingTheCurrentSystemLoadsTheLastOneLeft()
+    {
+        writeConfig(SixOfFortyNine("A") + SixOfFortyNine("B") + SixOfFortyNine("C"));
+        writeFile(dataFolder() + "B.comb", "01,02,03,04,05,06\r\n");
+        auto window = startWindow();
+        QVERIFY(!action(*window, "DeleteSystem")->isEnabled() || systemItems(*window).size() > 1);
+        systemItem(*window, "B")->trigger();
+        m_prompter->answers = {true};
+        m_prompter->questions.clear();
+        action(*window, "DeleteSystem")->trigger();
+        QCOMPARE(m_prompter->questions.value(0), QString("Delete tamra system B and exit application?"));
+        QCOMPARE(window->Settings().Name, QString("C"));
+        QCOMPARE(systemItems(*window), (QStringList{"A", "C*"}));
+        const TIniFile ini(configPath());
+        QVERIFY(!ini.sectionExists("B"));
+        QVERIFY(!ini.sectionExists("B-Hist"));
+        QVERIFY(ini.sectionExists("C-Hist"));
+        QVERIFY(QFile::exists(dataFolder() + "B.comb"));
+    }
+
+    void deleteIsDisabledWithOneSystem()
+    {
+        writeConfig(SixOfFortyNine("A"));
+        auto window = startWindow();
+        window->UpdateActions();
+        QVERIFY(!action(*window, "DeleteSystem")->isEnabled());
+        QVERIFY(!window->ExecuteAction(action(*window, "DeleteSystem")));
+    }
+
+    void aNewSystemLoadsWithTheDefaults()
+    {
+        writeConfig(SixOfFortyNine("A"));
+        auto window = startWindow();
+        const TSystemSettings& settings = window->Settings();
+        QCOMPARE(settings.FormWidth, 640);
+        QCOMPARE(window->width(), 700); // the minimum width wins
+        QCOMPARE(settings.EpochCount, 10000);
+        QCOMPARE(settings.MiddleLayers, 1);
+        QCOMPARE(settings.LastMatchProbabilityGoes, false);
+        QCOMPARE(window->Probabilities().size(), 49);
+        for (const TNumberProb& record : window->Probabilities())
+            QCOMPARE(record.Probability, 0.0);
+        QCOMPARE(window->Weights().TotalWeight, 0.0L);
+    }
+
+    void exitSavesTheSettingsInTheirStoredForm()
+    {
+        writeConfig(SixOfFortyNine("A"));
+        auto window = startWindow();
+        window->close();
+        const QByteArray text = readFile(configPath());
+        QVERIFY(text.contains("TeachRate=0.699999988079071\r\n"));
+        QVERIFY(text.contains("Momentum=0\r\n"));
+        QVERIFY(text.contains("Form width=700\r\n"));
+        QVERIFY(text.contains("Draw=01,02,03,04,05,06\r\n"));
+        QVERIFY(!text.contains("Guess=6\r\nGuess"));
+    }
+
+    void aNewestDrawOfTheWrongLengthDropsTheHistory()
+    {
+        writeConfig("[A]\nGuess=6\nPool=49\nhistory=2\n[A-Hist]\n2=01,02,03,04,05,06,07\n1=01,02,03,04,05,06\n");
+        auto window = startWindow();
+        QVERIFY(window->History().isEmpty());
+        QCOMPARE(m_dialogsRun, QStringList{"TdlgHistory"});
+        // Memory only: the file keeps the draws.
+        QVERIFY(readFile(configPath()).contains("2=01,02,03,04,05,06,07"));
+    }
+
+    void aListFileOfTheWrongLengthIsDroppedAndAFitOneLoaded_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("fits, inner blank line kept") << QByteArray("01,02,03,04,05,06\r\n\r\n07,08,09,10,11,12\r\n")
+                                                     << QStringList{"01,02,03,04,05,06", "", "07,08,09,10,11,12"};
+        QTest::newRow("first line too long") << QByteArray("01,02,03,04,05,06,07\r\n01,02,03,04,05,06\r\n")
+                                             << QStringList{};
+    }
+    void aListFileOfTheWrongLengthIsDroppedAndAFitOneLoaded()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, entries);
+        writeConfig(SixOfFortyNine("A"));
+        writeFile(dataFolder() + "A.comb", file);
+        auto window = startWindow();
+        QCOMPARE(window->Combinations(), entries);
+    }
+
+    void aFailedWriteStopsTheCommandWithItsPath()
+    {
+        writeConfig(SixOfFortyNine("A") + SixOfFortyNine("B"));
+        auto window = startWindow();
+        // A folder where the file's temporary twin must go makes every write fail, even as root.
+        QVERIFY(QFile::remove(configPath()));
+        QVERIFY(QDir().mkpath(configPath()));
+        systemItem(*window, "B")->trigger();
+        QCOMPARE(m_prompter->errors, QStringList{"Unable to write to " + configPath()});
+        QCOMPARE(window->Settings().Name, QString("A"));
+        QCOMPARE(systemItems(*window), (QStringList{"A*", "B"}));
+    }
+
+    void theCloseQuestionSavesTheListOnYesOnly_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes writes the list") << true;
+        QTest::newRow("no leaves the file") << false;
+    }
+    void theCloseQuestionSavesTheListOnYesOnly()
+    {
+        QFETCH(bool, yes);
+        writeConfig(SixOfFortyNine("A"));
+        writeFile(dataFolder() + "A.comb", "07,08,09,10,11,12\r\n");
+        auto window = startWindow();
+        m_prompter->questions.clear();
+        window->ExecuteAction(action(*window, "AddMostProbable"));
+        QVERIFY(window->Unsaved());
+        m_prompter->answers = {yes};
+        window->close();
+        QCOMPARE(m_prompter->questions, QStringList{"Save combinations?"});
+        const QByteArray expected = yes ? "07,08,09,10,11,12\r\n" + window->Combinations().last().toLatin1() + "\r\n"
+                                        : QByteArray("07,08,09,10,11,12\r\n");
+        QCOMPARE(readFile(dataFolder() + "A.comb"), expected);
+    }
+
+    void aListThatCannotBeWrittenKeepsEntriesAndFlag()
+    {
+        writeConfig(SixOfFortyNine("A"));
+        auto window = startWindow();
+        window->ExecuteAction(action(*window, "AddMostProbable"));
+        QVERIFY(QDir().mkpath(dataFolder() + "A.comb"));
+        window->UpdateActions();
+        action(*window, "ResSave")->trigger();
+        QCOMPARE(m_prompter->errors.size(), 1);
+        QVERIFY(m_prompter->errors.first().startsWith("Cannot create file \""));
+        QVERIFY(window->Unsaved());
+        QCOMPARE(window->Combinations().size(), 1);
+    }
+
+    void theDeleteCaptionFollowsTheSelection()
+    {
+        writeConfig(SixOfFortyNine("A"));
+        auto window = startWindow();
+        QAction* remove = action(*window, "ResDelete");
+        window->UpdateActions();
+        QCOMPARE(remove->text(), QString("Delete selected"));
+        QVERIFY(!remove->isEnabled());
+        QVERIFY(!action(*window, "ResSave")->isEnabled());
+        for (int i = 0; i < 7; ++i)
+            window->ExecuteAction(action(*window, "AddMostProbable"));
+        auto* list = window->findChild<QAbstractItemView*>("ListBox1");
+        list->setCurrentIndex(list->model()->index(6, 0));
+        window->UpdateActions();
+        QCOMPARE(remove->text(), QString("Delete (No. 7)"));
+        QVERIFY(remove->isEnabled());
+        remove->trigger();
+        QCOMPARE(window->Combinations().size(), 6);
+    }
+
+    void recalculateNeedsTwoDraws()
+    {
+        writeConfig("[A]\nGuess=6\nPool=49\nhistory=1\n[A-Hist]\n1=01,02,03,04,05,06\n");
+        auto window = startWindow();
+        window->UpdateActions();
+        QVERIFY(!action(*window, "CalculateNetwork")->isEnabled());
+        QVERIFY(!window->ExecuteAction(action(*window, "CalculateNetwork")));
+    }
+};
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"

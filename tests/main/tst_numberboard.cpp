@@ -1,0 +1,239 @@
+#include "dialogs/uistyle.h"
+#include "main/numberboard.h"
+
+#include <QAccessible>
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+namespace {
+
+const QRgb Green = TamraStyle::MoneyGreen.rgb();
+const QRgb Blue = qRgb(0, 0, 255);
+const QRgb Grey = qRgb(128, 128, 128);
+
+struct TBoardPicture
+{
+    QImage image;
+    QFont font;
+};
+
+// The board painted over the panel's money green, the way the main window shows it.
+TBoardPicture Paint(int width, int height, int pool, int cols, const QString& winning,
+                    const QString& selected)
+{
+    TNumberBoard board;
+    board.resize(width, height);
+    board.setBoard(pool, cols, winning, selected);
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(TamraStyle::MoneyGreen);
+    board.render(&image, {}, {}, QWidget::DrawChildren);
+    return {image, board.font()};
+}
+
+// The cell of number n (1-based) with its size s: first cell at (1, 1), neighbours s apart.
+QRect Cell(int n, int s, int cols)
+{
+    const int i = n - 1;
+    return {(i % cols) * s + 1, (i / cols) * s + 1, s, s};
+}
+
+int CountPixels(const QImage& image, const QRect& area, QRgb colour)
+{
+    int count = 0;
+    const QRect clipped = area & image.rect();
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+        for (int x = clipped.left(); x <= clipped.right(); ++x)
+            count += image.pixel(x, y) == colour ? 1 : 0;
+    return count;
+}
+
+QRect Label(const QFont& font, int n, const QRect& cell)
+{
+    const QFontMetrics metrics(font);
+    const int tw = metrics.horizontalAdvance(QString::number(n));
+    const int th = metrics.height();
+    return {cell.left() + (cell.width() - tw) / 2, cell.top() + (cell.height() - th) / 2, tw, th};
+}
+
+} // namespace
+
+class TestNumberBoard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TamraStyle::InstallFontSubstitutes(); }
+
+    void cellSizeFromBothTerms_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("cell");
+        QTest::newRow("tall narrow board: height term 39") << 185 << 547 << 39;
+        QTest::newRow("narrower board: width term 32") << 100 << 547 << 32;
+        QTest::newRow("short board: height term 13") << 185 << 182 << 13;
+    }
+    void cellSizeFromBothTerms()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, cell);
+        const TBoardPicture picture = Paint(width, height, 39, 3, {}, {});
+        const QImage& image = picture.image;
+
+        // The grid's outer outline lies on the last pixels of the cells, and the panel shows beyond it.
+        QCOMPARE(image.pixel(1, 1), Grey);
+        QCOMPARE(image.pixel(3 * cell, 1), Grey);
+        QCOMPARE(image.pixel(3 * cell + 1, cell / 2), Green);
+        QCOMPARE(image.pixel(cell / 2, 13 * cell), Grey);
+        QCOMPARE(image.pixel(cell / 2, 13 * cell + 1), Green);
+        QCOMPARE(image.pixel(0, 0), Green);
+        // Neighbouring cells: number 2 starts right after the outline of number 1.
+        QCOMPARE(image.pixel(cell, cell / 2), Grey);
+        QCOMPARE(image.pixel(cell + 1, cell / 2), Grey);
+        QCOMPARE(image.pixel(cell + 2, 2), qRgb(255, 255, 255));
+    }
+
+    void fillsAndMarks()
+    {
+        const int s = 39;
+        const TBoardPicture picture = Paint(185, 547, 39, 3, "01,03,07,11,14,25,39", "03,05,12");
+        const QImage& image = picture.image;
+        const auto inside = [&](int n) { return Cell(n, s, 3).topLeft() + QPoint(s / 2, 3); };
+
+        QCOMPARE(image.pixel(inside(1)), TamraStyle::Yellow.rgb()); // drawn only
+        QCOMPARE(image.pixel(inside(2)), qRgb(255, 255, 255));      // neither
+        QCOMPARE(image.pixel(inside(3)), TamraStyle::Yellow.rgb()); // drawn and selected
+        QCOMPARE(image.pixel(inside(5)), qRgb(255, 255, 255));      // selected only
+
+        for (int n : {3, 5, 12}) {
+            const QRect cell = Cell(n, s, 3);
+            const QRect label = Label(picture.font, n, cell);
+            // Inside the box, clear of where the rays end at its corners.
+            QVERIFY2(CountPixels(image, label.adjusted(3, 3, -3, -3), Blue) > 0,
+                     qPrintable(QString("label %1 not blue").arg(n)));
+            // Each ray runs from a corner of the cell to the matching corner of the label's box.
+            const QPoint right(cell.left() + s, cell.top());
+            const QPoint bottomRight(cell.left() + s, cell.top() + s);
+            const QPoint bottomLeft(cell.left(), cell.top() + s);
+            const QList<QPair<QPoint, QPoint>> rays{
+                {cell.topLeft(), label.topLeft()},
+                {right, QPoint(label.left() + label.width(), label.top())},
+                {bottomRight, QPoint(label.left() + label.width(), label.top() + label.height())},
+                {bottomLeft, QPoint(label.left(), label.top() + label.height())}};
+            for (const auto& [from, to] : rays) {
+                const QPoint middle = (from + to) / 2;
+                QVERIFY2(image.pixel(middle) == Blue,
+                         qPrintable(QString("no ray of %1 at %2,%3").arg(n).arg(middle.x()).arg(middle.y())));
+            }
+        }
+        for (int n : {1, 2, 7, 39}) {
+            const QRect cell = Cell(n, s, 3);
+            QCOMPARE(CountPixels(image, cell, Blue), 0);
+            QVERIFY(CountPixels(image, Label(picture.font, n, cell), Grey) > 0);
+        }
+    }
+
+    void noSelectionNoBlue()
+    {
+        const TBoardPicture picture = Paint(185, 547, 39, 3, "01,03", {});
+        QCOMPARE(CountPixels(picture.image, picture.image.rect(), Blue), 0);
+    }
+
+    void paintsNothing_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("cols");
+        QTest::newRow("board narrower than the columns") << 2 << 3;
+        QTest::newRow("board of width 0") << 0 << 3;
+        QTest::newRow("no columns") << 185 << 0;
+    }
+    void paintsNothing()
+    {
+        QFETCH(int, width);
+        QFETCH(int, cols);
+        const TBoardPicture picture = Paint(qMax(width, 1), 547, 39, cols, "01,02", "01,02");
+        QCOMPARE(CountPixels(picture.image, picture.image.rect(), Green),
+                 picture.image.width() * picture.image.height());
+    }
+
+    void lastRowPartlyFilled()
+    {
+        // 10 numbers in 3 columns: number 10 alone in the fourth row.
+        const int s = 39;
+        const QImage image = Paint(185, 547, 10, 3, {}, {}).image;
+        QCOMPARE(image.pixel(Cell(10, s, 3).topLeft() + QPoint(3, 3)), qRgb(255, 255, 255));
+        QCOMPARE(image.pixel(Cell(11, s, 3).center()), Green);
+        QCOMPARE(image.pixel(Cell(12, s, 3).center()), Green);
+        QCOMPARE(image.pixel(Cell(13, s, 3).center()), Green);
+    }
+
+    void labelsClippedToTheirCell()
+    {
+        // Cells of 10 pixels are narrower than "39" in the board font.
+        const int s = 10;
+        const TBoardPicture picture = Paint(3 * s + 3, 547, 39, 3, {}, "39");
+        const QRect cell = Cell(39, s, 3);
+        QVERIFY(Label(picture.font, 39, cell).width() > s);
+        const QRect beyond(cell.left() + s, cell.top() + 2, 8, s - 4);
+        QCOMPARE(CountPixels(picture.image, beyond, Green), beyond.width() * beyond.height());
+    }
+
+    void decisions_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("winning");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<bool>("drawn");
+        QTest::addColumn<bool>("isSelected");
+        QTest::newRow("drawn and selected") << 7 << "01,07,39" << "02,07" << true << true;
+        QTest::newRow("two-digit text does not match across a comma") << 1 << "10,11" << "10,11" << false
+                                                                       << false;
+        QTest::newRow("no winning numbers, no selection") << 5 << "" << "" << false << false;
+        QTest::newRow("selection with blanks after commas") << 12 << "" << "05, 12" << false << true;
+    }
+    void decisions()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, winning);
+        QFETCH(QString, selected);
+        QFETCH(bool, drawn);
+        QFETCH(bool, isSelected);
+        QCOMPARE(TamraBoard::IsDrawn(number, winning), drawn);
+        QCOMPARE(TamraBoard::IsSelected(number, TamraBoard::SelectedNumbers(selected)), isSelected);
+    }
+
+    void labelRect_data()
+    {
+        QTest::addColumn<int>("cellSize");
+        QTest::addColumn<int>("textWidth");
+        QTest::addColumn<int>("textHeight");
+        QTest::addColumn<QPoint>("topLeft");
+        QTest::newRow("centred, odd remainder rounds down") << 39 << 16 << 16 << QPoint(1 + 11, 1 + 11);
+        QTest::newRow("wider than the cell truncates towards zero") << 10 << 17 << 16 << QPoint(1 - 3, 1 - 3);
+    }
+    void labelRect()
+    {
+        QFETCH(int, cellSize);
+        QFETCH(int, textWidth);
+        QFETCH(int, textHeight);
+        QFETCH(QPoint, topLeft);
+        const QRect box = TamraBoard::LabelRect(QRect(1, 1, cellSize, cellSize), textWidth, textHeight);
+        QCOMPARE(box.topLeft(), topLeft);
+        QCOMPARE(box.size(), QSize(textWidth, textHeight));
+    }
+
+    void accessibleDescription()
+    {
+        TNumberBoard board;
+        QCOMPARE(board.accessibleName(), QString("Number board"));
+        board.setBoard(39, 3, "01,03,07", "05,12");
+        QCOMPARE(board.accessibleDescription(), QString("Drawn: 01, 03, 07. Selected: 05, 12."));
+        board.setBoard(39, 3, {}, {});
+        QCOMPARE(board.accessibleDescription(), QString("Drawn: none. Selected: none."));
+    }
+};
+
+QTEST_MAIN(TestNumberBoard)
+#include "tst_numberboard.moc"
