@@ -67,7 +67,8 @@ void RebuildWeights(const TProbabilityList& list, int pool, TWeightTable& weight
     }
 }
 
-TNumberClass ClassifyRank(const TProbabilityList& list, int rank, int guess, int pool, long double totalWeight)
+TNumberClass ClassifyRank(const TProbabilityList& list, int rank, int guess, int pool,
+                          long double totalWeight)
 {
     if (rank <= guess)
         return TNumberClass::MostProbable;

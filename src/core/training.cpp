@@ -78,7 +78,7 @@ void TTrainingRun::runEpoch(TTrainableNetwork& network)
     if (drawCount > 1)
         m_working = &m_draws.front();
 
-    m_epochError /= static_cast<float>(drawCount - 1);
+    m_epochError /= static_cast<float>(drawCount);
     if (m_epochError < m_bestError) {
         m_bestError = m_epochError;
         m_addMessage(QStringLiteral(" new min sqaure error, epoch %1, error %2")
@@ -89,7 +89,8 @@ void TTrainingRun::runEpoch(TTrainableNetwork& network)
 
 QList<float> TTrainingRun::finish(TTrainableNetwork& network)
 {
-    m_addMessage(QStringLiteral("training ended, closing mean square error %1").arg(FormatFixed(m_epochError, 6)));
+    m_addMessage(
+        QStringLiteral("training ended, closing mean square error %1").arg(FormatFixed(m_epochError, 6)));
     loadDraw(0);
     QList<float> outputs(m_pool, 0.0f);
     network.Run(m_input.data(), outputs.data(), m_pool);

@@ -25,7 +25,7 @@ const QColor LightGreen{173, 251, 136};
 const QColor White{255, 255, 255};
 const QColor LightGrey{199, 209, 211};
 
-const QSize DesignClientSize{356, 512};
+const QSize OpeningClientSize{356, 512};
 const QSize ButtonSize{75, 25};
 
 // A push button that mirrors an action's caption and enabled state and triggers it when clicked.
@@ -79,7 +79,9 @@ TdlgComb::TdlgComb(int pool, long double totalWeight, const TProbabilityList& li
     PaintBox1->setFont(TamraStyle::PixelFont("Verdana", 13, true));
     PaintBox1->setAccessibleName(QStringLiteral("Number grid"));
     PaintBox1->onPaint = [this](QPainter& painter) { PaintBox1Paint(painter); };
-    PaintBox1->onMouseDown = [this](Qt::MouseButton button, int x, int y) { PaintBox1MouseDown(button, x, y); };
+    PaintBox1->onMouseDown = [this](Qt::MouseButton button, int x, int y) {
+        PaintBox1MouseDown(button, x, y);
+    };
     PaintBox1->onMouseUp = [this](Qt::MouseButton button, int x, int y) { PaintBox1MouseUp(button, x, y); };
 
     Memo1 = new QPlainTextEdit(this);
@@ -138,7 +140,8 @@ TdlgComb::TdlgComb(int pool, long double totalWeight, const TProbabilityList& li
             }
         }
     } else {
-        TPrompter::instance().message(parent, QStringLiteral("Bad probability data! Please, recalculate network!"));
+        TPrompter::instance().message(parent,
+                                      QStringLiteral("Bad probability data! Please, recalculate network!"));
     }
 
     // Items that are not numbers would match no cell and could only be cleared, so the preset is
@@ -147,7 +150,7 @@ TdlgComb::TdlgComb(int pool, long double totalWeight, const TProbabilityList& li
     NormalizeSelection();
     selectionChanged();
 
-    resize(DesignClientSize);
+    resize(OpeningClientSize);
     // A hidden dialog gets its resize event only when shown; the grid must have its size before that.
     placeComponents();
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
@@ -183,8 +186,8 @@ void TdlgComb::placeComponents()
 {
     // The anchors: the grid follows all four edges, the memo the top, right and bottom, the
     // buttons the bottom and their side.
-    const int dw = width() - DesignClientSize.width();
-    const int dh = height() - DesignClientSize.height();
+    const int dw = width() - OpeningClientSize.width();
+    const int dh = height() - OpeningClientSize.height();
     PaintBox1->setGeometry(8, 8, std::max(0, 273 + dw), std::max(0, 448 + dh));
     Memo1->setGeometry(288 + dw, 8, 65, std::max(0, 448 + dh));
     RzButton1->setGeometry(QRect(QPoint(8, 480 + dh), ButtonSize));
@@ -239,7 +242,7 @@ void TdlgComb::PaintBox1Paint(QPainter& painter)
 
         painter.setPen(labelGrey);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(cell);
+        painter.drawRect(cell.adjusted(0, 0, -1, -1));
     }
 }
 
@@ -282,9 +285,9 @@ void TdlgComb::selectionChanged()
     OKUpdate();
     ClearUpdate();
     const QStringList lines = selection();
-    PaintBox1->setAccessibleDescription(lines.isEmpty()
-                                            ? QStringLiteral("No numbers selected")
-                                            : QStringLiteral("Selected: %1").arg(lines.join(QStringLiteral(", "))));
+    PaintBox1->setAccessibleDescription(
+        lines.isEmpty() ? QStringLiteral("No numbers selected")
+                        : QStringLiteral("Selected: %1").arg(lines.join(QStringLiteral(", "))));
     PaintBox1->update();
 }
 

@@ -31,7 +31,8 @@ QFont OnePointSmaller(const QFont& font)
     return smaller;
 }
 
-QPushButton* MakeButton(const QString& objectName, const QString& text, const QRect& geometry, QWidget* parent)
+QPushButton* MakeButton(const QString& objectName, const QString& text, const QRect& geometry,
+                        QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(objectName);
@@ -60,13 +61,13 @@ void THistoryItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         const QRect& r = option.rect;
         painter->setFont(OnePointSmaller(option.font));
         painter->setPen(TamraStyle::Grey);
-        painter->drawText(QRect(r.left() + 5, r.top(), r.width() - 5, r.height()), Qt::AlignLeft | Qt::AlignTop,
-                          drawNumberText(index));
+        painter->drawText(QRect(r.left() + 5, r.top(), r.width() - 5, r.height()),
+                          Qt::AlignLeft | Qt::AlignTop, drawNumberText(index));
 
         painter->setFont(option.font);
         painter->setPen(TamraStyle::Navy);
-        painter->drawText(QRect(r.left() + 30, r.top(), r.width() - 30, r.height()), Qt::AlignLeft | Qt::AlignTop,
-                          index.data(Qt::DisplayRole).toString());
+        painter->drawText(QRect(r.left() + 30, r.top(), r.width() - 30, r.height()),
+                          Qt::AlignLeft | Qt::AlignTop, index.data(Qt::DisplayRole).toString());
     }
     painter->restore();
 }
@@ -107,8 +108,10 @@ TdlgHistory::TdlgHistory(const QStringList& history, int guess, int pool, QWidge
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setWordWrapMode(QTextOption::NoWrap);
 
-    RzButton1 = MakeButton(QStringLiteral("RzButton1"), QStringLiteral("Next"), {273, 357, 75, 25}, TabSheet1);
-    RzButton2 = MakeButton(QStringLiteral("RzButton2"), QStringLiteral("Cancel"), {3, 357, 75, 25}, TabSheet1);
+    RzButton1 =
+        MakeButton(QStringLiteral("RzButton1"), QStringLiteral("Next"), {273, 357, 75, 25}, TabSheet1);
+    RzButton2 =
+        MakeButton(QStringLiteral("RzButton2"), QStringLiteral("Cancel"), {3, 357, 75, 25}, TabSheet1);
 
     TabSheet2 = new QWidget;
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
@@ -130,9 +133,10 @@ TdlgHistory::TdlgHistory(const QStringList& history, int guess, int pool, QWidge
     History->setItemDelegate(new THistoryItemDelegate(History));
     History->setModel(m_historyModel);
 
-    RzButton3 = MakeButton(QStringLiteral("RzButton3"), QStringLiteral("Go back"), {3, 357, 75, 25}, TabSheet2);
-    RzButton4 =
-        MakeButton(QStringLiteral("RzButton4"), QStringLiteral("Save && Exit"), {273, 357, 75, 25}, TabSheet2);
+    RzButton3 =
+        MakeButton(QStringLiteral("RzButton3"), QStringLiteral("Go back"), {3, 357, 75, 25}, TabSheet2);
+    RzButton4 = MakeButton(QStringLiteral("RzButton4"), QStringLiteral("Save && Exit"), {273, 357, 75, 25},
+                           TabSheet2);
 
     connect(RzButton1, &QPushButton::clicked, this, &TdlgHistory::Button3Click);
     connect(RzButton2, &QPushButton::clicked, this, &QDialog::reject);
@@ -179,8 +183,8 @@ void TdlgHistory::Button3Click()
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (nothingLeft[i] || !CheckStringCombination(lines[i], m_guess, m_pool)) {
             setMemoLines(lines);
-            TPrompter::instance().error(
-                this, QStringLiteral("Error on line %1: %2 is not valid combination!").arg(QString::number(i), lines[i]));
+            TPrompter::instance().error(this, QStringLiteral("Error on line %1: %2 is not valid combination!")
+                                                  .arg(QString::number(i), lines[i]));
             return;
         }
     }

@@ -20,7 +20,8 @@ public:
     // The draw number shown on the row of index: the newest draw is at the top and has the highest.
     static QString drawNumberText(const QModelIndex& index);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     static constexpr int RowHeight = 16;

@@ -36,7 +36,8 @@ TSpinEdit* MakeSpin(const QString& objectName, int minimum, int maximum, int val
     return spin;
 }
 
-QPushButton* MakeButton(const QString& objectName, const QString& text, const QRect& geometry, QWidget* parent)
+QPushButton* MakeButton(const QString& objectName, const QString& text, const QRect& geometry,
+                        QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(objectName);
@@ -57,6 +58,7 @@ TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget* parent)
     // while the user types.
     QSpinBox::setRange(-TypedLimit, TypedLimit);
     QSpinBox::setValue(minimum);
+    connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::editChanged);
 }
 
 int TSpinEdit::value() const
@@ -101,7 +103,8 @@ QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const
     return enabled;
 }
 
-TdlgNewSystem::TdlgNewSystem(const TSystemDefinition& initial, bool editing, QWidget* parent) : QDialog(parent)
+TdlgNewSystem::TdlgNewSystem(const TSystemDefinition& initial, bool editing, QWidget* parent)
+    : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Tamra system definition"));
     setFont(TamraStyle::PointFont(QStringLiteral("Verdana"), 8));
@@ -119,33 +122,34 @@ TdlgNewSystem::TdlgNewSystem(const TSystemDefinition& initial, bool editing, QWi
     name->setGeometry(16, 78, 281, 22);
     name->installEventFilter(this);
 
-    MakeLabel(QStringLiteral("Drawing"), {16, 118, 54, 22}, this);
-    guess = MakeSpin(QStringLiteral("guess"), 0, 49, initial.guess, {72, 118, 49, 22}, this);
-    MakeLabel(QStringLiteral("from the pool of"), {130, 118, 116, 22}, this);
-    pool = MakeSpin(QStringLiteral("pool"), 0, 99, initial.pool, {248, 118, 49, 22}, this);
+    MakeLabel(QStringLiteral("Drawing"), {16, 120, 54, 22}, this);
+    guess = MakeSpin(QStringLiteral("guess"), 0, 49, initial.guess, {72, 120, 49, 22}, this);
+    MakeLabel(QStringLiteral("from the pool of"), {130, 120, 116, 22}, this);
+    pool = MakeSpin(QStringLiteral("pool"), 0, 99, initial.pool, {248, 120, 49, 22}, this);
 
-    MakeLabel(QStringLiteral("Wins start from:"), {16, 154, 200, 22}, this);
-    pay = MakeSpin(QStringLiteral("pay"), 2, 9, initial.orUp, {248, 154, 49, 22}, this);
+    MakeLabel(QStringLiteral("Wins start from:"), {16, 158, 200, 22}, this);
+    pay = MakeSpin(QStringLiteral("pay"), 2, 9, initial.orUp, {248, 158, 49, 22}, this);
 
-    MakeLabel(QStringLiteral("Table columns count:"), {16, 190, 200, 22}, this);
-    cols = MakeSpin(QStringLiteral("cols"), 1, 9, initial.tableCols, {248, 190, 49, 22}, this);
+    MakeLabel(QStringLiteral("Table columns count:"), {16, 196, 200, 22}, this);
+    cols = MakeSpin(QStringLiteral("cols"), 1, 9, initial.tableCols, {248, 196, 49, 22}, this);
 
     m_newRoundGroup = new QGroupBox(QStringLiteral("On new round add"), this);
-    m_newRoundGroup->setGeometry(16, 230, 281, 80);
+    m_newRoundGroup->setGeometry(16, 236, 281, 84);
     most = new QCheckBox(QStringLiteral("Most probable numbers"), m_newRoundGroup);
     most->setObjectName(QStringLiteral("most"));
-    most->setGeometry(12, 24, 260, 20);
+    most->setGeometry(12, 26, 260, 20);
     most->setChecked(initial.mostProbable);
     last = new QCheckBox(QStringLiteral("Last round same probable numbers"), m_newRoundGroup);
     last->setObjectName(QStringLiteral("last"));
-    last->setGeometry(12, 50, 260, 20);
+    last->setGeometry(12, 54, 260, 20);
     last->setChecked(initial.lastProbable);
 
     OK = new QAction(QStringLiteral("OK"), this);
     OK->setObjectName(QStringLiteral("OK"));
     addAction(OK);
     m_okButton = MakeButton(QStringLiteral("btnOK"), OK->text(), {222, 350, 75, 25}, this);
-    m_cancelButton = MakeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), {138, 350, 75, 25}, this);
+    m_cancelButton =
+        MakeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), {138, 350, 75, 25}, this);
 
     connect(OK, &QAction::changed, this, [this] { m_okButton->setEnabled(OK->isEnabled()); });
     connect(m_okButton, &QPushButton::clicked, OK, &QAction::trigger);
@@ -154,7 +158,7 @@ TdlgNewSystem::TdlgNewSystem(const TSystemDefinition& initial, bool editing, QWi
 
     connect(name, &QLineEdit::textChanged, this, &TdlgNewSystem::OKUpdate);
     for (TSpinEdit* spin : {guess, pool, pay, cols})
-        connect(spin, &QSpinBox::textChanged, this, &TdlgNewSystem::OKUpdate);
+        connect(spin, &TSpinEdit::editChanged, this, &TdlgNewSystem::OKUpdate);
 
     if (editing) {
         name->setEnabled(false);

@@ -40,6 +40,10 @@ public:
     int clampedValue() const;
     void setValue(int value);
 
+signals:
+    // Every change of the text, numbers or not; textChanged only follows valid numbers.
+    void editChanged();
+
 protected:
     void focusOutEvent(QFocusEvent* event) override;
     void stepBy(int steps) override;

@@ -32,7 +32,9 @@ TdlgRandom::TdlgRandom(int preset1, int preset2, int preset3, QWidget* parent) :
     TamraStyle::SetMoneyGreenBackground(this);
     setFixedSize(255, 282);
 
-    const QFont bigFont = TamraStyle::PixelFont("Arial Black", 19);
+    QFont bigFont = TamraStyle::PixelFont("Arial Black", 19);
+    // The family's own weight, so that a substitute family looks as heavy.
+    bigFont.setWeight(QFont::Black);
     const int tops[] = {16, 104, 192};
     QPushButton** buttons[] = {&btn1, &btn2, &btn3};
     QSpinBox** edits[] = {&ed1, &ed2, &ed3};
@@ -58,11 +60,13 @@ TdlgRandom::TdlgRandom(int preset1, int preset2, int preset3, QWidget* parent) :
         *edits[i] = edit;
     }
 
-    RzButton1 = MakeButton("RzButton1", QStringLiteral("Configure ..."), QRect(152, 184, 97, ButtonHeight), this);
+    RzButton1 =
+        MakeButton("RzButton1", QStringLiteral("Configure ..."), QRect(152, 184, 97, ButtonHeight), this);
     connect(RzButton1, &QPushButton::clicked, this, &TdlgRandom::RzButton1Click);
     RzButton2 = MakeButton("RzButton2", QStringLiteral("Cancel"), QRect(152, 216, 97, ButtonHeight), this);
     connect(RzButton2, &QPushButton::clicked, this, &QDialog::reject);
-    RzButton3 = MakeButton("RzButton3", QStringLiteral("OK (add 1)"), QRect(152, 248, 97, ButtonHeight), this);
+    RzButton3 =
+        MakeButton("RzButton3", QStringLiteral("OK (add 1)"), QRect(152, 248, 97, ButtonHeight), this);
     connect(RzButton3, &QPushButton::clicked, this, &TdlgRandom::RzButton3Click);
 
     setTabOrder(btn1, btn2);

@@ -1,6 +1,5 @@
 #include "uistyle.h"
 
-#include <QIcon>
 #include <QLinearGradient>
 #include <QFontMetrics>
 #include <QImage>
@@ -56,9 +55,31 @@ void TGradientHeader::paintEvent(QPaintEvent*)
     gradient.setColorAt(1, TamraStyle::MoneyGreen);
     painter.fillRect(rect(), gradient);
 
-    const QRect pictureRect(4, (height() - 32) / 2, 32, 32);
-    QIcon::fromTheme("applications-games", QIcon::fromTheme("dialog-information"))
-        .paint(&painter, pictureRect);
+    // The picture: three lottery balls.
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPoint origin(4, (height() - 32) / 2);
+    const struct
+    {
+        QRect box;
+        QColor colour;
+        const char* label;
+    } balls[] = {{{0, 12, 18, 18}, TamraStyle::Yellow, "7"},
+                 {{14, 12, 18, 18}, QColor(173, 251, 136), "3"},
+                 {{7, 0, 18, 18}, Qt::white, "9"}};
+    QFont ballFont = font();
+    ballFont.setPixelSize(10);
+    ballFont.setBold(true);
+    painter.setFont(ballFont);
+    for (const auto& ball : balls) {
+        const QRect box = ball.box.translated(origin);
+        painter.setPen(TamraStyle::Grey);
+        painter.setBrush(ball.colour);
+        painter.drawEllipse(box);
+        painter.setPen(TamraStyle::Navy);
+        painter.drawText(box, Qt::AlignCenter, ball.label);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setFont(font());
 
     painter.setPen(TamraStyle::Grey);
     painter.drawText(rect().adjusted(40, 0, -8, 0), Qt::AlignRight | Qt::AlignVCenter, m_caption);

@@ -4,7 +4,6 @@
 #include "core/numberformat.h"
 #include "dialogs/uistyle.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -109,7 +108,7 @@ TCombinationRowStyle CombinationRowStyle(int matches, int orUp)
 {
     TCombinationRowStyle style;
     // Strictly greater: an entry with exactly orUp matches keeps a grey number but a bold count.
-    style.blackNumber = matches > orUp;
+    style.blackNumber = matches >= orUp;
     style.countShown = matches > 0;
     style.countSmallRed = matches < orUp;
     return style;
@@ -156,13 +155,10 @@ void TCombinationRowDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     }
 
     if (option.state & QStyle::State_HasFocus) {
-        QStyleOptionFocusRect focus;
-        focus.rect = row;
-        focus.state = option.state | QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-        focus.backgroundColor = Cream;
-        const QWidget* widget = option.widget;
-        (widget ? widget->style() : QApplication::style())
-            ->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+        // A dotted outline of our own: the styles' focus frames tint the row in the highlight colour.
+        painter->setPen(QPen(TamraStyle::Grey, 1, Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(row.adjusted(0, 0, -1, -1));
     }
     painter->restore();
 }

@@ -44,6 +44,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QSet>
 #include <QSplitter>
@@ -490,6 +491,9 @@ void TMainForm::FormCreate()
         else
             ExecuteAction(AddSystem);
         msgs->addItem("system started");
+        // The loaded system may have changed the width the window was centred with.
+        if (isVisible())
+            centreOnScreen();
     });
 }
 
@@ -722,6 +726,21 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::centreOnScreen()
+{
+    if (const QScreen* display = screen())
+        move(display->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        centreOnScreen();
+    }
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event)

@@ -107,6 +107,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createActions();
@@ -121,6 +122,7 @@ private:
     void applyNetworkSettings(const TSystemSettings& settings);
     void copyNetworkSettings(TSystemSettings& settings) const;
     void rebuildNumberTiles();
+    void centreOnScreen();
     void repaintBoard();
     void setWinComb(const QString& text);
     void setLastProb(const QString& text);
@@ -148,6 +150,7 @@ private:
     bool m_stopRequested = false;
     bool m_closeRequested = false;
     bool m_destroyed = false;
+    bool m_shownOnce = false;
     qint64 m_lastEventProcessing = 0;
 
     // Components.

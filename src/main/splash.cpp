@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBitmap>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -124,7 +125,9 @@ Tsplashform::Tsplashform(QWidget* parent)
     RzLabel2->setObjectName(QStringLiteral("RzLabel2"));
     RzLabel2->setFont(makerFont);
     SetTextColour(RzLabel2, TamraStyle::Grey);
-    RzLabel2->setGeometry(QRect(QPoint(qMax(128, RzLabel1->geometry().right() + 1), 32), RzLabel2->sizeHint()));
+    const int wordGap = QFontMetrics(makerFont).horizontalAdvance(QLatin1Char(' ')) / 2;
+    RzLabel2->setGeometry(
+        QRect(QPoint(qMax(128, RzLabel1->geometry().right() + 1 + wordGap), 32), RzLabel2->sizeHint()));
 
     JvLabel1 = new TEffectLabel(QStringLiteral("Tamra Combinations"), TEffectLabel::Effect::DropShadow, this);
     JvLabel1->setObjectName(QStringLiteral("JvLabel1"));

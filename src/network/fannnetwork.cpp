@@ -8,8 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace
-{
+namespace {
 const QString NotBuiltText = QStringLiteral("The nework has not been built");
 
 int ActivationRule(int value)
@@ -161,8 +160,9 @@ void TFannNetwork::Build()
 
     Release();
     const auto count = static_cast<unsigned int>(sizes.size());
-    fann* network = m_connectionRate >= 1.0f ? fann_create_standard_array(count, sizes.data())
-                                             : fann_create_sparse_array(m_connectionRate, count, sizes.data());
+    fann* network = m_connectionRate >= 1.0f
+                        ? fann_create_standard_array(count, sizes.data())
+                        : fann_create_sparse_array(m_connectionRate, count, sizes.data());
     if (!network)
         throw TamraError(QStringLiteral("Unable to create the neural network"));
 

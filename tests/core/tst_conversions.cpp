@@ -92,7 +92,8 @@ void TestConversions::splitCommaText_data()
     QTest::newRow("blanks separate") << "1 2 3" << QStringList{"1", "2", "3"};
     QTest::newRow("blanks around commas") << "  1, 2 ,3" << QStringList{"1", "2", "3"};
     QTest::newRow("blank and comma mix") << "a b,c" << QStringList{"a", "b", "c"};
-    QTest::newRow("control characters are blanks") << "1\t2\r\n3\x01" "4" << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("control characters are blanks")
+        << QStringLiteral("1\t2\r\n3") + QChar(1) + u'4' << QStringList{"1", "2", "3", "4"};
     QTest::newRow("quoted item keeps blanks and commas") << "\"a b,c\",d" << QStringList{"a b,c", "d"};
     QTest::newRow("doubled quote") << "\"a\"\"b\"" << QStringList{"a\"b"};
     QTest::newRow("text after closing quote is a new item") << "\"a\"b" << QStringList{"a", "b"};

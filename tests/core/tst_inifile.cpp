@@ -2,6 +2,7 @@
 #include "core/tamraerror.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -10,6 +11,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <signal.h>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -236,8 +238,34 @@ void TestIniFile::killedWriterLeavesACompleteVersion()
         FillCrashVersion(first, 0);
         first.flush();
     }
+    const QDir dir(tmp.path());
+    // The save's temporary file, named or anonymous (O_TMPFILE), shows among the writer's open files.
+    const auto writeInProgress = [&](qint64 pid) {
+        const QDir fds(QString("/proc/%1/fd").arg(pid));
+        for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            const QString target = fd.symLinkTarget();
+            if (target.startsWith(tmp.path() + '/') && target != path)
+                return true;
+        }
+        return false;
+    };
+    const auto stopped = [](qint64 pid) {
+        QFile stat(QString("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true; // gone
+        const QByteArray text = stat.readAll();
+        const qsizetype close = text.lastIndexOf(')');
+        return close >= 0 && close + 2 < text.size() && text[close + 2] == 'T';
+    };
     int previous = 0;
-    for (int delayMs : {0, 1, 2, 4, 8, 12, 16, 24}) {
+    // Kills at the start of a save (still serialising), on the temporary file, a little later and
+    // well after; the save is so short that it is stepped with SIGSTOP/SIGCONT to be hit at all.
+    const struct
+    {
+        bool aimAtWrite;
+        int delayUs;
+    } kills[] = {{false, 0}, {true, 0}, {true, 200}, {true, 1000}, {false, 8000}};
+    for (const auto& kill : kills) {
         QProcess writer;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(CrashWriterVariable, path);
@@ -245,13 +273,29 @@ void TestIniFile::killedWriterLeavesACompleteVersion()
         writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         writer.start(QCoreApplication::applicationFilePath(), {});
         QVERIFY(writer.waitForStarted());
+        const qint64 pid = writer.processId();
         // Aim at the second flush: one save has gone through, the next is being written.
         QByteArray output;
         while (Highest(output, "flushing") < previous + 2) {
             QVERIFY(writer.waitForReadyRead(120000));
             output += writer.readAllStandardOutput();
         }
-        QThread::msleep(delayMs);
+        if (kill.aimAtWrite) {
+            QDeadlineTimer deadline(20000);
+            for (;;) {
+                ::kill(pid_t(pid), SIGSTOP);
+                while (!stopped(pid))
+                    QThread::usleep(10);
+                if (writeInProgress(pid) || deadline.hasExpired())
+                    break;
+                ::kill(pid_t(pid), SIGCONT);
+                QThread::usleep(20);
+            }
+            qDebug() << "aimed" << writeInProgress(pid);
+            for (const QFileInfo& fd : QDir(QString("/proc/%1/fd").arg(pid)).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) qDebug() << fd.fileName() << fd.symLinkTarget();
+            ::kill(pid_t(pid), SIGCONT);
+        }
+        QThread::usleep(kill.delayUs);
         writer.kill();
         QVERIFY(writer.waitForFinished(30000));
         output += writer.readAllStandardOutput();
@@ -262,7 +306,11 @@ void TestIniFile::killedWriterLeavesACompleteVersion()
                  qPrintable(QString("file holds %1, last reported save %2").arg(version).arg(saved)));
         QVERIFY(version > previous);
         QVERIFY2(ReadBytes(path) == CrashDocument(version), "the file is not a complete version");
-        previous = version; qDebug() << "leftovers" << QDir(tmp.path()).entryList(QDir::Files).size() << version << saved;
+        qDebug() << "version" << version << "saved" << saved << "previous" << previous;  previous = version;
+        // Leftover temporary files of killed saves would fool the next aim.
+        for (const QString& name : dir.entryList(QDir::Files))
+            if (name != "tamra.conf")
+                QVERIFY(QFile::remove(dir.filePath(name)));
     }
 }
 

@@ -55,8 +55,7 @@ void TestNumberFormat::formatFixed_data()
     QTest::newRow("half to no decimals") << 2.5L << 0 << "3";
     QTest::newRow("one half to no decimals") << 0.5L << 0 << "1";
     QTest::newRow("negative half away from zero") << -2.5L << 0 << "-3";
-    QTest::newRow("just below half after 18 digits is half")
-        << (0.125L - 1e-20L) << 2 << "0.13";
+    QTest::newRow("just below half after 18 digits is half") << (0.125L - 1e-20L) << 2 << "0.13";
     QTest::newRow("below half stays down") << 0.12499L << 2 << "0.12";
     QTest::newRow("binary value of 1.005 is below half") << (long double)1.005 << 2 << "1.00";
     QTest::newRow("carry through nines") << 9.9996L << 3 << "10.000";
@@ -68,8 +67,8 @@ void TestNumberFormat::formatFixed_data()
     QTest::newRow("tiny value") << 1e-30L << 3 << "0.000";
     QTest::newRow("half of last place far below") << 0.0005L << 3 << "0.001";
     QTest::newRow("integer part kept") << 1234.5678L << 3 << "1234.568";
-    QTest::newRow("only 18 significant digits") << 123456789012345678901.0L << 2
-                                                << "123456789012345679000.00";
+    QTest::newRow("only 18 significant digits")
+        << 123456789012345678901.0L << 2 << "123456789012345679000.00";
     QTest::newRow("float value") << (long double)0.40697672963142395f << 4 << "0.4070";
     QTest::newRow("negative decimals as none") << 7.6L << -1 << "8";
 }

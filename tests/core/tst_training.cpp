@@ -7,8 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
+namespace {
 // Records every pair it is trained on and answers with scripted errors and outputs.
 class TScriptedNetwork : public TTrainableNetwork
 {
@@ -149,9 +148,10 @@ void TestTraining::steps_data()
         << QStringList{Started, Improved(1, "0.250000"), Improved(2, "0.150000"), Ended("0.200000")}
         << "2 5 9 2";
     QTest::newRow("three draws: later steps learn their own draw, error over n")
-        << QStringList{"03,06,09", "02,04,08", "01,05,07"} << 3 << QList<float>{0.6f, 0.3f, 0.3f, 0.3f, 0.45f, 0.45f}
-        << QStringList{"1 5 7 2 -> ", "2 4 8 1 -> 2 4 8", "1 5 7 2 -> 3 6 9", "2 4 8 1 -> 2 4 8",
-                       "1 5 7 2 -> 3 6 9", "2 4 8 1 -> 2 4 8"}
+        << QStringList{"03,06,09", "02,04,08", "01,05,07"} << 3
+        << QList<float>{0.6f, 0.3f, 0.3f, 0.3f, 0.45f, 0.45f}
+        << QStringList{"1 5 7 2 -> ",      "2 4 8 1 -> 2 4 8", "1 5 7 2 -> 3 6 9",
+                       "2 4 8 1 -> 2 4 8", "1 5 7 2 -> 3 6 9", "2 4 8 1 -> 2 4 8"}
         << QStringList{Started, Improved(1, "0.300000"), Improved(2, "0.200000"), Ended("0.300000")}
         << "3 6 9 3";
     QTest::newRow("no line for an error of 1 or for an equal error")
@@ -197,8 +197,10 @@ void TestTraining::badHistoryThrowsBeforeAnythingIsBuilt_data()
 {
     QTest::addColumn<QStringList>("history");
     QTest::addColumn<QString>("text");
-    QTest::newRow("a word in the oldest draw") << QStringList{"01,02,03", "01,x,03"} << "'x' is not a valid integer value";
-    QTest::newRow("an empty item in the newest draw") << QStringList{"01,,03", "01,02,03"} << "'' is not a valid integer value";
+    QTest::newRow("a word in the oldest draw")
+        << QStringList{"01,02,03", "01,x,03"} << "'x' is not a valid integer value";
+    QTest::newRow("an empty item in the newest draw")
+        << QStringList{"01,,03", "01,02,03"} << "'' is not a valid integer value";
 }
 
 void TestTraining::badHistoryThrowsBeforeAnythingIsBuilt()

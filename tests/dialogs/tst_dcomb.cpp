@@ -22,7 +22,8 @@ TProbabilityList RankedList(int pool, const QList<double>& probabilities = {})
 {
     TProbabilityList list;
     for (int rank = 1; rank <= pool; ++rank)
-        list.append({(rank - 1) * 11 % pool + 1, rank <= probabilities.size() ? probabilities[rank - 1] : 0.0});
+        list.append(
+            {(rank - 1) * 11 % pool + 1, rank <= probabilities.size() ? probabilities[rank - 1] : 0.0});
     return list;
 }
 
@@ -121,8 +122,10 @@ void TestDComb::captionFollowsPreset_data()
     QTest::addColumn<QString>("preset");
     QTest::addColumn<QString>("caption");
     QTest::newRow("empty preset: manual combination") << QString() << "Enter manual combination";
-    QTest::newRow("a preset: winning numbers") << "01,02,03,04,05,06,07" << "Enter winning numbers using mouse";
-    QTest::newRow("a preset of no numbers still counts as given") << "x" << "Enter winning numbers using mouse";
+    QTest::newRow("a preset: winning numbers") << "01,02,03,04,05,06,07"
+                                               << "Enter winning numbers using mouse";
+    QTest::newRow("a preset of no numbers still counts as given") << "x"
+                                                                  << "Enter winning numbers using mouse";
 }
 
 void TestDComb::captionFollowsPreset()
@@ -143,27 +146,28 @@ void TestDComb::picking_data()
     QTest::addColumn<QList<Gesture>>("gestures");
     QTest::addColumn<QStringList>("lines");
 
-    const QSize design(356, 512);
-    QTest::newRow("picks are shown sorted") << 39 << 3 << design << int(Qt::LeftButton)
-                                            << Clicks({7, 3, 25, 11, 39, 1, 14})
-                                            << QStringList{"01", "03", "07", "11", "14", "25", "39"};
+    const QSize opening(356, 512);
+    QTest::newRow("picks are shown sorted")
+        << 39 << 3 << opening << int(Qt::LeftButton) << Clicks({7, 3, 25, 11, 39, 1, 14})
+        << QStringList{"01", "03", "07", "11", "14", "25", "39"};
     QTest::newRow("clicking a selected number removes it")
-        << 39 << 3 << design << int(Qt::LeftButton) << Clicks({7, 3, 7}) << QStringList{"03"};
+        << 39 << 3 << opening << int(Qt::LeftButton) << Clicks({7, 3, 7}) << QStringList{"03"};
     QTest::newRow("clicking it again adds it back")
-        << 39 << 3 << design << int(Qt::LeftButton) << Clicks({7, 3, 7, 7}) << QStringList{"03", "07"};
+        << 39 << 3 << opening << int(Qt::LeftButton) << Clicks({7, 3, 7, 7}) << QStringList{"03", "07"};
     QTest::newRow("down on 5 and up on 6 changes nothing")
-        << 39 << 3 << design << int(Qt::LeftButton) << QList<Gesture>{{5, 6}} << QStringList{};
+        << 39 << 3 << opening << int(Qt::LeftButton) << QList<Gesture>{{5, 6}} << QStringList{};
     QTest::newRow("up right of the grid changes nothing")
-        << 39 << 3 << design << int(Qt::LeftButton) << QList<Gesture>{{1, RightOfGrid}} << QStringList{};
+        << 39 << 3 << opening << int(Qt::LeftButton) << QList<Gesture>{{1, RightOfGrid}} << QStringList{};
     QTest::newRow("down below the last row keeps the pressed number")
-        << 39 << 3 << design << int(Qt::LeftButton) << QList<Gesture>{{5, 5}, {BelowGrid, 5}} << QStringList{};
+        << 39 << 3 << opening << int(Qt::LeftButton) << QList<Gesture>{{5, 5}, {BelowGrid, 5}}
+        << QStringList{};
     QTest::newRow("the right button picks too")
-        << 39 << 3 << design << int(Qt::RightButton) << Clicks({12, 2}) << QStringList{"02", "12"};
+        << 39 << 3 << opening << int(Qt::RightButton) << Clicks({12, 2}) << QStringList{"02", "12"};
     QTest::newRow("more than guess numbers can be picked")
-        << 39 << 3 << design << int(Qt::LeftButton) << Clicks({1, 2, 3, 4, 5, 6, 7, 8})
+        << 39 << 3 << opening << int(Qt::LeftButton) << Clicks({1, 2, 3, 4, 5, 6, 7, 8})
         << QStringList{"01", "02", "03", "04", "05", "06", "07", "08"};
-    QTest::newRow("two columns of 49") << 49 << 2 << design << int(Qt::LeftButton) << Clicks({49, 2, 26})
-                                       << QStringList{"02", "26", "49"};
+    QTest::newRow("two columns of 49")
+        << 49 << 2 << opening << int(Qt::LeftButton) << Clicks({49, 2, 26}) << QStringList{"02", "26", "49"};
     QTest::newRow("wider than tall") << 39 << 3 << QSize(900, 400) << int(Qt::LeftButton) << Clicks({38, 4})
                                      << QStringList{"04", "38"};
 }
@@ -263,10 +267,10 @@ void TestDComb::presetIsNormalisedAndShownSelected_data()
     QTest::addColumn<QString>("preset");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<bool>("okEnabled");
-    QTest::newRow("winning combination") << "01,03,07,11,14,25,39"
-                                         << QStringList{"01", "03", "07", "11", "14", "25", "39"} << true;
-    QTest::newRow("unsorted, blanks and repeats") << " 7, 3,3 25,1,11,14,39"
-                                                  << QStringList{"01", "03", "07", "11", "14", "25", "39"} << true;
+    QTest::newRow("winning combination")
+        << "01,03,07,11,14,25,39" << QStringList{"01", "03", "07", "11", "14", "25", "39"} << true;
+    QTest::newRow("unsorted, blanks and repeats")
+        << " 7, 3,3 25,1,11,14,39" << QStringList{"01", "03", "07", "11", "14", "25", "39"} << true;
     QTest::newRow("non-numbers, zero and negatives drop out")
         << "x,0,-4,,5,$A" << QStringList{"05", "10"} << false;
 }
@@ -314,7 +318,8 @@ void TestDComb::cellColours_data()
         << 39 << varied << 1200.0
         << (topSevenGreen + QList<QRgb>{White, White, White, White, White, LightGrey}) << false;
 
-    QTest::newRow("one record short: all black") << 38 << QList<double>{} << 0.0 << QList<QRgb>{Black} << true;
+    QTest::newRow("one record short: all black")
+        << 38 << QList<double>{} << 0.0 << QList<QRgb>{Black} << true;
     QTest::newRow("empty list: all black") << 0 << QList<double>{} << 0.0 << QList<QRgb>{Black} << true;
 }
 
@@ -355,7 +360,9 @@ void TestDComb::gridFollowsTheDialogSize()
 {
     TScriptedPrompter prompter;
     TPicker picker(39, 3, 7);
-    const auto geometryOf = [&](const char* name) { return picker.dialog.findChild<QWidget*>(name)->geometry(); };
+    const auto geometryOf = [&](const char* name) {
+        return picker.dialog.findChild<QWidget*>(name)->geometry();
+    };
     QCOMPARE(picker.dialog.size(), QSize(356, 512));
     QCOMPARE(geometryOf("PaintBox1"), QRect(8, 8, 273, 448));
     QCOMPARE(geometryOf("Memo1"), QRect(288, 8, 65, 448));

@@ -22,7 +22,10 @@ private:
         QStackedWidget* pages() { return dialog.findChild<QStackedWidget*>("PageControl1"); }
         QListView* list() { return dialog.findChild<QListView*>("History"); }
         QString page() { return pages()->currentWidget()->objectName(); }
-        void click(const char* button) { QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton); }
+        void click(const char* button)
+        {
+            QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
+        }
         void next(const QString& typed)
         {
             memo()->setPlainText(typed);
@@ -44,7 +47,9 @@ private:
     {
         QStringList result;
         for (int i = 0; i < count; ++i)
-            result << QStringLiteral("%1,%2,10,20,30,40").arg(i % 9 + 1, 2, 10, QChar('0')).arg(i % 9 + 2, 2, 10, QChar('0'));
+            result << QStringLiteral("%1,%2,11,20,30,40")
+                          .arg(i % 9 + 1, 2, 10, QChar('0'))
+                          .arg(i % 9 + 2, 2, 10, QChar('0'));
         return result;
     }
 
@@ -68,29 +73,39 @@ private slots:
         QTest::newRow("lines are normalised and checked")
             << "5,23,7,41,1,49\n3,3,9,12,14,20,33"
             << "01,05,07,23,41,49\n03,09,12,14,20,33" << QStringList{} << true;
-        QTest::newRow("more numbers than drawn are kept")
-            << "7,6,5,4,3,2,1" << "01,02,03,04,05,06,07" << QStringList{} << true;
+        QTest::newRow("more numbers than drawn are kept") << "7,6,5,4,3,2,1"
+                                                          << "01,02,03,04,05,06,07" << QStringList{} << true;
         QTest::newRow("blanks join the digits and the top line is line 0")
-            << "1 2 3 4 5 6\n3,3,9,12,14,20,33" << "123456\n03,03,09,12,14,20,33"
+            << "1 2 3 4 5 6\n3,3,9,12,14,20,33"
+            << "123456\n03,03,09,12,14,20,33"
             << QStringList{"Error on line 0: 123456 is not valid combination!"} << false;
         QTest::newRow("blank lines vanish and are not counted")
-            << "\n5,23,7,41,1,49\n   \n\n1,2,3\n\t\n" << "01,05,07,23,41,49\n01,02,03"
+            << "\n5,23,7,41,1,49\n   \n\n1,2,3\n\t\n"
+            << "01,05,07,23,41,49\n01,02,03"
             << QStringList{"Error on line 1: 01,02,03 is not valid combination!"} << false;
         QTest::newRow("a number beyond the pool is refused")
             << "3,3,9,12,14,20,33\n1,2,3,4,5,50\n5,23,7,41,1,49"
             << "03,09,12,14,20,33\n01,02,03,04,05,50\n01,05,07,23,41,49"
             << QStringList{"Error on line 1: 01,02,03,04,05,50 is not valid combination!"} << false;
         QTest::newRow("a line without digits is refused as typed")
-            << "5,23,7,41,1,49\n  abc x\n3,3,9,12,14,20,33" << "01,05,07,23,41,49\n  abc x\n03,03,09,12,14,20,33"
+            << "5,23,7,41,1,49\n  abc x\n3,3,9,12,14,20,33"
+            << "01,05,07,23,41,49\n  abc x\n03,03,09,12,14,20,33"
             << QStringList{"Error on line 1:   abc x is not valid combination!"} << false;
+        QTest::newRow("a line of letters that could read as hexadecimal is refused too")
+            << "xa xb xc xd xe xf"
+            << "xa xb xc xd xe xf"
+            << QStringList{"Error on line 0: xa xb xc xd xe xf is not valid combination!"} << false;
         QTest::newRow("an empty item stops the normalisation at its line")
-            << "3,3,9,12,14,20,33\n1,,2,3,4,5\n 9,8 " << "03,03,09,12,14,20,33\n1,,2,3,4,5\n 9,8 "
-            << QStringList{"'' is not a valid integer value"} << false;
+            << "3,3,9,12,14,20,33\n1,,2,3,4,5\n 9,8 "
+            << "03,03,09,12,14,20,33\n1,,2,3,4,5\n 9,8 " << QStringList{"'' is not a valid integer value"}
+            << false;
         QTest::newRow("a number too large for an integer stops the normalisation")
-            << "1,2,3,4,5,99999999999" << "1,2,3,4,5,99999999999"
-            << QStringList{"'99999999999' is not a valid integer value"} << false;
-        QTest::newRow("an empty memo gives an empty history") << "" << "" << QStringList{} << true;
-        QTest::newRow("a memo of blank lines gives an empty history") << "  \n\n\t" << "" << QStringList{} << true;
+            << "1,2,3,4,5,99999999999"
+            << "1,2,3,4,5,99999999999" << QStringList{"'99999999999' is not a valid integer value"} << false;
+        QTest::newRow("an empty memo gives an empty history") << ""
+                                                              << "" << QStringList{} << true;
+        QTest::newRow("a memo of blank lines gives an empty history") << "  \n\n\t"
+                                                                      << "" << QStringList{} << true;
     }
 
     void next()
@@ -150,6 +165,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&editor.dialog));
         editor.click("RzButton1");
         QListView* list = editor.list();
+        // Without smoothing every painted pixel has exactly its pen's colour.
+        QFont crisp = list->font();
+        crisp.setStyleStrategy(QFont::NoAntialias);
+        list->setFont(crisp);
         list->setCurrentIndex(list->model()->index(0, 0));
         list->clearFocus();
 

@@ -16,11 +16,12 @@ class TestNewSystemDialog : public QObject
 private:
     struct Definer
     {
-        explicit Definer(const TSystemDefinition& initial = {}, bool editing = false) : dialog(initial, editing)
+        explicit Definer(const TSystemDefinition& initial = {}, bool editing = false)
+            : dialog(initial, editing)
         {
             dialog.show();
             dialog.activateWindow();
-            QTest::qWaitForWindowActive(&dialog);
+            active = QTest::qWaitForWindowActive(&dialog);
         }
         QLineEdit* name() { return dialog.findChild<QLineEdit*>("name"); }
         TSpinEdit* spin(const char* objectName) { return dialog.findChild<TSpinEdit*>(objectName); }
@@ -37,6 +38,8 @@ private:
 
         TScriptedPrompter prompter;
         TdlgNewSystem dialog;
+        // Focus, and so leaving a field, works only in the active window.
+        bool active = false;
     };
 
 private slots:
@@ -68,6 +71,9 @@ private slots:
         QFETCH(bool, enabled);
 
         Definer definer;
+        QVERIFY(definer.active);
+
+        QVERIFY(definer.active);
         definer.type(definer.name(), name);
         definer.type(definer.spin("guess"), QString::number(guess));
         definer.type(definer.spin("pool"), QString::number(pool));
@@ -89,6 +95,7 @@ private slots:
     void typedReservedCharactersAreDroppedButPastedOnesStay()
     {
         Definer definer;
+        QVERIFY(definer.active);
         definer.name()->setFocus();
         QTest::keyClicks(definer.name(), "a?b|c\"&'*/\\`~d");
         QCOMPARE(definer.name()->text(), QString("abcd"));
@@ -118,6 +125,9 @@ private slots:
         QFETCH(int, afterLeaving);
 
         Definer definer({"Lotto", 7, 39, 3, 3, true, false});
+        QVERIFY(definer.active);
+
+        QVERIFY(definer.active);
         TSpinEdit* pool = definer.spin("pool");
         definer.type(pool, typed);
         QCOMPARE(pool->value(), whileFocused);
@@ -139,6 +149,7 @@ private slots:
     void editingFixesNameGuessAndPool()
     {
         Definer definer({"Lotto", 6, 45, 4, 5, false, true}, true);
+        QVERIFY(definer.active);
         QVERIFY(!definer.name()->isEnabled());
         QVERIFY(!definer.spin("guess")->isEnabled());
         QVERIFY(!definer.spin("pool")->isEnabled());
@@ -171,6 +182,7 @@ private slots:
     {
         QFETCH(QString, field);
         Definer definer({"Lotto", 7, 39, 3, 3, true, false});
+        QVERIFY(definer.active);
         QVERIFY(definer.ok()->isEnabled());
         QWidget* widget = definer.dialog.findChild<QWidget*>(field);
         widget->setFocus();

@@ -103,6 +103,7 @@ private slots:
         QFETCH(QString, count);
         QFETCH(bool, smallRed);
         TListFixture fixture({entry}, "01,02,03,04", 3);
+        fixture.list.clearFocus(); // the focus outline would cross the marks
         const QImage image = fixture.picture();
         const QRect row = fixture.row(0);
 

@@ -130,7 +130,8 @@ private slots:
         }
         for (int n : {1, 2, 7, 39}) {
             const QRect cell = Cell(n, s, 3);
-            QCOMPARE(CountPixels(image, cell, Blue), 0);
+            // Rays of a selected neighbour may reach a pixel or two over the shared corner.
+            QCOMPARE(CountPixels(image, cell.adjusted(3, 3, -3, -3), Blue), 0);
             QVERIFY(CountPixels(image, Label(picture.font, n, cell), Grey) > 0);
         }
     }
@@ -160,8 +161,8 @@ private slots:
 
     void lastRowPartlyFilled()
     {
-        // 10 numbers in 3 columns: number 10 alone in the fourth row.
-        const int s = 39;
+        // 10 numbers in 3 columns: number 10 alone in the fourth row; the width term gives 61.
+        const int s = 61;
         const QImage image = Paint(185, 547, 10, 3, {}, {}).image;
         QCOMPARE(image.pixel(Cell(10, s, 3).topLeft() + QPoint(3, 3)), qRgb(255, 255, 255));
         QCOMPARE(image.pixel(Cell(11, s, 3).center()), Green);
@@ -171,9 +172,9 @@ private slots:
 
     void labelsClippedToTheirCell()
     {
-        // Cells of 10 pixels are narrower than "39" in the board font.
+        // A short board: cells of 10 pixels, narrower than "39" in the board font.
         const int s = 10;
-        const TBoardPicture picture = Paint(3 * s + 3, 547, 39, 3, {}, "39");
+        const TBoardPicture picture = Paint(185, 140, 39, 3, {}, {});
         const QRect cell = Cell(39, s, 3);
         QVERIFY(Label(picture.font, 39, cell).width() > s);
         const QRect beyond(cell.left() + s, cell.top() + 2, 8, s - 4);

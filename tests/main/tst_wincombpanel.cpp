@@ -58,13 +58,13 @@ private slots:
         image.fill(Qt::white);
         panel.render(&image, {}, {}, QWidget::DrawChildren);
 
-        QCOMPARE(image.pixelColor(0, 9), QColor(Qt::white));
-        QCOMPARE(image.pixelColor(1, 0), TileColour(24));
-        QCOMPARE(image.pixelColor(18, 17), TileColour(24));
-        QCOMPARE(image.pixelColor(19, 9), TileColour(2));
-        QCOMPARE(image.pixelColor(37 + 9, 9), QColor(Qt::white)); // 45 is not in the pool
-        QCOMPARE(image.pixelColor(55, 9), TileColour(6));
-        QCOMPARE(image.pixelColor(73 + 9, 9), QColor(Qt::white));
+        QCOMPARE(image.pixel(0, 9), QColor(Qt::white).rgb());
+        QCOMPARE(image.pixel(1, 0), TileColour(24).rgb());
+        QCOMPARE(image.pixel(18, 17), TileColour(24).rgb());
+        QCOMPARE(image.pixel(19, 9), TileColour(2).rgb());
+        QCOMPARE(image.pixel(37 + 9, 9), QColor(Qt::white).rgb()); // 45 is not in the pool
+        QCOMPARE(image.pixel(55, 9), TileColour(6).rgb());
+        QCOMPARE(image.pixel(73 + 9, 9), QColor(Qt::white).rgb());
         QCOMPARE(panel.accessibleDescription(), QString("25, 03, 45, 07"));
     }
 

@@ -7,8 +7,7 @@
 #include <functional>
 #include <memory>
 
-namespace
-{
+namespace {
 struct FannDeleter
 {
     void operator()(fann* network) const { fann_destroy(network); }
@@ -122,7 +121,8 @@ void TestFannNetwork::defaultsAndWindowInstance()
 
     TFannNetwork plain;
     QVERIFY(plain.Layers().isEmpty());
-    for (const TFannNetwork* network : {static_cast<const TFannNetwork*>(nn), static_cast<const TFannNetwork*>(&plain)}) {
+    for (const TFannNetwork* network :
+         {static_cast<const TFannNetwork*>(nn), static_cast<const TFannNetwork*>(&plain)}) {
         QVERIFY(!network->Built());
         QVERIFY(!network->Handle());
         QCOMPARE(network->LearningRate(), 0.7f);
@@ -186,7 +186,8 @@ void TestFannNetwork::buildHandsThePropertiesToTheLibrary()
     fann_get_connection_array(handle, connections.data());
     bool spread = false;
     for (const fann_connection& connection : connections) {
-        QVERIFY2(connection.weight >= -0.5f && connection.weight <= 0.5f, qPrintable(QString::number(connection.weight)));
+        QVERIFY2(connection.weight >= -0.5f && connection.weight <= 0.5f,
+                 qPrintable(QString::number(connection.weight)));
         spread = spread || std::abs(connection.weight) > 0.2f;
     }
     // The library's own range is -0.1..0.1; wider weights show that the build randomised them.
@@ -308,15 +309,24 @@ void TestFannNetwork::errors_data()
     QTest::addColumn<QString>("text");
 
     const QString notBuilt = QStringLiteral("The nework has not been built");
-    QTest::newRow("build without layers") << QStringList() << "build" << "You need to specify the Layers property";
-    QTest::newRow("build with a word") << QStringList{"3", "x", "2"} << "build" << "'x' is not a valid integer value";
-    QTest::newRow("build with a decimal") << QStringList{"3", "2.5"} << "build" << "'2.5' is not a valid integer value";
-    QTest::newRow("build with an empty entry") << QStringList{"3", ""} << "build" << "'' is not a valid integer value";
-    QTest::newRow("build with an empty layer") << QStringList{"3", "0", "2"} << "build" << "'0' is not a valid integer value";
-    QTest::newRow("build with a negative layer") << QStringList{"3", "-4"} << "build" << "'-4' is not a valid integer value";
-    QTest::newRow("build with one layer") << QStringList{"3"} << "build" << "Unable to create the neural network";
-    QTest::newRow("set no layers") << QStringList{"3", "2"} << "set0" << "The network should have at least two layers";
-    QTest::newRow("set one layer") << QStringList{"3", "2"} << "set1" << "The network should have at least two layers";
+    QTest::newRow("build without layers") << QStringList() << "build"
+                                          << "You need to specify the Layers property";
+    QTest::newRow("build with a word") << QStringList{"3", "x", "2"} << "build"
+                                       << "'x' is not a valid integer value";
+    QTest::newRow("build with a decimal") << QStringList{"3", "2.5"} << "build"
+                                          << "'2.5' is not a valid integer value";
+    QTest::newRow("build with an empty entry") << QStringList{"3", ""} << "build"
+                                               << "'' is not a valid integer value";
+    QTest::newRow("build with an empty layer") << QStringList{"3", "0", "2"} << "build"
+                                               << "'0' is not a valid integer value";
+    QTest::newRow("build with a negative layer") << QStringList{"3", "-4"} << "build"
+                                                 << "'-4' is not a valid integer value";
+    QTest::newRow("build with one layer") << QStringList{"3"} << "build"
+                                          << "Unable to create the neural network";
+    QTest::newRow("set no layers") << QStringList{"3", "2"} << "set0"
+                                   << "The network should have at least two layers";
+    QTest::newRow("set one layer") << QStringList{"3", "2"} << "set1"
+                                   << "The network should have at least two layers";
     QTest::newRow("train before build") << QStringList{"3", "2"} << "train" << notBuilt;
     QTest::newRow("run before build") << QStringList{"3", "2"} << "run" << notBuilt;
     QTest::newRow("mse before build") << QStringList{"3", "2"} << "mse" << notBuilt;

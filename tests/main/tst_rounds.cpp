@@ -1,0 +1,261 @@
+#include "common/scriptedprompter.h"
+#include "core/inifile.h"
+#include "dialogs/dComb.h"
+#include "dialogs/dRandom.h"
+#include "main/fmain.h"
+#include "main/statusfield.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+// A round as the user plays it through the window: winning numbers, closing the round, training,
+// stopping a long operation, and the makers that fill the list.
+class TestRounds : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TScriptedPrompter> m_prompter;
+    QString m_pick; // the numbers the grid picker returns, one per line
+    std::function<void(TdlgRandom&)> m_random;
+
+    QString configPath() const { return m_home->path() + "/Tamra/tamra.conf"; }
+
+    // A 6-of-49 system with the given draws (newest first) and, optionally, stored probabilities.
+    void writeSystem(const QStringList& draws, const QString& extra = {}, bool probabilities = false,
+                     int epochs = 20)
+    {
+        QString text = QString("[A]\r\nGuess=6\r\nPool=49\r\nOrUp=3\r\nEpochCount=%1\r\nMost probable goes=1\r\n"
+                               "Last match probability goes=1\r\n").arg(epochs)
+                       + extra + QString("history=%1\r\n").arg(draws.size());
+        if (probabilities)
+            for (int n = 1; n <= 49; ++n)
+                text += QString("p %1=%2\r\n").arg(n).arg(n <= 10 ? 0.9 - n * 0.01 : 0.05);
+        text += "[A-Hist]\r\n";
+        for (int i = 0; i < draws.size(); ++i)
+            text += QString("%1=%2\r\n").arg(draws.size() - i).arg(draws[i]);
+        QDir().mkpath(m_home->path() + "/Tamra");
+        QFile file(configPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    }
+
+    std::unique_ptr<TMainForm> startWindow()
+    {
+        auto window = std::make_unique<TMainForm>();
+        window->setDialogRunner([this](QDialog& dialog) {
+            if (auto* picker = qobject_cast<TdlgComb*>(&dialog)) {
+                picker->findChild<QPlainTextEdit*>("Memo1")->setPlainText(m_pick);
+                return int(QDialog::Accepted);
+            }
+            if (auto* random = qobject_cast<TdlgRandom*>(&dialog)) {
+                if (!m_random)
+                    return int(QDialog::Rejected);
+                m_random(*random);
+                return random->result();
+            }
+            return int(QDialog::Rejected);
+        });
+        window->FormCreate();
+        return window;
+    }
+    static QAction* action(TMainForm& window, const char* name) { return window.findChild<QAction*>(name); }
+    static QStringList historyKeys(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n");
+        return lines.mid(lines.indexOf("[A-Hist]") + 1);
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", m_home->path().toLocal8Bit());
+        m_prompter = std::make_unique<TScriptedPrompter>();
+        m_pick = "01\n03\n07\n11\n14\n25";
+        m_random = nullptr;
+    }
+    void cleanup()
+    {
+        m_prompter.reset();
+        m_home.reset();
+    }
+
+    void winningNumbersScoreTheListAndRecordTheRanks()
+    {
+        writeSystem({"02,04,06,08,10,12", "01,02,03,04,05,06"}, {}, true);
+        auto window = startWindow();
+        window->ExecuteAction(action(*window, "AddMostProbable"));
+        QCOMPARE(window->Combinations(), QStringList{"01,02,03,04,05,06"});
+        m_pick = "01\n02\n03\n04\n30\n31";
+        window->ExecuteAction(action(*window, "EnterWin"));
+        QCOMPARE(window->WinCombText(), QString("01,02,03,04,30,31"));
+        QCOMPARE(window->findChild<TStatusField*>("WinStatus")->caption(), QString("1×4  (4.000)"));
+        // 1..10 are ranked first; 30 and 31 sit among the equal rest.
+        QVERIFY(window->LastProbText().startsWith("01,02,03,04,"));
+        QVERIFY(window->Unsaved());
+    }
+
+    void closingARoundWithAnEmptyHistoryTakesTheDrawWithoutTraining()
+    {
+        writeSystem({}, "Draw=01,03,07,11,14,25\r\n");
+        auto window = startWindow();
+        QVERIFY(window->History().isEmpty());
+        m_prompter->questions.clear();
+        m_prompter->answers = {true};
+        window->ExecuteAction(action(*window, "NextRound"));
+        QCOMPARE(m_prompter->questions, QStringList{"Close this round and prepare for new draw!?"});
+        QCOMPARE(window->History(), QStringList{"01,03,07,11,14,25"});
+        QVERIFY(!window->Messages().contains("network training started"));
+        QCOMPARE(historyKeys(configPath()).value(0), QString("1=01,03,07,11,14,25"));
+    }
+
+    void closingARoundAfterOneDrawTrainsAndAddsTheProbableCombinations()
+    {
+        writeSystem({"02,04,06,08,10,12"}, "Draw=01,03,07,11,14,25\r\nLastProb=01,02,03,04,05,06\r\n");
+        auto window = startWindow();
+        m_prompter->answers = {true};
+        window->ExecuteAction(action(*window, "NextRound"));
+        QCOMPARE(window->History().size(), 2);
+        QCOMPARE(historyKeys(configPath()).mid(0, 2),
+                 (QStringList{"2=01,03,07,11,14,25", "1=02,04,06,08,10,12"}));
+        const QStringList lines = window->Messages();
+        QVERIFY(lines.contains("network training started"));
+        QVERIFY(std::any_of(lines.begin(), lines.end(),
+                            [](const QString& l) { return l.startsWith("training ended, closing mean square error "); }));
+        QVERIFY(lines.contains("added the most probable combination"));
+        // The list holds only the automatic additions, and the strip still shows the draw.
+        QCOMPARE(window->Combinations().size(), lines.contains("added last round probable combination") ? 2 : 1);
+        QCOMPARE(window->WinCombText(), QString("01,03,07,11,14,25"));
+        window->UpdateActions();
+        QVERIFY(action(*window, "NextRound")->isEnabled());
+        QCOMPARE(m_prompter->infoBeeps, 1);
+        // Every number once, most probable first.
+        QCOMPARE(window->Probabilities().size(), 49);
+        for (int i = 1; i < 49; ++i)
+            QVERIFY(window->Probabilities()[i - 1].Probability >= window->Probabilities()[i].Probability);
+    }
+
+    void theRepeatQuestionGuardsTheSameDraw_data()
+    {
+        QTest::addColumn<bool>("again");
+        QTest::newRow("yes adds it a second time") << true;
+        QTest::newRow("no leaves the history") << false;
+    }
+    void theRepeatQuestionGuardsTheSameDraw()
+    {
+        QFETCH(bool, again);
+        writeSystem({"01,03,07,11,14,25", "02,04,06,08,10,12"});
+        auto window = startWindow();
+        QCOMPARE(window->WinCombText(), QString("01,03,07,11,14,25"));
+        m_prompter->questions.clear();
+        m_prompter->answers = {true, again};
+        window->ExecuteAction(action(*window, "NextRound"));
+        QCOMPARE(m_prompter->questions.value(1), QString("This combination is already entered as last!\r\nEnter again?!"));
+        QCOMPARE(window->History().size(), again ? 3 : 2);
+    }
+
+    void aLongRunStopsOnRequestAndKeepsThePrediction_data()
+    {
+        QTest::addColumn<bool>("byClosing");
+        QTest::newRow("stop") << false;
+        QTest::newRow("close") << true;
+    }
+    void aLongRunStopsOnRequestAndKeepsThePrediction()
+    {
+        QFETCH(bool, byClosing);
+        writeSystem({"01,03,07,11,14,25", "02,04,06,08,10,12"}, {}, true, 100000000);
+        auto window = startWindow();
+        window->show();
+        const TProbabilityList before = window->Probabilities();
+        bool secondRunRefused = false;
+        bool switchDisabled = false;
+        QTimer::singleShot(100, window.get(), [&] {
+            QVERIFY(window->LongOperationRunning());
+            window->UpdateActions();
+            switchDisabled = !action(*window, "AddSystem")->isEnabled() && !action(*window, "HistImport")->isEnabled()
+                             && !action(*window, "NuralNetSettings")->isEnabled();
+            secondRunRefused = !window->ExecuteAction(action(*window, "CalculateNetwork"));
+            if (byClosing)
+                window->close();
+            else
+                window->StopLongOperation();
+        });
+        window->ExecuteAction(action(*window, "CalculateNetwork"));
+        QVERIFY(secondRunRefused);
+        QVERIFY(switchDisabled);
+        QVERIFY(!window->LongOperationRunning());
+        QCOMPARE(window->Probabilities().size(), before.size());
+        for (int i = 0; i < before.size(); ++i)
+            QCOMPARE(window->Probabilities()[i].Number, before[i].Number);
+        QVERIFY(window->Combinations().isEmpty());
+        QVERIFY(window->findChild<QProgressBar*>("ProgressBar1")->isHidden());
+        if (byClosing)
+            QTRY_VERIFY(!window->isVisible());
+    }
+
+    void pseudoRandomNeedsAPrediction()
+    {
+        writeSystem({"01,03,07,11,14,25"});
+        auto window = startWindow();
+        m_random = [](TdlgRandom& dialog) { dialog.findChild<QPushButton*>("RzButton3")->click(); };
+        window->ExecuteAction(action(*window, "ResCalculate"));
+        QVERIFY(window->Combinations().isEmpty());
+        QCOMPARE(m_prompter->messages.size(), 1);
+        QVERIFY(window->Messages().last().startsWith("no pseudo-random combinations"));
+    }
+
+    void pseudoRandomAppendsADistinctAscendingBatch()
+    {
+        writeSystem({"01,03,07,11,14,25"}, {}, true);
+        auto window = startWindow();
+        window->ExecuteAction(action(*window, "AddMostProbable"));
+        m_random = [](TdlgRandom& dialog) {
+            dialog.findChild<QSpinBox*>("ed2")->setValue(50);
+            dialog.findChild<QPushButton*>("btn2")->click();
+        };
+        window->ExecuteAction(action(*window, "ResCalculate"));
+        const QStringList list = window->Combinations();
+        QCOMPARE(list.size(), 51);
+        const QStringList batch = list.mid(1);
+        QStringList sorted = batch;
+        sorted.sort();
+        QCOMPARE(batch, sorted);
+        QCOMPARE(QSet<QString>(batch.begin(), batch.end()).size(), 50);
+        QCOMPARE(window->Messages().last(), QString("added 50 pseudo-random combinations"));
+        QCOMPARE(window->Settings().Random2, 50);
+    }
+
+    void pseudoRandomStopsWhenNoNewCombinationCanBeDrawn()
+    {
+        // Only six numbers have a weight: one combination exists.
+        QString extra;
+        for (int n = 1; n <= 49; ++n)
+            extra += QString("p %1=%2\r\n").arg(n).arg(n <= 6 ? 0.5 : 0.0);
+        writeSystem({"01,03,07,11,14,25"}, extra);
+        auto window = startWindow();
+        m_random = [](TdlgRandom& dialog) { dialog.findChild<QPushButton*>("btn1")->click(); };
+        window->ExecuteAction(action(*window, "ResCalculate"));
+        QCOMPARE(window->Combinations(), QStringList{"01,02,03,04,05,06"});
+        QVERIFY(window->Messages().contains("found 1 of 2 requested pseudo-random combinations"));
+        QCOMPARE(window->Messages().last(), QString("added 1 pseudo-random combinations"));
+    }
+};
+
+QTEST_MAIN(TestRounds)
+#include "tst_rounds.moc"
