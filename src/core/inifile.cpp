@@ -135,8 +135,7 @@ std::optional<qint32> IntegerValue(const std::optional<QString>& value)
     return TryStrToInt(text);
 }
 
-template <typename Hash>
-void InsertFirst(Hash& hash, const QString& key, qsizetype position)
+template <typename Hash> void InsertFirst(Hash& hash, const QString& key, qsizetype position)
 {
     if (!hash.contains(key))
         hash.insert(key, position);
@@ -144,7 +143,8 @@ void InsertFirst(Hash& hash, const QString& key, qsizetype position)
 
 QString StripQuotes(QStringView value)
 {
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
         return value.mid(1, value.size() - 2).toString();
     return value.toString();
 }

@@ -74,7 +74,8 @@ QList<double> ReadStoredProbabilities(const TIniFile& ini, const QString& name, 
     return probabilities;
 }
 
-void WriteSystemSettings(TIniFile& ini, const TSystemSettings& settings, const QList<TNumberProb>& probabilities)
+void WriteSystemSettings(TIniFile& ini, const TSystemSettings& settings,
+                         const QList<TNumberProb>& probabilities)
 {
     // Without a current system there is no section to write to; an empty name would add "[]".
     if (settings.Name.isEmpty())

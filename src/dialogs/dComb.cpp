@@ -195,6 +195,13 @@ void TdlgComb::placeComponents()
     RzButton3->setGeometry(QRect(QPoint(272 + dw, 480 + dh), ButtonSize));
 }
 
+std::optional<QRect> TdlgComb::cellRect(int number) const
+{
+    if (number < 1 || number > m_pool)
+        return std::nullopt;
+    return TamraGeometry::GridCellRect(number, std::max(cellSize(), 0), m_cols);
+}
+
 int TdlgComb::cellSize() const
 {
     return TamraGeometry::GridCellSize(PaintBox1->width(), PaintBox1->height(), m_pool, m_cols);

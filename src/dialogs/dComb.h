@@ -5,8 +5,10 @@
 #include <QColor>
 #include <QDialog>
 #include <QList>
+#include <QRect>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QPainter;
@@ -43,6 +45,9 @@ public:
     QStringList selection() const;
     // The picked numbers joined with ",".
     QString selectionText() const;
+    // The cell of a number in the grid's coordinates, as it is painted (empty while the grid is
+    // too small for cells); nothing for a number that is not in the pool.
+    std::optional<QRect> cellRect(int number) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -108,7 +108,7 @@ TCombinationRowStyle CombinationRowStyle(int matches, int orUp)
 {
     TCombinationRowStyle style;
     // Strictly greater: an entry with exactly orUp matches keeps a grey number but a bold count.
-    style.blackNumber = matches >= orUp;
+    style.blackNumber = matches > orUp;
     style.countShown = matches > 0;
     style.countSmallRed = matches < orUp;
     return style;

@@ -851,10 +851,20 @@ void TMainForm::showProgress(int total)
     m_stopRequested = false;
     ProgressBar1->setRange(0, std::max(1, total));
     ProgressBar1->setValue(0);
+    ProgressBar1->setFormat("0%");
     WinStatus->hide();
     ProgressBar1->show();
     m_stopButton->show();
     UpdateActions();
+}
+
+void TMainForm::setProgress(int completed)
+{
+    if (ProgressBar1->value() == completed)
+        return;
+    ProgressBar1->setValue(completed);
+    const int total = std::max(1, ProgressBar1->maximum());
+    ProgressBar1->setFormat(QString("%1%").arg(RoundHalfEven(100.0L * completed / total)));
 }
 
 void TMainForm::hideProgress()
@@ -955,8 +965,7 @@ void TMainForm::ResCalculateExecute()
     QStringList batch;
     int repeats = 0;
     while (batch.size() < wanted && !m_stopRequested && repeats < MaxConsecutiveRepeats) {
-        if (ProgressBar1->value() != batch.size())
-            ProgressBar1->setValue(batch.size());
+        setProgress(batch.size());
         processPendingEvents();
         const QString combination =
             DrawWeightedCombination(*m_random, m_weights.Weight, m_settings.Pool, m_settings.Guess);
@@ -988,7 +997,7 @@ void TMainForm::CalculateNetworkExecute()
         const auto restore = qScopeGuard([this] { hideProgress(); });
         run.start(*NN);
         while (!run.epochsDone()) {
-            ProgressBar1->setValue(run.epoch() + 1);
+            setProgress(run.epoch() + 1);
             processPendingEvents();
             if (m_stopRequested) {
                 stopped = true;

@@ -128,6 +128,7 @@ private:
     void setLastProb(const QString& text);
     void showProgress(int total);
     void hideProgress();
+    void setProgress(int completed);
     void processPendingEvents(bool force = false);
     void appendCombination(const QString& text);
     void writeCombinationList();

@@ -1,9 +1,47 @@
+#include "dialogs/combaccessible.h"
 #include "dialogs/uistyle.h"
 #include "main/fmain.h"
 #include "platform/singleinstance.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
+}
+
+// A termination request (logout, kill) closes the window the normal way, so that the settings are
+// saved and the user is asked about an unsaved list.
+void CloseOnTerminationSignals(QWidget& window)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+        char byte;
+        [[maybe_unused]] const auto read = ::read(g_signalPipe[0], &byte, 1);
+        window.close();
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -12,6 +50,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName("Tamra Combinations - Brevadi Software");
     QApplication::setDesktopFileName("tamra");
     TamraStyle::InstallFontSubstitutes();
+    InstallTamraAccessibility();
 
     // A second copy hands over to the first before it shows anything or touches the configuration.
     TSingleInstanceGuard guard(QApplication::applicationFilePath());
@@ -20,6 +59,7 @@ int main(int argc, char* argv[])
 
     TMainForm window;
     guard.setMainWindow(&window);
+    CloseOnTerminationSignals(window);
     window.show();
     // The workspace starts once the window stands, so that its dialogs open over it.
     QTimer::singleShot(0, &window, &TMainForm::FormCreate);

@@ -135,9 +135,10 @@ Tsplashform::Tsplashform(QWidget* parent)
     SetTextColour(JvLabel1, TamraStyle::Navy);
     JvLabel1->setShadow(kSilver, 4);
     {
-        // Kept inside the outline when the title is wider than its place allows.
+        // A title too wide to leave as much room on its right as on its left is centred instead,
+        // so that it does not run into the outline.
         const QSize size = JvLabel1->sizeHint();
-        const int left = qMin(24, qMax(4, (width() - size.width()) / 2));
+        const int left = qMin(24, qMax(3, (width() - size.width()) / 2));
         JvLabel1->setGeometry(QRect(QPoint(left, 80), size));
     }
 

@@ -1,6 +1,6 @@
 #include "singleinstance.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -126,10 +126,17 @@ bool TSingleInstanceGuard::becomePrimary()
                             window->raise();
                             window->activateWindow();
                         }
-                        emit commandLineReceived(arguments);
+                        // An open modal dialog must not end up behind the window it belongs to.
+                        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != d->window) {
+                            modal->raise();
+                            modal->activateWindow();
+                        }
+                        // Answered before the signal, so that a slot that takes its time does not
+                        // keep the later copy waiting.
                         socket->write(kReply);
                         socket->flush();
                         socket->disconnectFromServer();
+                        emit commandLineReceived(arguments);
                     });
                 }
             });

@@ -11,14 +11,14 @@
 #include <QThread>
 
 #include <csignal>
-#include <signal.h>
 #include <cstdio>
+#include <signal.h>
 #include <sys/resource.h>
 
 namespace {
 
 const char* const CrashWriterVariable = "TAMRA_TEST_INI_CRASH_WRITER";
-const int CrashDocumentKeys = 100000;
+const int CrashDocumentKeys = 30000;
 
 QByteArray ReadBytes(const QString& path)
 {
@@ -48,7 +48,8 @@ QByteArray CrashDocument(int version)
 {
     QByteArray text = "[Big]\r\nVersion=" + QByteArray::number(version) + "\r\n";
     for (int key = 0; key < CrashDocumentKeys; ++key)
-        text += "k" + QByteArray::number(key) + "=" + QByteArray::number(version) + "-" + QByteArray::number(key) + "\r\n";
+        text += "k" + QByteArray::number(key) + "=" + QByteArray::number(version) + "-" +
+                QByteArray::number(key) + "\r\n";
     return text;
 }
 
@@ -150,7 +151,8 @@ void TestIniFile::fileCases()
         } else if (verb == "bool") {
             result = ini->readBool(f[1], f[2], f[3] == "1") ? "1" : "0";
         } else if (verb == "float") {
-            result = QString::number(ini->readFloat(f[1], f[2], f[3].toDouble()), 'g', QLocale::FloatingPointShortest);
+            result = QString::number(ini->readFloat(f[1], f[2], f[3].toDouble()), 'g',
+                                     QLocale::FloatingPointShortest);
         } else if (verb == "sections") {
             result = ini->sections().join(u'|');
         } else if (verb == "exists") {
@@ -242,7 +244,8 @@ void TestIniFile::killedWriterLeavesACompleteVersion()
     // The save's temporary file, named or anonymous (O_TMPFILE), shows among the writer's open files.
     const auto writeInProgress = [&](qint64 pid) {
         const QDir fds(QString("/proc/%1/fd").arg(pid));
-        for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        for (const QFileInfo& fd :
+             fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
             const QString target = fd.symLinkTarget();
             if (target.startsWith(tmp.path() + '/') && target != path)
                 return true;
@@ -291,8 +294,6 @@ void TestIniFile::killedWriterLeavesACompleteVersion()
                 ::kill(pid_t(pid), SIGCONT);
                 QThread::usleep(20);
             }
-            qDebug() << "aimed" << writeInProgress(pid);
-            for (const QFileInfo& fd : QDir(QString("/proc/%1/fd").arg(pid)).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) qDebug() << fd.fileName() << fd.symLinkTarget();
             ::kill(pid_t(pid), SIGCONT);
         }
         QThread::usleep(kill.delayUs);
@@ -306,7 +307,7 @@ void TestIniFile::killedWriterLeavesACompleteVersion()
                  qPrintable(QString("file holds %1, last reported save %2").arg(version).arg(saved)));
         QVERIFY(version > previous);
         QVERIFY2(ReadBytes(path) == CrashDocument(version), "the file is not a complete version");
-        qDebug() << "version" << version << "saved" << saved << "previous" << previous;  previous = version;
+        previous = version;
         // Leftover temporary files of killed saves would fool the next aim.
         for (const QString& name : dir.entryList(QDir::Files))
             if (name != "tamra.conf")

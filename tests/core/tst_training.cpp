@@ -163,6 +163,9 @@ void TestTraining::steps_data()
     QTest::newRow("no epochs: no step, closing error 0, prediction still made")
         << QStringList{"02,05,09", "01,04,07"} << 0 << QList<float>{} << QStringList{}
         << QStringList{Started, Ended("0.000000")} << "2 5 9 2";
+    QTest::newRow("a single draw: epochs without steps")
+        << QStringList{"02,05,09"} << 2 << QList<float>{} << QStringList{}
+        << QStringList{Started, Improved(1, "0.000000"), Ended("0.000000")} << "2 5 9 1";
     QTest::newRow("long and short draws, numbers outside the pool")
         << QStringList{"01,02,03,04,09", "00,05,12", "06,07"} << 2 << QList<float>{0.5f, 0.5f, 0.5f, 0.5f}
         << QStringList{"6 7 2 0 -> ", "0 5 12 1 -> 5", "6 7 2 0 -> 1 2 3 4 9", "0 5 12 1 -> 5"}

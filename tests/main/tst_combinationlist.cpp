@@ -135,8 +135,10 @@ private slots:
     {
         QTest::addColumn<QString>("winning");
         QTest::addColumn<QString>("text");
-        QTest::newRow("with matches") << "02,03,40" << "2: 01,02,03, 2 matched";
-        QTest::newRow("no winning numbers") << "" << "2: 01,02,03";
+        QTest::newRow("with matches") << "02,03,40"
+                                      << "2: 01,02,03, 2 matched";
+        QTest::newRow("no winning numbers") << ""
+                                            << "2: 01,02,03";
     }
     void accessibleRowText()
     {
@@ -178,8 +180,13 @@ private slots:
     {
         TListFixture fixture({"01,02,03", "04,05,06", "07,08,09", "10,11,12"}, {}, 3);
         fixture.list.setSelectedIndex(1);
+        fixture.list.setContextMenuPolicy(Qt::CustomContextMenu);
         QSignalSpy spy(&fixture.list, &TCombinationList::selectionChanged);
-        QTest::mouseClick(fixture.list.viewport(), Qt::RightButton, {}, fixture.row(3).center());
+        QSignalSpy menu(&fixture.list, &QWidget::customContextMenuRequested);
+        // Through the window, as the platform delivers it, so the context menu request follows the press.
+        const QPoint onRow = fixture.list.viewport()->mapTo(&fixture.list, fixture.row(3).center());
+        QTest::mouseClick(fixture.list.windowHandle(), Qt::RightButton, {}, onRow);
+        QCOMPARE(menu.count(), 1);
         QCOMPARE(fixture.list.selectedIndex(), 1);
         QCOMPARE(spy.count(), 0);
         QTest::mouseClick(fixture.list.viewport(), Qt::LeftButton, {}, fixture.row(3).center());

@@ -188,11 +188,14 @@ private slots:
         QTest::addColumn<QString>("selected");
         QTest::addColumn<bool>("drawn");
         QTest::addColumn<bool>("isSelected");
-        QTest::newRow("drawn and selected") << 7 << "01,07,39" << "02,07" << true << true;
-        QTest::newRow("two-digit text does not match across a comma") << 1 << "10,11" << "10,11" << false
-                                                                       << false;
-        QTest::newRow("no winning numbers, no selection") << 5 << "" << "" << false << false;
-        QTest::newRow("selection with blanks after commas") << 12 << "" << "05, 12" << false << true;
+        QTest::newRow("drawn and selected") << 7 << "01,07,39"
+                                            << "02,07" << true << true;
+        QTest::newRow("two-digit text does not match across a comma") << 1 << "10,11"
+                                                                      << "10,11" << false << false;
+        QTest::newRow("no winning numbers, no selection") << 5 << ""
+                                                          << "" << false << false;
+        QTest::newRow("selection with blanks after commas") << 12 << ""
+                                                            << "05, 12" << false << true;
     }
     void decisions()
     {

@@ -38,7 +38,8 @@ private slots:
         auto* label = about.findChild<QLabel*>(name);
         QVERIFY(label);
         QCOMPARE(label->text(), text);
-        // The substitute fonts run wider than the design's; nothing may leave the outline or overlap.
+        // The substitute fonts run wider than the ones the layout was drawn for; nothing may leave the
+        // outline or overlap.
         QVERIFY2(about.rect().adjusted(3, 3, -3, -3).contains(label->geometry()), qPrintable(name));
         QVERIFY(label->width() >= label->sizeHint().width());
         if (name == "RzLabel1")

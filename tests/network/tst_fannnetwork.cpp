@@ -7,6 +7,13 @@
 #include <functional>
 #include <memory>
 
+// The library keeps the text of an error that has no network to hold it (a refused create) and never
+// frees it; under the leak checker that is its leak, not ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:fann_error\n";
+}
+
 namespace {
 struct FannDeleter
 {

@@ -1,0 +1,76 @@
+# The local help, installation layout and Debian package.
+#
+# The program finds its help in the folder "html" beside its executable, so the build tree gets a copy
+# next to ${CMAKE_BINARY_DIR}/tamra, and the installed program lives in a folder of its own with the help
+# beside it and a link in the bin folder.
+
+include(GNUInstallDirs)
+
+set(TAMRA_HELP_SOURCE ${PROJECT_SOURCE_DIR}/html)
+set(TAMRA_HELP_BUILD ${CMAKE_BINARY_DIR}/html)
+file(GLOB_RECURSE TAMRA_HELP_FILES CONFIGURE_DEPENDS ${TAMRA_HELP_SOURCE}/*)
+
+# Copied afresh whenever a help file changes, so that removed pages do not linger in the build tree.
+add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/html.stamp
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${TAMRA_HELP_BUILD}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${TAMRA_HELP_SOURCE} ${TAMRA_HELP_BUILD}
+    COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/html.stamp
+    DEPENDS ${TAMRA_HELP_FILES}
+    COMMENT "Copying the local help beside the program"
+    VERBATIM)
+add_custom_target(tamra_help DEPENDS ${CMAKE_BINARY_DIR}/html.stamp)
+add_dependencies(tamra tamra_help)
+
+# Installed layout: <prefix>/lib/tamra/{tamra,html/}, <prefix>/bin/tamra -> ../lib/tamra/tamra.
+set(TAMRA_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/tamra)
+install(TARGETS tamra RUNTIME DESTINATION ${TAMRA_PROGRAM_DIR})
+install(DIRECTORY ${TAMRA_HELP_SOURCE}/ DESTINATION ${TAMRA_PROGRAM_DIR}/html)
+
+# A relative link, so the package and a staged install work under any prefix. The running program
+# resolves it, so it still finds the help beside its real location.
+file(RELATIVE_PATH TAMRA_LINK_TARGET /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${TAMRA_PROGRAM_DIR}/tamra)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install-link)
+file(CREATE_LINK ${TAMRA_LINK_TARGET} ${CMAKE_BINARY_DIR}/install-link/tamra SYMBOLIC)
+install(FILES ${CMAKE_BINARY_DIR}/install-link/tamra DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(FILES ${PROJECT_SOURCE_DIR}/data/tamra.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/data/icons/hicolor/scalable/apps/tamra.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/data/tamra.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME com.brevadi.tamra.metainfo.xml)
+
+# Debian package: cpack -G DEB in the build folder.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tamra)
+set(CPACK_PACKAGE_VENDOR "Brevadi Software")
+set(CPACK_PACKAGE_CONTACT "Brevadi Software <support@brevadi.com>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Lottery combinations from a neural network's prediction")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Tamra Combinations keeps lottery systems with their history of past draws,
+trains a neural network on that history, ranks every number by its predicted
+chance of being drawn next and builds the list of combinations to play:
+weighted pseudo-random, most probable, last-time probable and picked by hand.
+Entering the winning numbers scores the whole list.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "http://www.brevadi.com/")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Brevadi Software <support@brevadi.com>")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://www.brevadi.com/")
+# The libraries come from dpkg-shlibdeps; what the program loads at run time or only draws with is
+# listed by hand: the Qt platform plugins (only recommended by Qt's GUI library) and the fonts.
+find_program(TAMRA_DPKG_SHLIBDEPS dpkg-shlibdeps)
+set(TAMRA_RUNTIME_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
+if(TAMRA_DPKG_SHLIBDEPS)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "${TAMRA_RUNTIME_DEPENDS}")
+else()
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS
+        "libqt6widgets6, libqt6gui6, libqt6network6, libqt6core6, libfann2, libcanberra0, ${TAMRA_RUNTIME_DEPENDS}")
+endif()
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "sound-theme-freedesktop, xdg-utils")
+include(CPack)

@@ -1,0 +1,226 @@
+#include "combaccessible.h"
+
+#include "core/numberformat.h"
+#include "dialogs/dComb.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <optional>
+#include <vector>
+
+namespace {
+
+class TCombGridAccessible;
+
+// One number of the picker's grid.
+class TCombCellAccessible final : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    TCombCellAccessible(TCombGridAccessible* grid, int number) : m_grid(grid), m_number(number) {}
+
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override { return QAccessible::CheckBox; }
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {toggleAction()}; }
+    void doAction(const QString& actionName) override;
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    int number() const { return m_number; }
+
+private:
+    TCombGridAccessible* m_grid;
+    int m_number;
+};
+
+// The grid itself: its children are the numbers of the pool, in grid order. Qt asks for it while the
+// picker is still being built, so it looks at the picker only once the picker stands.
+class TCombGridAccessible final : public QAccessibleWidget
+{
+public:
+    TCombGridAccessible(TPaintBox* box, TdlgComb* dialog)
+        : QAccessibleWidget(box, QAccessible::Grouping), m_dialog(dialog)
+    {
+    }
+
+    ~TCombGridAccessible() override
+    {
+        QObject::disconnect(m_watch);
+        for (TCombCellAccessible* cell : m_cells)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(cell));
+    }
+
+    int childCount() const override { return int(cells().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const auto& all = cells();
+        return index >= 0 && index < int(all.size()) ? all[size_t(index)] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto& all = cells();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i] == child)
+                return int(i);
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        for (TCombCellAccessible* cell : cells())
+            if (cell->rect().contains(x, y))
+                return cell;
+        return nullptr;
+    }
+
+    TPaintBox* box() const { return static_cast<TPaintBox*>(widget()); }
+    bool isSelected(int number) const
+    {
+        return memo() && m_dialog->selection().contains(FormatTwoDigits(number));
+    }
+    std::optional<QRect> cellRect(int number) const
+    {
+        return memo() ? m_dialog->cellRect(number) : std::nullopt;
+    }
+
+private:
+    // The memo holds the selection and is made after the grid: once it exists, the picker stands.
+    QPlainTextEdit* memo() const
+    {
+        if (!m_memo)
+            m_memo = m_dialog->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+        return m_memo;
+    }
+
+    const std::vector<TCombCellAccessible*>& cells() const
+    {
+        if (m_built || !memo())
+            return m_cells;
+        m_built = true;
+        auto* self = const_cast<TCombGridAccessible*>(this);
+        // The pool is the run of numbers that have a cell.
+        for (int n = 1; m_dialog->cellRect(n).has_value(); ++n) {
+            auto* cell = new TCombCellAccessible(self, n);
+            QAccessible::registerAccessibleInterface(cell);
+            m_cells.push_back(cell);
+            m_checked.push_back(isSelected(n));
+        }
+        // Screen readers hear each cell whose state a change of the selection turns.
+        m_watch = QObject::connect(m_memo, &QPlainTextEdit::textChanged, box(), [self] { self->announceChanges(); });
+        return m_cells;
+    }
+
+    void announceChanges()
+    {
+        for (size_t i = 0; i < m_cells.size(); ++i) {
+            const bool checked = isSelected(m_cells[i]->number());
+            if (checked == m_checked[i])
+                continue;
+            m_checked[i] = checked;
+            QAccessible::State changed;
+            changed.checked = true;
+            QAccessibleStateChangeEvent event(m_cells[i], changed);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+
+    TdlgComb* m_dialog;
+    mutable QPointer<QPlainTextEdit> m_memo;
+    mutable bool m_built = false;
+    mutable std::vector<TCombCellAccessible*> m_cells; // owned by the accessibility cache once registered
+    mutable std::vector<bool> m_checked;
+    mutable QMetaObject::Connection m_watch;
+};
+
+bool TCombCellAccessible::isValid() const
+{
+    return m_grid->isValid();
+}
+
+QWindow* TCombCellAccessible::window() const
+{
+    return m_grid->window();
+}
+
+QAccessibleInterface* TCombCellAccessible::parent() const
+{
+    return m_grid;
+}
+
+QString TCombCellAccessible::text(QAccessible::Text t) const
+{
+    return t == QAccessible::Name ? QString::number(m_number) : QString();
+}
+
+QRect TCombCellAccessible::rect() const
+{
+    const std::optional<QRect> cell = m_grid->cellRect(m_number);
+    if (!cell)
+        return {};
+    return {m_grid->box()->mapToGlobal(cell->topLeft()), cell->size()};
+}
+
+QAccessible::State TCombCellAccessible::state() const
+{
+    QAccessible::State s;
+    s.checkable = true;
+    s.checked = m_grid->isSelected(m_number);
+    const TPaintBox* box = m_grid->box();
+    s.disabled = !box->isEnabled();
+    s.invisible = !box->isVisible();
+    const std::optional<QRect> cell = m_grid->cellRect(m_number);
+    s.offscreen = !cell || cell->isEmpty();
+    return s;
+}
+
+void TCombCellAccessible::doAction(const QString& actionName)
+{
+    if (actionName != toggleAction() || !m_grid->box()->isEnabled())
+        return;
+    const std::optional<QRect> cell = m_grid->cellRect(m_number);
+    if (!cell || cell->isEmpty())
+        return;
+    // A press and a release on the cell: the picker treats it as the click of a mouse user.
+    TPaintBox* box = m_grid->box();
+    const QPointF local = cell->center();
+    const QPointF global = box->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &release);
+}
+
+QAccessibleInterface* TamraAccessibleFactory(const QString&, QObject* object)
+{
+    // Matched by kind, not by name: Qt asks before the picker has named its grid.
+    auto* box = qobject_cast<TPaintBox*>(object);
+    if (!box)
+        return nullptr;
+    auto* dialog = qobject_cast<TdlgComb*>(box->parentWidget());
+    return dialog ? new TCombGridAccessible(box, dialog) : nullptr;
+}
+
+} // namespace
+
+void InstallTamraAccessibility()
+{
+    // Qt keeps a factory once, however often it is installed.
+    QAccessible::installFactory(TamraAccessibleFactory);
+}

@@ -1,0 +1,370 @@
+#include "core/inifile.h"
+#include "core/probability.h"
+#include "core/systemsettings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+TSystemSettings SampleSettings()
+{
+    TSystemSettings s;
+    s.Name = "Lotto";
+    s.Guess = 6;
+    s.Pool = 45;
+    s.OrUp = 2;
+    s.TableCols = 4;
+    s.MostProbableGoes = true;
+    s.LastMatchProbabilityGoes = false;
+    s.FormWidth = 800;
+    s.PanelRightWidth = 120;
+    s.EpochCount = 5000;
+    s.Alpha = 1.0f;
+    s.Momentum = 0.0f;
+    s.TeachRate = 0.7f;
+    s.ActivationFunctionHidden = 5;
+    s.ActivationFunctionOutput = 0;
+    s.TrainingAlgorithm = 1;
+    s.MiddleLayers = 12;
+    s.HardTuneEpochs = 400;
+    s.FineTuneEpochs = 900;
+    s.Random1 = 3;
+    s.Random2 = 9;
+    s.Random3 = 50;
+    s.Draw = "01,02,03,04,05,06";
+    s.LastProb = "01,05,09,12,20,33";
+    return s;
+}
+
+// Every field as text, so one comparison shows which field is off.
+QStringList Fields(const TSystemSettings& s)
+{
+    const auto n = [](auto v) { return QString::number(v); };
+    return {"Name=" + s.Name,
+            "Guess=" + n(s.Guess),
+            "Pool=" + n(s.Pool),
+            "OrUp=" + n(s.OrUp),
+            "TableCols=" + n(s.TableCols),
+            "MostProbableGoes=" + n(int(s.MostProbableGoes)),
+            "LastMatchProbabilityGoes=" + n(int(s.LastMatchProbabilityGoes)),
+            "FormWidth=" + n(s.FormWidth),
+            "PanelRightWidth=" + n(s.PanelRightWidth),
+            "EpochCount=" + n(s.EpochCount),
+            "Alpha=" + QString::number(s.Alpha, 'g', 9),
+            "Momentum=" + QString::number(s.Momentum, 'g', 9),
+            "TeachRate=" + QString::number(s.TeachRate, 'g', 9),
+            "ActivationFunctionHidden=" + n(s.ActivationFunctionHidden),
+            "ActivationFunctionOutput=" + n(s.ActivationFunctionOutput),
+            "TrainingAlgorithm=" + n(s.TrainingAlgorithm),
+            "MiddleLayers=" + n(s.MiddleLayers),
+            "HardTuneEpochs=" + n(s.HardTuneEpochs),
+            "FineTuneEpochs=" + n(s.FineTuneEpochs),
+            "Random1=" + n(s.Random1),
+            "Random2=" + n(s.Random2),
+            "Random3=" + n(s.Random3),
+            "Draw=" + s.Draw,
+            "LastProb=" + s.LastProb};
+}
+
+QString Field(const TSystemSettings& s, const QString& name)
+{
+    for (const QString& field : Fields(s)) {
+        if (field.startsWith(name + '='))
+            return field.mid(name.size() + 1);
+    }
+    return "no field " + name;
+}
+
+} // namespace
+
+class TestSystemSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void newSystemReadsDefaults();
+    void missingSectionReadsDefaults();
+    void saveWritesKeysInOrder_data();
+    void saveWritesKeysInOrder();
+    void unparsableValuesReadDefaults_data();
+    void unparsableValuesReadDefaults();
+    void listSystems_data();
+    void listSystems();
+    void historyIsRewrittenNewestFirst();
+    void historyCounts_data();
+    void historyCounts();
+    void largeHistoryIsWrittenByOneFlush();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+};
+
+void TestSystemSettings::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_path = m_dir->filePath("tamra.conf");
+}
+
+void TestSystemSettings::newSystemReadsDefaults()
+{
+    TSystemSettings created;
+    created.Name = "Lotto";
+    created.Guess = 6;
+    created.Pool = 45;
+    created.OrUp = 2;
+    created.TableCols = 5;
+    created.MostProbableGoes = false;
+    created.LastMatchProbabilityGoes = false;
+    {
+        TIniFile ini(m_path);
+        WriteNewSystem(ini, created);
+        ini.flush();
+    }
+    QCOMPARE(ReadBytes(m_path), QByteArray("[Lotto]\r\nGuess=6\r\nPool=45\r\nOrUp=2\r\nTable cols=5\r\n"
+                                           "Most probable goes=0\r\nLast match probability goes=0\r\n"));
+
+    const TIniFile ini(m_path);
+    TSystemSettings expected; // the remaining fields at their defaults
+    expected.Name = "Lotto";
+    expected.Guess = 6;
+    expected.Pool = 45;
+    expected.OrUp = 2;
+    expected.TableCols = 5;
+    expected.MostProbableGoes = false;
+    expected.LastMatchProbabilityGoes = false;
+    expected.FormWidth = 640;
+    expected.PanelRightWidth = 100;
+    expected.EpochCount = 10000;
+    expected.Alpha = 1.0f;
+    expected.Momentum = 0.0f;
+    expected.TeachRate = 0.7f;
+    expected.ActivationFunctionHidden = 3;
+    expected.ActivationFunctionOutput = 3;
+    expected.TrainingAlgorithm = 2;
+    expected.MiddleLayers = 1;
+    expected.HardTuneEpochs = 500;
+    expected.FineTuneEpochs = 1000;
+    expected.Random1 = 2;
+    expected.Random2 = 8;
+    expected.Random3 = 100;
+    QCOMPARE(Fields(ReadSystemSettings(ini, "Lotto")), Fields(expected));
+    QCOMPARE(ReadStoredProbabilities(ini, "Lotto", 45), QList<double>(45, 0.0));
+    QCOMPARE(ReadHistory(ini, "Lotto"), QStringList());
+}
+
+void TestSystemSettings::missingSectionReadsDefaults()
+{
+    WriteBytes(m_path, "[Other]\r\nGuess=6\r\n");
+    const TSystemSettings s = ReadSystemSettings(TIniFile(m_path), "Lotto");
+    QCOMPARE(s.Guess, 7);
+    QCOMPARE(s.Pool, 39);
+    QCOMPARE(s.OrUp, 3);
+    QCOMPARE(s.TableCols, 3);
+    QCOMPARE(s.MostProbableGoes, true);
+    QCOMPARE(s.LastMatchProbabilityGoes, true);
+}
+
+void TestSystemSettings::saveWritesKeysInOrder_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<int>("guess"); // never written by the save, so read back from the file as it was
+    QTest::addColumn<int>("pool");
+    const QByteArray keys =
+        "Form width=800\r\nPanel right width=120\r\nRandom 1=3\r\nRandom 2=9\r\nRandom 3=50\r\n"
+        "Draw=01,02,03,04,05,06\r\nLastProb=01,05,09,12,20,33\r\nOrUp=2\r\nEpochCount=5000\r\n"
+        "Alpha=1\r\nMomentum=0\r\nTeachRate=0.699999988079071\r\nMiddleLayers=12\r\n"
+        "HardTuneEpochs=400\r\nFineTuneEpochs=900\r\nTable cols=4\r\nMost probable goes=1\r\n"
+        "Last match probability goes=0\r\nActivation Function Hidden=5\r\n"
+        "Activation Function Output=0\r\nTraining Algorithm=1\r\n"
+        "p 5=0.25\r\np 1=0.125\r\np 3=1E-5\r\n";
+    QTest::newRow("empty file: every key in save order")
+        << QByteArray() << "[General]\r\nSystem=Lotto\r\n[Lotto]\r\n" + keys << 7 << 39;
+    QTest::newRow("existing keys replaced in place, new ones appended")
+        << QByteArray("[Lotto]\r\nGuess=6\r\nPool=45\r\nOrUp=3\r\nTable cols=3\r\nhistory=2\r\n"
+                      "[Lotto-Hist]\r\n2=x\r\n1=y\r\n[General]\r\nSystem=Old\r\n")
+        << QByteArray("[Lotto]\r\nGuess=6\r\nPool=45\r\nOrUp=2\r\nTable cols=4\r\nhistory=2\r\n"
+                      "Form width=800\r\nPanel right width=120\r\nRandom 1=3\r\nRandom 2=9\r\nRandom 3=50\r\n"
+                      "Draw=01,02,03,04,05,06\r\nLastProb=01,05,09,12,20,33\r\nEpochCount=5000\r\n"
+                      "Alpha=1\r\nMomentum=0\r\nTeachRate=0.699999988079071\r\nMiddleLayers=12\r\n"
+                      "HardTuneEpochs=400\r\nFineTuneEpochs=900\r\nMost probable goes=1\r\n"
+                      "Last match probability goes=0\r\nActivation Function Hidden=5\r\n"
+                      "Activation Function Output=0\r\nTraining Algorithm=1\r\n"
+                      "p 5=0.25\r\np 1=0.125\r\np 3=1E-5\r\n"
+                      "[Lotto-Hist]\r\n2=x\r\n1=y\r\n[General]\r\nSystem=Lotto\r\n")
+        << 6 << 45;
+}
+
+void TestSystemSettings::saveWritesKeysInOrder()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(int, guess);
+    QFETCH(int, pool);
+    if (!before.isEmpty())
+        WriteBytes(m_path, before);
+    const TSystemSettings settings = SampleSettings();
+    {
+        TIniFile ini(m_path);
+        WriteSystemSettings(ini, settings, {{5, 0.25}, {1, 0.125}, {3, 0.00001}});
+        ini.flush();
+    }
+    QCOMPARE(ReadBytes(m_path), after);
+
+    TSystemSettings expected = settings;
+    expected.Guess = guess;
+    expected.Pool = pool;
+    const TIniFile ini(m_path);
+    QCOMPARE(Fields(ReadSystemSettings(ini, "Lotto")), Fields(expected));
+    QCOMPARE(ReadStoredProbabilities(ini, "Lotto", 6), QList<double>({0.125, 0.0, 0.00001, 0.0, 0.25, 0.0}));
+}
+
+void TestSystemSettings::unparsableValuesReadDefaults_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("hex with 0x") << QByteArray("Guess=0x1F") << "Guess"
+                                 << "31";
+    QTest::newRow("hex with $") << QByteArray("Pool=$2d") << "Pool"
+                                << "45";
+    QTest::newRow("word in an integer") << QByteArray("OrUp=three") << "OrUp"
+                                        << "3";
+    QTest::newRow("decimal in an integer") << QByteArray("Form width=640.5") << "FormWidth"
+                                           << "640";
+    QTest::newRow("out of range integer") << QByteArray("EpochCount=4294967296") << "EpochCount"
+                                          << "10000";
+    QTest::newRow("empty integer") << QByteArray("Random 1=") << "Random1"
+                                   << "2";
+    QTest::newRow("word in a boolean") << QByteArray("Most probable goes=no") << "MostProbableGoes"
+                                       << "1";
+    QTest::newRow("hex zero boolean")
+        << QByteArray("Last match probability goes=0x0") << "LastMatchProbabilityGoes"
+        << "0";
+    QTest::newRow("word in a decimal") << QByteArray("TeachRate=fast") << "TeachRate"
+                                       << "0.699999988";
+    QTest::newRow("comma in a decimal") << QByteArray("Alpha=0,5") << "Alpha"
+                                        << "1";
+    QTest::newRow("exponent in a decimal") << QByteArray("Momentum=5E-1") << "Momentum"
+                                           << "0.5";
+    QTest::newRow("quoted text") << QByteArray("Draw=\"01,02\"") << "Draw"
+                                 << "01,02";
+}
+
+void TestSystemSettings::unparsableValuesReadDefaults()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, field);
+    QFETCH(QString, expected);
+    WriteBytes(m_path, "[Lotto]\r\n" + line + "\r\n");
+    QCOMPARE(Field(ReadSystemSettings(TIniFile(m_path), "Lotto"), field), expected);
+}
+
+void TestSystemSettings::listSystems_data()
+{
+    QTest::addColumn<QStringList>("sections");
+    QTest::addColumn<QStringList>("systems");
+    QTest::newRow("General left out, letter case counts")
+        << QStringList{"General", "Lotto", "general", "GENERAL"}
+        << QStringList{"Lotto", "general", "GENERAL"};
+    QTest::newRow("-Hist anywhere left out, letter case counts")
+        << QStringList{"Lotto", "Lotto-Hist", "Euro-History", "x-hist", "-Hist"}
+        << QStringList{"Lotto", "x-hist"};
+    QTest::newRow("file order and duplicates kept")
+        << QStringList{"B", "A", "B"} << QStringList{"B", "A", "B"};
+}
+
+void TestSystemSettings::listSystems()
+{
+    QFETCH(QStringList, sections);
+    QFETCH(QStringList, systems);
+    QCOMPARE(ListSystems(sections), systems);
+}
+
+void TestSystemSettings::historyIsRewrittenNewestFirst()
+{
+    WriteBytes(m_path, "[Lotto]\r\nGuess=6\r\nhistory=4\r\n[Lotto-Hist]\r\n4=d\r\n3=c\r\n2=b\r\n1=a\r\n"
+                       "[Other]\r\nx=1\r\n");
+    const QStringList history{"01,02,03,04,05,07", "01,02,03,04,05,06", "10,11,12,13,14,15"};
+    {
+        TIniFile ini(m_path);
+        WriteHistory(ini, "Lotto", history);
+        ini.flush();
+    }
+    QCOMPARE(ReadBytes(m_path), QByteArray("[Lotto]\r\nGuess=6\r\nhistory=3\r\n[Other]\r\nx=1\r\n"
+                                           "[Lotto-Hist]\r\n3=01,02,03,04,05,07\r\n2=01,02,03,04,05,06\r\n"
+                                           "1=10,11,12,13,14,15\r\n"));
+    QCOMPARE(ReadHistory(TIniFile(m_path), "Lotto"), history);
+
+    {
+        TIniFile ini(m_path);
+        WriteHistory(ini, "Lotto", {});
+        ini.flush();
+    }
+    QCOMPARE(ReadBytes(m_path), QByteArray("[Lotto]\r\nGuess=6\r\nhistory=0\r\n[Other]\r\nx=1\r\n"));
+}
+
+void TestSystemSettings::historyCounts_data()
+{
+    QTest::addColumn<QByteArray>("count");
+    QTest::addColumn<QStringList>("history");
+    QTest::newRow("count as stored") << QByteArray("2") << QStringList{"b", "a"};
+    QTest::newRow("count above the keys: missing draws read empty")
+        << QByteArray("3") << QStringList{"", "b", "a"};
+    QTest::newRow("count below the keys") << QByteArray("1") << QStringList{"a"};
+    QTest::newRow("negative count") << QByteArray("-5") << QStringList();
+    QTest::newRow("absurd count") << QByteArray("2147483647") << QStringList();
+    QTest::newRow("count in hex") << QByteArray("0x2") << QStringList{"b", "a"};
+    QTest::newRow("count not a number") << QByteArray("two") << QStringList();
+}
+
+void TestSystemSettings::historyCounts()
+{
+    QFETCH(QByteArray, count);
+    QFETCH(QStringList, history);
+    WriteBytes(m_path, "[Lotto]\r\nhistory=" + count + "\r\n[Lotto-Hist]\r\n1=a\r\n2=b\r\n");
+    QCOMPARE(ReadHistory(TIniFile(m_path), "Lotto"), history);
+}
+
+void TestSystemSettings::largeHistoryIsWrittenByOneFlush()
+{
+    const QByteArray before = "[Lotto]\r\nGuess=6\r\n";
+    WriteBytes(m_path, before);
+    QStringList history;
+    for (int draw = 10000; draw >= 1; --draw)
+        history.append(QString("%1,%2").arg(draw % 49 + 1, 2, 10, QChar('0')).arg(draw));
+
+    TIniFile ini(m_path);
+    WriteHistory(ini, "Lotto", history);
+    QCOMPARE(ReadBytes(m_path), before); // nothing reaches the disk before the flush
+    ini.flush();
+
+    const QByteArray text = ReadBytes(m_path);
+    QVERIFY(text.startsWith(
+        "[Lotto]\r\nGuess=6\r\nhistory=10000\r\n[Lotto-Hist]\r\n10000=05,10000\r\n9999=04,9999\r\n"));
+    QVERIFY(text.endsWith("\r\n2=03,2\r\n1=02,1\r\n"));
+    QCOMPARE(ReadHistory(TIniFile(m_path), "Lotto"), history);
+}
+
+QTEST_GUILESS_MAIN(TestSystemSettings)
+#include "tst_systemsettings.moc"

@@ -1,0 +1,114 @@
+#include "common/scriptedprompter.h"
+#include "dialogs/combaccessible.h"
+#include "dialogs/dComb.h"
+
+#include <QAccessible>
+#include <QPushButton>
+#include <QtTest>
+
+// What a screen reader sees of the number picker's grid, and what its actions do to the selection.
+class tst_CombAccessible : public QObject
+{
+    Q_OBJECT
+
+private:
+    static TProbabilityList FlatList(int pool)
+    {
+        TProbabilityList list;
+        for (int n = 1; n <= pool; ++n)
+            list.append({n, 0.0});
+        return list;
+    }
+    static QAccessibleInterface* Grid(TdlgComb& dialog)
+    {
+        return QAccessible::queryAccessibleInterface(dialog.findChild<QWidget*>("PaintBox1"));
+    }
+    static void Toggle(QAccessibleInterface* grid, int number)
+    {
+        QAccessibleInterface* cell = grid->child(number - 1);
+        QVERIFY(cell);
+        QCOMPARE(cell->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::toggleAction()});
+        cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    }
+    static QStringList Checked(QAccessibleInterface* grid)
+    {
+        QStringList names;
+        for (int i = 0; i < grid->childCount(); ++i)
+            if (grid->child(i)->state().checked)
+                names << grid->child(i)->text(QAccessible::Name);
+        return names;
+    }
+
+    TScriptedPrompter m_prompter;
+
+private slots:
+    void initTestCase() { InstallTamraAccessibility(); }
+
+    void oneCheckBoxPerNumber_data()
+    {
+        QTest::addColumn<int>("pool");
+        QTest::addColumn<int>("cols");
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QStringList>("checked");
+        QTest::newRow("winning numbers preset") << 39 << 3 << "01,03,07,11,14,25,39"
+                                                << QStringList{"1", "3", "7", "11", "14", "25", "39"};
+        QTest::newRow("empty preset, two columns") << 49 << 2 << QString() << QStringList{};
+    }
+    void oneCheckBoxPerNumber()
+    {
+        QFETCH(int, pool);
+        QFETCH(int, cols);
+        QFETCH(QString, preset);
+        QFETCH(QStringList, checked);
+        TdlgComb dialog(pool, 0, FlatList(pool), preset, cols, 7);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QAccessibleInterface* grid = Grid(dialog);
+        QVERIFY(grid);
+        QCOMPARE(grid->childCount(), pool);
+        for (int n = 1; n <= pool; ++n) {
+            QAccessibleInterface* cell = grid->child(n - 1);
+            QCOMPARE(cell->text(QAccessible::Name), QString::number(n));
+            QCOMPARE(cell->role(), QAccessible::CheckBox);
+            QVERIFY(cell->state().checkable);
+            QCOMPARE(cell->parent(), grid);
+            QCOMPARE(grid->indexOfChild(cell), n - 1);
+            // A screen reader's pointer over the cell finds that number.
+            const QPoint centre = cell->rect().center();
+            QVERIFY(grid->rect().contains(centre));
+            QCOMPARE(grid->childAt(centre.x(), centre.y()), cell);
+        }
+        QCOMPARE(Checked(grid), checked);
+    }
+
+    void toggleActsAsAClick()
+    {
+        TdlgComb dialog(39, 0, FlatList(39), QString(), 3, 7);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QAccessibleInterface* grid = Grid(dialog);
+        auto* ok = dialog.findChild<QPushButton*>("RzButton3");
+        auto* clear = dialog.findChild<QPushButton*>("RzButton1");
+
+        for (int n : {7, 3, 25, 11, 39, 1})
+            Toggle(grid, n);
+        QVERIFY(!ok->isEnabled());
+        Toggle(grid, 14);
+        QCOMPARE(dialog.selectionText(), QString("01,03,07,11,14,25,39"));
+        QCOMPARE(Checked(grid), (QStringList{"1", "3", "7", "11", "14", "25", "39"}));
+        QVERIFY(ok->isEnabled());
+
+        // A second toggle takes the number away again.
+        Toggle(grid, 3);
+        QCOMPARE(dialog.selectionText(), QString("01,07,11,14,25,39"));
+        QVERIFY(!grid->child(2)->state().checked);
+        QVERIFY(!ok->isEnabled());
+
+        clear->click();
+        QVERIFY(Checked(grid).isEmpty());
+        QVERIFY(m_prompter.messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_CombAccessible)
+#include "tst_combaccessible.moc"
