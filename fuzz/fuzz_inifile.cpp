@@ -36,10 +36,12 @@ void WriteInput(const QString& path, const QByteArray& bytes)
     FUZZ_REQUIRE(file.write(bytes) == bytes.size());
 }
 
+// The blanks the file's lines are trimmed of, and a stray byte order mark, which a file's first line
+// can lose on a save.
 bool IsIniBlank(QChar c)
 {
     const char16_t u = c.unicode();
-    return u == 0x09 || u == 0x0A || u == 0x0B || u == 0x0C || u == 0x0D || u == 0x1A || u == 0x20;
+    return u == 0x09 || u == 0x0A || u == 0x0B || u == 0x0C || u == 0x0D || u == 0x1A || u == 0x20 || u == 0xFEFF;
 }
 
 QString IniTrimmed(const QString& text)

@@ -43,7 +43,11 @@ QString CombinationFilePath(const QString& dataFolder, const QString& systemName
 
 QStringList ParseCombinationLines(const QByteArray& bytes)
 {
-    const QString text = QString::fromUtf8(bytes);
+    QByteArrayView data(bytes);
+    // Every leading byte order mark goes, so that the list reads the same after it was saved.
+    while (data.startsWith("\xEF\xBB\xBF"))
+        data = data.sliced(3);
+    const QString text = QString::fromUtf8(data);
     QStringList lines;
     qsizetype start = 0;
     const qsizetype size = text.size();

@@ -75,7 +75,8 @@ QString DecodeCp1252(QByteArrayView bytes)
 
 QString DecodeDocument(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    // Every leading byte order mark goes, so that a file reads the same after it was rewritten.
+    while (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(bytes);

@@ -42,6 +42,11 @@ TSystemSettings ReadSystemSettings(const TIniFile& ini, const QString& name)
     s.Name = name;
     s.Guess = ini.readInteger(name, "Guess", 7);
     s.Pool = ini.readInteger(name, "Pool", 39);
+    // Sizes that no system can have (a hand-edited file) read as the defaults, as unreadable values do.
+    if (s.Guess < 1 || s.Guess > 49)
+        s.Guess = 7;
+    if (s.Pool < 1 || s.Pool > 99)
+        s.Pool = 39;
     s.OrUp = ini.readInteger(name, "OrUp", 3);
     s.TableCols = ini.readInteger(name, "Table cols", 3);
     s.MostProbableGoes = ini.readBool(name, "Most probable goes", true);

@@ -1,0 +1,813 @@
+#!/usr/bin/python3
+"""End-to-end scenarios for Tamra Combinations.
+
+Started by run.sh inside a private X server and D-Bus session. Drives the real program only through
+its accessibility interface (AT-SPI): finds controls by role and name, presses buttons through their
+actions, types through the editable-text and value interfaces, and reads back what the window shows
+and the files it writes. Every wait has a deadline; the first failed check ends the run.
+"""
+
+import collections
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+from gi.repository import Gio, GLib
+
+import xwindow
+
+T0 = time.monotonic()
+WORK = os.environ.get("TAMRA_E2E_WORK") or tempfile.mkdtemp(prefix="tamra-e2e.")
+SHOTS = os.environ.get("TAMRA_E2E_SHOTS") or WORK
+MAIN_PREFIX = "Tamra Combinations <"
+
+
+class Failure(Exception):
+    pass
+
+
+def log(text):
+    print("[%6.1fs] %s" % (time.monotonic() - T0, text), flush=True)
+
+
+def check(condition, what, detail=None):
+    if not condition:
+        raise Failure(what + ("" if detail is None else ": %s" % (detail,)))
+    log("  ok  " + what)
+
+
+def check_equal(actual, expected, what):
+    check(actual == expected, what, "expected %r, got %r" % (expected, actual))
+
+
+def wait_for(probe, what, timeout=10.0):
+    """Polls probe() until it returns something truthy; AT-SPI errors of vanishing objects are retried."""
+    deadline = time.monotonic() + timeout
+    last_error = None
+    while time.monotonic() < deadline:
+        try:
+            result = probe()
+            if result:
+                return result
+        except GLib.Error as error:
+            last_error = error
+        time.sleep(0.1)
+    raise Failure("timed out after %.0fs waiting for %s%s" % (timeout, what, "" if last_error is None else " (%s)" % last_error))
+
+
+# ---------------------------------------------------------------------------------------------
+# AT-SPI helpers
+
+
+def fresh(acc):
+    # The client library caches names, states and children; the program changes them all the time.
+    acc.clear_cache()
+    return acc
+
+
+def state_names(acc):
+    return {pyatspi.stateToString(s) for s in fresh(acc).getState().getStates()}
+
+
+def showing(acc):
+    return "showing" in state_names(acc)
+
+
+def enabled(acc):
+    return "enabled" in state_names(acc)
+
+
+def children(acc):
+    fresh(acc)
+    return [c for c in (acc.getChildAtIndex(i) for i in range(acc.childCount)) if c is not None]
+
+
+def walk(acc):
+    yield acc
+    for child in children(acc):
+        yield from walk(child)
+
+
+def find(root, role, name=None, match=None):
+    for acc in walk(root):
+        if acc.getRoleName() != role:
+            continue
+        if name is not None and acc.name != name:
+            continue
+        if match is not None and not match(acc):
+            continue
+        return acc
+    return None
+
+
+def find_all(root, role):
+    return [acc for acc in walk(root) if acc.getRoleName() == role]
+
+
+def control_after(root, label, role):
+    """The first control of the role after the label: how a screen reader user finds an unnamed field."""
+    seen = False
+    for acc in walk(root):
+        if not seen:
+            seen = acc.getRoleName() == "label" and acc.name == label
+        elif acc.getRoleName() == role:
+            return acc
+    raise Failure("no %s after the label %r" % (role, label))
+
+
+_a11y_bus = None
+
+
+def a11y_bus():
+    global _a11y_bus
+    if _a11y_bus is None:
+        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        reply = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                  GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 5000, None)
+        flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
+        _a11y_bus = Gio.DBusConnection.new_for_address_sync(reply.unpack()[0], flags, None, None)
+    return _a11y_bus
+
+
+def act(acc, action=None):
+    """Runs an accessible action without waiting for it to finish.
+
+    A button that opens a modal dialog returns only when the dialog closes, so the call is sent
+    without asking for a reply; the caller then waits for what the action shows.
+    """
+    actions = fresh(acc).queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    wanted = [action] if action else ["Press", "Toggle", "Click"]
+    index = next((i for i, n in enumerate(names) if n in wanted), None)
+    if index is None:
+        raise Failure("%s %r offers no action %s (it has %s)" % (acc.getRoleName(), acc.name, wanted, names))
+    message = Gio.DBusMessage.new_method_call(acc.app.bus_name, acc.path,
+                                              "org.a11y.atspi.Action", "DoAction")
+    message.set_body(GLib.Variant("(i)", (index,)))
+    message.set_flags(Gio.DBusMessageFlags.NO_REPLY_EXPECTED)
+    a11y_bus().send_message(message, Gio.DBusSendMessageFlags.NONE)
+    a11y_bus().flush_sync(None)
+
+
+def press(root, name, role="push button"):
+    if root.getRoleName() == "frame":
+        # A user cannot reach the main window past an open dialog; AT-SPI actions could.
+        app = root.get_parent()
+        blocking = [w.name for w in children(app) if w.getRoleName() in ("dialog", "alert") and showing(w)]
+        if blocking:
+            raise Failure("pressing %r in the main window while %s is open" % (name, blocking))
+    button = wait_for(lambda: find(root, role, name), "the %s %r" % (role, name))
+    wait_for(lambda: enabled(button), "the %s %r to be enabled" % (role, name))
+    act(button)
+
+
+def wait_equal(probe, expected, what, timeout=10.0):
+    """Polls until probe() equals expected; the failure tells the last value seen."""
+    seen = []
+
+    def probe_and_keep():
+        seen[:] = [probe()]
+        return seen[0] == expected
+
+    try:
+        wait_for(probe_and_keep, what, timeout)
+    except Failure:
+        raise Failure("%s: expected %r, last seen %r" % (what, expected, seen[0] if seen else None))
+    log("  ok  " + what)
+
+
+def set_value(acc, value):
+    acc.queryValue().currentValue = float(value)
+    wait_for(lambda: fresh(acc).queryValue().currentValue == float(value), "the value %s" % value, 3)
+
+
+def set_text(acc, text):
+    if not acc.queryEditableText().setTextContents(text):
+        raise Failure("the %s refused the text %r" % (acc.getRoleName(), text))
+
+
+def text_of(acc):
+    return fresh(acc).queryText().getText(0, -1)
+
+
+def screenshot(name):
+    # Let the window finish painting what just changed.
+    time.sleep(0.4)
+    path = os.path.join(SHOTS, "e2e-%s.png" % name)
+    subprocess.run(["import", "-window", "root", path], check=True, timeout=20)
+    log("  shot %s" % path)
+
+
+# ---------------------------------------------------------------------------------------------
+# The program
+
+
+RUNNING = []
+
+
+class Program:
+    def __init__(self, binary, data_home):
+        self.binary = binary
+        self.env = dict(os.environ, XDG_DATA_HOME=data_home, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
+                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self.env.pop("QT_QPA_PLATFORMTHEME", None)
+        self.proc = None
+        self.app = None
+        self.output = None
+
+    def start(self, label):
+        self.output = open(os.path.join(WORK, "tamra-%s.log" % label), "w")
+        self.proc = subprocess.Popen([self.binary], env=self.env, stdout=self.output, stderr=subprocess.STDOUT)
+        RUNNING.append(self)
+        pid = self.proc.pid
+        self.app = wait_for(lambda: self.find_app(pid), "the program (pid %d) on the accessibility bus" % pid, 20)
+        log("started %s (pid %d)" % (self.binary, pid))
+
+    @staticmethod
+    def find_app(pid):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in children(desktop):
+            try:
+                if app.get_process_id() == pid:
+                    return app
+            except GLib.Error:
+                continue
+        return None
+
+    def windows(self):
+        return [w for w in children(self.app) if showing(w)]
+
+    def window(self, role, name=None, timeout=10.0, match=None):
+        def probe():
+            for w in self.windows():
+                if w.getRoleName() == role and (name is None or w.name == name) and (match is None or match(w)):
+                    return w
+            return None
+        return wait_for(probe, "the %s %r" % (role, name or "window"), timeout)
+
+    def main(self):
+        return self.window("frame")
+
+    def dialog(self, title, timeout=10.0):
+        return self.window("dialog", title, timeout)
+
+    def question(self, text, timeout=10.0):
+        return self.window("alert", timeout=timeout, match=lambda w: find(w, "label", text) is not None)
+
+    def answer(self, text, button, shot=None):
+        box = self.question(text)
+        log("asked %r" % text)
+        if shot:
+            screenshot(shot)
+        press(box, button)
+        wait_for(lambda: not showing(box), "the question %r to close" % text)
+        log("answered %s" % button)
+
+    def gone(self, acc, what):
+        wait_for(lambda: not showing(acc), "%s to close" % what)
+
+    def close(self, save_answer="Yes", timeout=15.0):
+        """Closes the main window as the window manager's close button does; answers the save question."""
+        main = self.main()
+        title = xwindow.close_window(self.proc.pid, MAIN_PREFIX)
+        check(title is not None, "sent the close request to the main window")
+        asked = False
+        deadline = time.monotonic() + timeout
+        while self.proc.poll() is None and time.monotonic() < deadline:
+            try:
+                box = next((w for w in self.windows() if w.getRoleName() == "alert"), None)
+            except GLib.Error:
+                box = None  # the program is on its way out
+            if box is not None and find(box, "label", "Save combinations?"):
+                asked = True
+                log("asked 'Save combinations?'")
+                press(box, save_answer)
+                log("answered %s" % save_answer)
+                wait_for(lambda: not showing(box), "the save question to close")
+            time.sleep(0.1)
+        if self.proc.poll() is None:
+            raise Failure("the program did not end within %.0fs after the close request" % timeout)
+        check_equal(self.proc.returncode, 0, "the program ended with exit code 0")
+        self.output.close()
+        del main
+        return asked
+
+    def kill(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait(5)
+
+
+# What the main window shows.
+
+
+def status(main, field):
+    acc = find(main, "filler", field)
+    if acc is None:
+        raise Failure("no status field %r" % field)
+    return fresh(acc).description
+
+
+def rows(main, list_name):
+    lst = find(main, "list", list_name)
+    if lst is None:
+        raise Failure("no list %r" % list_name)
+    return [c.name for c in children(lst)]
+
+
+ROW = re.compile(r"^(\d+): ([0-9,]*)(?:, (\d+) matched)?$")
+
+
+def combination_rows(main):
+    """The combination list as (text, matches) pairs, read from the row descriptions."""
+    result = []
+    for i, row in enumerate(rows(main, "Combinations")):
+        m = ROW.match(row)
+        if not m or int(m.group(1)) != i + 1:
+            raise Failure("combination row %d reads %r" % (i + 1, row))
+        result.append((m.group(2), int(m.group(3) or 0)))
+    return result
+
+
+def messages(main):
+    return rows(main, "Messages")
+
+
+def wait_message(main, prefix, count=1, timeout=60.0):
+    found = wait_for(lambda: [m for m in messages(main) if m.startswith(prefix)][count - 1:],
+                     "message %d starting %r" % (count, prefix), timeout)
+    return found[0]
+
+
+def group_button(main, name):
+    return find(main, "push button", name)
+
+
+# ---------------------------------------------------------------------------------------------
+# Independent reckoning of what the program must show
+
+
+def normalise(numbers):
+    return ",".join("%02d" % n for n in sorted(set(numbers)))
+
+
+def matches(entry, winning):
+    return len(set(entry.split(",")) & set(winning.split(","))) if winning else 0
+
+
+def win_summary(entries, winning, orup):
+    if not entries:
+        return "empty"
+    tally = collections.Counter(matches(e, winning) for e in entries)
+    levels = "".join(" %d\u00d7%d " % (tally[k], k) for k in sorted(tally, reverse=True) if k >= orup and tally[k])
+    average = sum(k * c for k, c in tally.items()) / len(entries)
+    return (levels.strip() or "none") + " " + " (%.3f)" % average
+
+
+def error_measure(ranks, guess, pool):
+    if not ranks:
+        return "N/A"
+    total = sum(int(r) for r in ranks.split(","))
+    low = guess * (guess + 1) // 2
+    return "%.4f" % ((total - low) / (guess * (pool - guess)))
+
+
+def read_ini(path):
+    """Sections by lower-case name, each an ordered list of (key, value); names keep their case."""
+    sections = collections.OrderedDict()
+    current = None
+    with open(path, "rb") as f:
+        raw = f.read()
+    for line in raw.decode("utf-8").splitlines():
+        if line.startswith("[") and line.rstrip().endswith("]"):
+            current = sections.setdefault(line.strip()[1:-1], [])
+        elif current is not None and "=" in line:
+            key, value = line.split("=", 1)
+            current.append((key, value))
+    return sections
+
+
+def ini_value(sections, section, key):
+    for name, pairs in sections.items():
+        if name.lower() == section.lower():
+            for k, v in pairs:
+                if k.lower() == key.lower():
+                    return v
+    return None
+
+
+def make_draws(rng, count, guess, pool):
+    draws = [rng.sample(range(1, pool + 1), guess) for _ in range(count)]
+    styles = [
+        lambda ns: ",".join(str(n) for n in ns),
+        lambda ns: " , ".join("%02d" % n for n in ns),
+        lambda ns: "%d, %d ,%d" % tuple(ns[:3]) + "".join(",  %d " % n for n in ns[3:]),
+    ]
+    lines = []
+    for i, ns in enumerate(draws):
+        lines.append(styles[i % len(styles)](ns))
+        if i == 4:
+            lines.append("   ")  # a blank line between draws disappears
+    return draws, "\n".join(lines) + "\n"
+
+
+# ---------------------------------------------------------------------------------------------
+# Dialog steps shared by the scenarios
+
+
+def define_system(program, name, guess, pool, shot=None):
+    dialog = program.dialog("Tamra system definition")
+    log("the system definition dialog is open")
+    set_text(control_after(dialog, "System name:", "text"), name)
+    set_value(control_after(dialog, "Drawing", "spin button"), guess)
+    set_value(control_after(dialog, "from the pool of", "spin button"), pool)
+    if shot:
+        screenshot(shot)
+    press(dialog, "OK")
+    program.gone(dialog, "the system definition dialog")
+    log("defined %s: %d of %d" % (name, guess, pool))
+
+
+def enter_history(program, draws, text, shots=None):
+    dialog = program.dialog("History of draws (last at top)")
+    log("the history editor is open")
+    memo = wait_for(lambda: find(dialog, "text", match=showing), "the history memo")
+    set_text(memo, text)
+    if shots:
+        screenshot(shots[0])
+    press(dialog, "Next")
+    shown = wait_for(lambda: (lambda lst: lst if lst and showing(lst) else None)(find(dialog, "list")),
+                     "the Check page")
+    check_equal([c.name for c in children(shown)], [normalise(d) for d in draws],
+                "the Check page lists every draw normalised, newest first")
+    if shots:
+        screenshot(shots[1])
+    press(dialog, "Save & Exit")
+    program.gone(dialog, "the history editor")
+
+
+def pick(grid, numbers):
+    cells = {c.name: c for c in children(grid)}
+    for n in numbers:
+        act(cells[str(n)], "Toggle")
+
+
+def checked_numbers(grid):
+    return sorted(int(c.name) for c in children(grid) if "checked" in state_names(c))
+
+
+def wait_checked(grid, expected, what):
+    wait_equal(lambda: checked_numbers(grid), sorted(expected), what, 5)
+
+
+def change_system_items(main):
+    menu = find(main, "menu item", "Change system")
+    if menu is None:
+        raise Failure("no 'Change system' submenu")
+    items = [c for c in walk(menu) if c.getRoleName() in ("radio menu item", "check menu item", "menu item")
+             and c is not menu and c.name != "Change system"]
+    # Qt shows the items of the exclusive group as plain menu items; only the checked state tells.
+    return [(c.name, "checked" in state_names(c)) for c in items], items
+
+
+# ---------------------------------------------------------------------------------------------
+# Scenario 1: a first start, a whole round, a restart
+
+
+def scenario_first_start(binary, data_home):
+    log("== Scenario 1: first start, one round, restart")
+    folder = os.path.join(data_home, "Tamra")
+    conf = os.path.join(folder, "tamra.conf")
+    check(not os.path.exists(folder), "the data folder starts empty")
+    rng = random.Random(2026)
+    guess, pool, orup = 6, 49, 3
+
+    program = Program(binary, data_home)
+    program.start("first")
+    define_system(program, "Lotto", guess, pool, shot="system-definition")
+    main = program.main()
+    wait_equal(lambda: fresh(main).name, "Tamra Combinations <Lotto>", "the caption names the new system")
+    check_equal(ini_value(read_ini(conf), "Lotto", "Pool"), "49", "the new system is in tamra.conf")
+
+    draws, text = make_draws(rng, 30, guess, pool)
+    enter_history(program, draws, text, shots=("history-edit", "history-check"))
+    wait_equal(lambda: status(main, "History"), "30", "History field reads 30")
+
+    # A new system has no prediction yet: the program offers to train; first make it quick.
+    program.answer("Recalculate network", "Cancel", shot="question-recalculate")
+    press(main, "Neural network settings")
+    dialog = program.dialog("Neural Net Settings")
+    set_value(control_after(dialog, "Epoch count:", "spin button"), 200)
+    screenshot("network-settings")
+    press(dialog, "OK")
+    program.gone(dialog, "the network settings")
+    program.answer("Neural network configuration has changed. Recalculate network?", "Cancel")
+    check_equal(status(main, "Epochs"), "200", "Epochs field reads 200")
+
+    press(main, "Recalculate network")
+    closing = wait_message(main, "training ended, closing mean square error ")
+    check(re.fullmatch(r"training ended, closing mean square error \d+\.\d{6}", closing),
+          "training ended with a six-decimal error", closing)
+    lines = messages(main)
+    check("network training started" in lines, "the start of training is logged")
+    wait_for(lambda: "added the most probable combination" in messages(main), "the automatic addition")
+    auto = combination_rows(main)
+    check_equal(len(auto), 1, "training added the most probable combination")
+    most_probable = auto[0][0]
+
+    # The prediction view: three groups that share the pool.
+    press(main, "View draw predictions")
+    view = program.dialog("Next draw probabilities")
+    tree = find(view, "tree")
+    cells = [c.name for c in children(tree) if c.getRoleName() == "table cell"]
+    roots = [c for c in cells if re.fullmatch(r"(Most probable|Above average|Below average) \(\d+\)", c)]
+    log("  roots: %s" % roots)
+    check_equal(len(roots), 3, "the view has three groups")
+    counts = [int(re.search(r"\((\d+)\)", r).group(1)) for r in roots]
+    check_equal(roots[0], "Most probable (6)", "the first group holds Guess numbers")
+    check(roots[1].startswith("Above average") and roots[2].startswith("Below average"), "group order")
+    check_equal(sum(counts), pool, "the groups cover the pool")
+    top = cells[1:7]
+    check(all(re.fullmatch(r"\d\.\d{8}", p) for p in top), "probabilities shown with eight decimals", top)
+    check_equal(top, sorted(top, reverse=True), "the most probable group is in rank order")
+    screenshot("predictions")
+    press(view, "OK")
+    program.gone(view, "the prediction view")
+
+    press(main, "Add pseudo-random")
+    dialog = program.dialog("Pseudo-random combinations")
+    check_equal([c.name for c in find_all(dialog, "push button")][:3], ["2", "8", "100"],
+                "the batch buttons show the presets")
+    screenshot("pseudo-random")
+    press(dialog, "8")
+    program.gone(dialog, "the pseudo-random dialog")
+    wait_message(main, "added 8 pseudo-random combinations")
+    entries = combination_rows(main)
+    check_equal(len(entries), 9, "eight combinations were added")
+    batch = [e for e, _ in entries[1:]]
+    check_equal(batch, sorted(batch), "the batch is appended in ascending order")
+    check_equal(len(set(batch)), 8, "the batch has no repeats")
+    check(all(len(e) == guess * 3 - 1 for e in batch), "every combination holds Guess numbers")
+
+    # Selecting a row names it in the delete command and marks its numbers on the board.
+    before = [e for e, _ in entries]
+    act(children(find(main, "list", "Combinations"))[2], "Toggle")
+    wait_equal(lambda: bool(find(main, "push button", "Delete (No. 3)")), True,
+               "selecting row 3 renames the command to Delete (No. 3)")
+    wait_equal(lambda: fresh(find(main, "filler", "Number board")).description.split("Selected: ")[-1],
+               ", ".join(before[2].split(",")) + ".", "the board marks the numbers of row 3")
+    press(main, "Delete (No. 3)")
+    wait_equal(lambda: [e for e, _ in combination_rows(main)], before[:2] + before[3:], "row 3 is deleted")
+    check_equal(status(main, "Result list"), "8", "Result list field reads 8")
+
+    press(main, "Add most probable")
+    wait_for(lambda: len(combination_rows(main)) == 9, "the most probable combination")
+    check_equal(combination_rows(main)[-1][0], most_probable, "Add most probable repeats the training's choice")
+
+    # A manual pick on the grid, by number, as a screen reader user does it.
+    mp = [int(x) for x in most_probable.split(",")]
+    manual = [n for n in (3, 17, 25, 31, 44, 49, 12, 20, 28, 36, 41, 46) if n not in mp][:guess]
+    press(main, "Add manual")
+    picker = program.dialog("Enter manual combination")
+    grid = find(picker, "panel", "Number grid")
+    check_equal([c.name for c in children(grid)], [str(n) for n in range(1, pool + 1)],
+                "the grid offers every number of the pool")
+    ok = find(picker, "push button", "OK")
+    order = manual[:]
+    rng.shuffle(order)
+    extra = next(n for n in range(1, pool + 1) if n not in manual)
+    pick(grid, order[:-1] + [extra])
+    wait_checked(grid, order[:-1] + [extra], "the picked numbers are checked")
+    check(enabled(ok), "OK is enabled with Guess numbers")
+    pick(grid, [extra])
+    wait_checked(grid, order[:-1], "toggling a number again takes it away")
+    check(not enabled(ok), "OK is disabled with one number short")
+    pick(grid, order[-1:])
+    wait_checked(grid, manual, "the last number is checked")
+    check_equal(text_of(find(picker, "text", "Selected numbers")).split(), normalise(manual).split(","),
+                "the selection memo lists the numbers in order")
+    screenshot("manual-pick")
+    press(picker, "OK")
+    program.gone(picker, "the manual picker")
+    wait_for(lambda: len(combination_rows(main)) == 10, "the manual combination")
+    check_equal(combination_rows(main)[-1][0], normalise(manual), "the manual combination is appended")
+    check_equal(status(main, "Result list"), "10", "Result list field reads 10")
+
+    press(main, "Save")
+    comb = os.path.join(folder, "Lotto.comb")
+    listed = [e for e, _ in combination_rows(main)]
+    wait_for(lambda: os.path.exists(comb), "Lotto.comb")
+    with open(comb, "rb") as f:
+        saved = f.read()
+    check_equal(saved.decode().split("\r\n"), listed + [""], "Save wrote the list, CR LF lines")
+
+    # Winning numbers: three of the most probable and three of the manual pick.
+    newest = normalise(draws[0])
+    winning = normalise(mp[:3] + [n for n in manual if n not in mp[:3]][:3])
+    check(winning != newest, "the winning numbers differ from the newest draw")
+    check_equal(find(main, "filler", "Winning numbers").description, ", ".join(newest.split(",")),
+                "the strip shows the newest draw before any winning numbers")
+    press(main, "Winning numbers")
+    picker = program.dialog("Enter winning numbers using mouse")
+    grid = find(picker, "panel", "Number grid")
+    wait_checked(grid, [int(x) for x in newest.split(",")], "the picker opens with the newest draw checked")
+    press(picker, "Clear")
+    wait_checked(grid, [], "Clear empties the selection")
+    pick(grid, [int(x) for x in winning.split(",")])
+    wait_checked(grid, [int(x) for x in winning.split(",")], "the winning numbers are checked")
+    screenshot("winning-numbers")
+    press(picker, "OK")
+    program.gone(picker, "the winning-numbers picker")
+
+    expected_rows = [(e, matches(e, winning)) for e in listed]
+    wait_equal(lambda: combination_rows(main), expected_rows, "every row shows its match count")
+    check_equal(status(main, "Win"), win_summary(listed, winning, orup), "the Win field sums up the matches")
+    check_equal(find(main, "filler", "Winning numbers").description, ", ".join(winning.split(",")),
+                "the strip shows the winning numbers")
+    board = fresh(find(main, "filler", "Number board")).description
+    check(board.startswith("Drawn: ") and all(str(int(x)) in board for x in winning.split(",")),
+          "the board marks the drawn numbers", board)
+    error_text = status(main, "Error")
+    check(re.fullmatch(r"-?\d\.\d{4}", error_text), "the Error field holds a measure", error_text)
+    screenshot("main-round")
+
+    press(main, "Go to next round")
+    program.answer("Close this round and prepare for new draw!?", "OK", shot="question-next-round")
+    wait_message(main, "training ended, closing mean square error ", count=2)
+    wait_equal(lambda: status(main, "History"), "31", "History field reads 31")
+    after = wait_for(lambda: combination_rows(main) if "added the most probable combination" in
+                     messages(main)[-3:] else None, "the addition after the new training")
+    check_equal(len(after), 1, "the list holds only the new most probable combination")
+    check_equal(status(main, "Result list"), "1", "Result list field reads 1")
+    check(enabled(group_button(main, "Go to next round")), "Go to next round stays enabled")
+    check(enabled(group_button(main, "Add last time probable")), "Add last time probable is enabled")
+    new_list = [e for e, _ in after]
+
+    asked = program.close(save_answer="Yes")
+    check(asked, "closing asked whether to save the changed list")
+
+    sections = read_ini(conf)
+    check_equal(ini_value(sections, "Lotto", "history"), "31", "tamra.conf: history=31")
+    check_equal(ini_value(sections, "Lotto-Hist", "31"), winning, "tamra.conf: the round's draw is draw 31")
+    check_equal(ini_value(sections, "Lotto-Hist", "30"), newest, "tamra.conf: the old newest draw is 30")
+    check_equal([k for k, _ in sections.get("Lotto-Hist", [])], [str(k) for k in range(31, 0, -1)],
+                "tamra.conf: the history keys run from 31 down to 1")
+    check_equal(ini_value(sections, "Lotto", "TeachRate"), "0.699999988079071", "tamra.conf: TeachRate")
+    check_equal(ini_value(sections, "Lotto", "EpochCount"), "200", "tamra.conf: EpochCount")
+    check_equal(ini_value(sections, "Lotto", "Draw"), winning, "tamra.conf: Draw holds the winning numbers")
+    ranks = ini_value(sections, "Lotto", "LastProb") or ""
+    check(re.fullmatch(r"\d\d(,\d\d){5}", ranks), "tamra.conf: LastProb holds six ranks", ranks)
+    check_equal(sum(1 for r in ranks.split(",") if int(r) <= guess), 3,
+                "three winning numbers stood among the Guess most probable")
+    check_equal(error_text, error_measure(ranks, guess, pool), "the Error field agrees with the ranks")
+    probabilities = [ini_value(sections, "Lotto", "p %d" % n) for n in range(1, pool + 1)]
+    check(all(p is not None for p in probabilities) and any(float(p) > 0 for p in probabilities),
+          "tamra.conf: a probability for every number")
+    with open(comb, "rb") as f:
+        check_equal(f.read().decode().split("\r\n"), new_list + [""], "Lotto.comb holds the list at exit")
+
+    # Everything comes back at the next start, without a question.
+    program = Program(binary, data_home)
+    program.start("restart")
+    main = program.main()
+    wait_equal(lambda: fresh(main).name, "Tamra Combinations <Lotto>", "restart: the caption names Lotto")
+    wait_equal(lambda: status(main, "History"), "31", "restart: History 31")
+    check_equal(status(main, "Epochs"), "200", "restart: Epochs 200")
+    check_equal([e for e, _ in combination_rows(main)], new_list, "restart: the list is back")
+    check_equal(find(main, "filler", "Winning numbers").description, ", ".join(winning.split(",")),
+                "restart: the winning numbers are back")
+    check_equal(status(main, "Error"), error_text, "restart: the Error field is back")
+    check_equal(status(main, "Win"), win_summary(new_list, winning, orup), "restart: the Win field")
+    time.sleep(0.5)
+    check(not [w for w in program.windows() if w.getRoleName() in ("alert", "dialog")],
+          "restart: no question and no dialog with stored probabilities")
+    return program
+
+
+# ---------------------------------------------------------------------------------------------
+# Scenario 2: a second system, switching, deleting, a second copy of the program
+
+
+def scenario_two_systems(binary, data_home, program):
+    log("== Scenario 2: two systems, second start, deletion")
+    conf = os.path.join(data_home, "Tamra", "tamra.conf")
+    main = program.main()
+    # A second start hands over to the running copy and ends at once.
+    second = subprocess.Popen([binary], env=program.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        code = second.wait(10)
+    except subprocess.TimeoutExpired:
+        second.kill()
+        raise Failure("the second copy did not end within 10s")
+    check_equal(code, 0, "the second copy ended with exit code 0")
+    check(program.proc.poll() is None and showing(program.main()), "the first copy still runs")
+    frames = [w for app in children(pyatspi.Registry.getDesktop(0)) if app.name == "tamra"
+              for w in children(app) if w.getRoleName() == "frame" and showing(w)]
+    check_equal(len(frames), 1, "one main window stands")
+
+    check(not enabled(group_button(main, "Delete system")), "Delete system is disabled with one system")
+    press(main, "Add new system")
+    define_system(program, "Euro", 5, 50)
+    draws, text = make_draws(random.Random(5), 12, 5, 50)
+    # Numbers must be separated by commas: a line with blanks only is refused, and says where.
+    dialog = program.dialog("History of draws (last at top)")
+    set_text(wait_for(lambda: find(dialog, "text", match=showing), "the history memo"), "1 2 3 4 5\n" + text)
+    press(dialog, "Next")
+    program.answer("Error on line 0: 12345 is not valid combination!", "OK")
+    check(showing(find(dialog, "push button", "Next")), "the editor stays on its Edit page")
+    enter_history(program, draws, text)
+    program.answer("Recalculate network", "Cancel")
+    wait_equal(lambda: fresh(main).name, "Tamra Combinations <Euro>", "Euro is the current system")
+    check_equal(status(main, "History"), "12", "Euro: History 12")
+    check_equal(status(main, "Result list"), "0", "Euro: an empty list")
+    screenshot("main-two-systems")
+
+    items, accs = change_system_items(main)
+    check_equal(items, [("Lotto", False), ("Euro", True)],
+                "Change system lists both, Euro checked")
+
+    act(accs[0])  # Lotto
+    wait_equal(lambda: fresh(main).name, "Tamra Combinations <Lotto>", "switched to Lotto")
+    wait_equal(lambda: status(main, "History"), "31", "Lotto: History 31")
+    items, accs = change_system_items(main)
+    check_equal(items, [("Lotto", True), ("Euro", False)], "Lotto is now checked")
+    sections = read_ini(conf)
+    check_equal(ini_value(sections, "General", "System"), "Euro", "the switch saved the system being left")
+    check_equal(ini_value(sections, "Euro", "Form width") is not None, True, "Euro's settings were written")
+
+    act(accs[1])  # back to Euro, to delete it
+    wait_equal(lambda: fresh(main).name, "Tamra Combinations <Euro>", "switched back to Euro")
+    # Euro has a history but no prediction, so every load of it offers to train.
+    program.answer("Recalculate network", "Cancel")
+    check(enabled(group_button(main, "Delete system")), "Delete system is enabled with two systems")
+    press(main, "Delete system")
+    program.answer("Delete tamra system Euro and exit application?", "OK", shot="question-delete-system")
+    wait_equal(lambda: fresh(main).name, "Tamra Combinations <Lotto>", "Lotto is loaded after the deletion")
+    check(program.proc.poll() is None, "the program goes on after the deletion")
+    wait_equal(lambda: status(main, "History"), "31", "Lotto: History 31 after the deletion")
+    items, _ = change_system_items(main)
+    check_equal(items, [("Lotto", True)], "Change system lists Lotto alone")
+    wait_equal(lambda: enabled(group_button(main, "Delete system")), False, "Delete system is disabled again")
+    names = [n.lower() for n in read_ini(conf)]
+    check("euro" not in names and "euro-hist" not in names, "tamra.conf holds no Euro sections", names)
+
+    program.close(save_answer="No")
+    names = [n.lower() for n in read_ini(conf)]
+    check("lotto" in names and "euro" not in names, "after exit only Lotto remains", names)
+
+
+def dump_windows(program):
+    if program.proc is None or program.proc.poll() is not None:
+        return
+    try:
+        for w in program.windows():
+            log("  window %s %r" % (w.getRoleName(), w.name))
+            for acc in walk(w):
+                if acc.getRoleName() in ("label", "push button", "text", "list item", "filler") and acc.name:
+                    log("    %s %r %r" % (acc.getRoleName(), acc.name, fresh(acc).description))
+    except Exception as error:  # the program may be gone
+        log("  (no window dump: %s)" % error)
+
+
+def main():
+    binary = sys.argv[1]
+    data_home = os.path.join(WORK, "data")
+    os.makedirs(data_home, exist_ok=True)
+    try:
+        program = scenario_first_start(binary, data_home)
+        scenario_two_systems(binary, data_home, program)
+    except Exception as failure:
+        log("FAIL %s" % failure)
+        import traceback
+        log("  at " + " <- ".join("%s:%d" % (f.name, f.lineno) for f in reversed(traceback.extract_tb(failure.__traceback__))
+                                   if f.filename.endswith("scenarios.py")))
+        try:
+            subprocess.run(["import", "-window", "root", os.path.join(WORK, "failure.png")], timeout=20)
+            log("  screen at the failure: %s" % os.path.join(WORK, "failure.png"))
+        except Exception:
+            pass
+        for program in RUNNING:
+            dump_windows(program)
+        for name in sorted(os.listdir(WORK)):
+            if name.startswith("tamra-") and name.endswith(".log"):
+                with open(os.path.join(WORK, name)) as f:
+                    tail = f.read()[-2000:]
+                if tail.strip():
+                    log("  %s:\n%s" % (name, tail))
+        print("e2e: 0 passed, 1 failed")
+        return 1
+    finally:
+        for program in RUNNING:
+            program.kill()
+    print("e2e: 2 passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
