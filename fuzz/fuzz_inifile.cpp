@@ -15,13 +15,12 @@
 
 namespace {
 
-// TIniFile reads only from disk, so every input goes through one file. A tmpfs keeps that and the
-// atomic replace of flush() cheap.
+// TIniFile reads only from disk, so every input goes through one file. tools/fuzz.sh points TMPDIR at
+// a tmpfs, which keeps that and the atomic replace of flush() cheap.
 const QString& ScratchPath()
 {
     static const auto dir = [] {
-        const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-        auto made = std::make_unique<QTemporaryDir>(base + QStringLiteral("/tamra-fuzz-XXXXXX"));
+        auto made = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tamra-fuzz-XXXXXX"));
         FUZZ_REQUIRE(made->isValid());
         return made;
     }();

@@ -16,6 +16,11 @@ echo "== Fuzz build (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)"
 cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 cmake --build "$build" -j"$(tamra_jobs)"
 
+# The ini target writes every input to a file; a crash leaves its scratch folder behind, so all of
+# them live in one folder of this run, on a tmpfs where there is one.
+scratch=$(mktemp -d "$( [ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}" )/tamra-fuzz.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR="$scratch"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 

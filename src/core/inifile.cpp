@@ -26,6 +26,7 @@ bool IsBlank(QChar c)
     case 0x0D: // CR
     case 0x1A: // end-of-file mark of old editors
     case 0x20:
+    case 0xFEFF: // a stray byte order mark, which a rewrite would move to the start of the file
         return true;
     default:
         return false;

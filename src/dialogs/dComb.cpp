@@ -8,13 +8,11 @@
 
 #include <QAction>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QTextOption>
 #include <algorithm>
 #include <optional>
@@ -116,6 +114,10 @@ TdlgComb::TdlgComb(int pool, long double totalWeight, const TProbabilityList& li
     RzButton3->setObjectName("RzButton3");
     BindButtonToAction(RzButton3, OK);
 
+    // Enter must not press "Clear" (the first button in the focus chain) and wipe the picked numbers.
+    for (QPushButton* button : {RzButton1, RzButton2, RzButton3})
+        button->setAutoDefault(false);
+
     setTabOrder(Memo1, RzButton1);
     setTabOrder(RzButton1, RzButton2);
     setTabOrder(RzButton2, RzButton3);
@@ -153,9 +155,12 @@ TdlgComb::TdlgComb(int pool, long double totalWeight, const TProbabilityList& li
     resize(OpeningClientSize);
     // A hidden dialog gets its resize event only when shown; the grid must have its size before that.
     placeComponents();
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+void TdlgComb::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    TamraStyle::CentreOnScreen(this);
 }
 
 QStringList TdlgComb::selection() const
@@ -215,7 +220,8 @@ void TdlgComb::PaintBox1Paint(QPainter& painter)
     const QStringList selected = selection();
     const QFontMetrics metrics(painter.font());
     const QPen labelGrey(TamraStyle::Grey);
-    const QPen cornerPen(TamraStyle::Grey, 3);
+    // The platform's wide pens end in round caps.
+    const QPen cornerPen(TamraStyle::Grey, 3, Qt::SolidLine, Qt::RoundCap);
 
     for (int n = 1; n <= m_pool; ++n) {
         const QRect cell = TamraGeometry::GridCellRect(n, size, m_cols);
@@ -228,11 +234,12 @@ void TdlgComb::PaintBox1Paint(QPainter& painter)
         const int y = cell.top() + (cell.height() - th) / 2;
         const QPoint baseline(x, y + metrics.ascent());
 
+        // Only the label is clipped to its cell; the corner lines are not.
+        painter.setClipRect(cell);
         if (selected.contains(FormatTwoDigits(n))) {
-            painter.save();
-            painter.setClipRect(cell);
             painter.setPen(Qt::black);
             painter.drawText(baseline, label);
+            painter.setClipping(false);
             // Corners of the cell, its right and bottom edges being exclusive.
             const int right = cell.left() + cell.width();
             const int bottom = cell.top() + cell.height();
@@ -241,10 +248,10 @@ void TdlgComb::PaintBox1Paint(QPainter& painter)
             painter.drawLine(right, cell.top(), x + tw, y);
             painter.drawLine(right, bottom, x + tw, y + th);
             painter.drawLine(cell.left(), bottom, x, y + th);
-            painter.restore();
         } else {
             painter.setPen(labelGrey);
             painter.drawText(baseline, label);
+            painter.setClipping(false);
         }
 
         painter.setPen(labelGrey);

@@ -7,7 +7,6 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeWidget>
 
 namespace {
@@ -54,6 +53,7 @@ TdlgProbabilities::TdlgProbabilities(const TProbabilityList& list, long double t
     TreeView1->setHeaderHidden(true);
     TreeView1->setColumnCount(1);
     TreeView1->setIconSize(QSize(18, 18));
+    TreeView1->setAccessibleName(QStringLiteral("Next draw probabilities"));
 
     OK = new QPushButton("OK", this);
     OK->setObjectName("OK");
@@ -112,9 +112,5 @@ void TdlgProbabilities::resizeEvent(QResizeEvent* event)
 void TdlgProbabilities::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (const QScreen* where = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(where->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    TamraStyle::CentreOnScreen(this);
 }

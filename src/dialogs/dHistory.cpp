@@ -107,6 +107,9 @@ TdlgHistory::TdlgHistory(const QStringList& history, int guess, int pool, QWidge
     Memo1->setFont(TamraStyle::PointFont(QStringLiteral("Courier New"), 8));
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setWordWrapMode(QTextOption::NoWrap);
+    // Tab moves on to the buttons, as in any memo of a dialog; draws never hold a tab.
+    Memo1->setTabChangesFocus(true);
+    Memo1->setAccessibleName(QStringLiteral("Draws, newest first"));
 
     RzButton1 =
         MakeButton(QStringLiteral("RzButton1"), QStringLiteral("Next"), {273, 357, 75, 25}, TabSheet1);
@@ -132,6 +135,7 @@ TdlgHistory::TdlgHistory(const QStringList& history, int guess, int pool, QWidge
     History->setPalette(listPalette);
     History->setItemDelegate(new THistoryItemDelegate(History));
     History->setModel(m_historyModel);
+    History->setAccessibleName(QStringLiteral("Checked draws"));
 
     RzButton3 =
         MakeButton(QStringLiteral("RzButton3"), QStringLiteral("Go back"), {3, 357, 75, 25}, TabSheet2);
@@ -145,6 +149,12 @@ TdlgHistory::TdlgHistory(const QStringList& history, int guess, int pool, QWidge
 
     setMemoLines(history);
     PageControl1->setCurrentWidget(TabSheet1);
+}
+
+void TdlgHistory::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    TamraStyle::CentreOnScreen(this);
 }
 
 QStringList TdlgHistory::history() const

@@ -43,6 +43,9 @@ public slots:
     void Button2Click(); // "Go back"
     void Button1Click(); // "Save & Exit"
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void setMemoLines(const QStringList& lines);
 

@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStringList>
@@ -170,6 +169,16 @@ TdlgNeuralNet::TdlgNeuralNet(int defaultHidden, QWidget* parent)
     RzButton2 = MakeButton("Cancel", 240, 424, this, "RzButton2");
     RzButton1 = MakeButton("OK", 328, 424, this, "RzButton1");
 
+    // The labels name their controls to assistive technology.
+    Label2->setBuddy(edEpochCount);
+    Label5->setBuddy(edHidden);
+    Label1->setBuddy(tbAlpha);
+    Label3->setBuddy(tbMomentum);
+    Label4->setBuddy(tbTeachRate);
+    RzLabel3->setBuddy(cbTrainAlgorithm);
+    RzLabel1->setBuddy(cbAFHidden);
+    RzLabel2->setBuddy(cbAFOutput);
+
     setTabOrder(edEpochCount, edHidden);
     setTabOrder(edHidden, tbAlpha);
     setTabOrder(tbAlpha, tbMomentum);
@@ -229,11 +238,7 @@ TNeuralNetSettings TdlgNeuralNet::settings() const
 void TdlgNeuralNet::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (const QScreen* where = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(where->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    TamraStyle::CentreOnScreen(this);
 }
 
 void TdlgNeuralNet::tbAlphaChange()

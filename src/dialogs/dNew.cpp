@@ -116,22 +116,27 @@ TdlgNewSystem::TdlgNewSystem(const TSystemDefinition& initial, bool editing, QWi
     header->setObjectName(QStringLiteral("JvGradientHeaderPanel2"));
     header->setGeometry(6, 6, 305, 41);
 
-    MakeLabel(QStringLiteral("System name:"), {16, 60, 281, 16}, this);
+    QLabel* nameLabel = MakeLabel(QStringLiteral("System name:"), {16, 60, 281, 16}, this);
     name = new QLineEdit(initial.name, this);
+    nameLabel->setBuddy(name);
     name->setObjectName(QStringLiteral("name"));
     name->setGeometry(16, 78, 281, 22);
     name->installEventFilter(this);
 
-    MakeLabel(QStringLiteral("Drawing"), {16, 120, 54, 22}, this);
+    QLabel* label = MakeLabel(QStringLiteral("Drawing"), {16, 120, 54, 22}, this);
     guess = MakeSpin(QStringLiteral("guess"), 0, 49, initial.guess, {72, 120, 49, 22}, this);
-    MakeLabel(QStringLiteral("from the pool of"), {130, 120, 116, 22}, this);
+    label->setBuddy(guess);
+    label = MakeLabel(QStringLiteral("from the pool of"), {130, 120, 116, 22}, this);
     pool = MakeSpin(QStringLiteral("pool"), 0, 99, initial.pool, {248, 120, 49, 22}, this);
+    label->setBuddy(pool);
 
-    MakeLabel(QStringLiteral("Wins start from:"), {16, 158, 200, 22}, this);
+    label = MakeLabel(QStringLiteral("Wins start from:"), {16, 158, 200, 22}, this);
     pay = MakeSpin(QStringLiteral("pay"), 2, 9, initial.orUp, {248, 158, 49, 22}, this);
+    label->setBuddy(pay);
 
-    MakeLabel(QStringLiteral("Table columns count:"), {16, 196, 200, 22}, this);
+    label = MakeLabel(QStringLiteral("Table columns count:"), {16, 196, 200, 22}, this);
     cols = MakeSpin(QStringLiteral("cols"), 1, 9, initial.tableCols, {248, 196, 49, 22}, this);
+    label->setBuddy(cols);
 
     m_newRoundGroup = new QGroupBox(QStringLiteral("On new round add"), this);
     m_newRoundGroup->setGeometry(16, 236, 281, 84);
@@ -180,6 +185,12 @@ TSystemDefinition TdlgNewSystem::definition() const
     result.mostProbable = most->isChecked();
     result.lastProbable = last->isChecked();
     return result;
+}
+
+void TdlgNewSystem::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    TamraStyle::CentreOnScreen(this);
 }
 
 void TdlgNewSystem::OKUpdate()

@@ -3,10 +3,10 @@
 #include "core/conversions.h"
 #include "dialogs/uistyle.h"
 
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
+
+#include <iterator>
 
 namespace {
 
@@ -50,6 +50,7 @@ TdlgRandom::TdlgRandom(int preset1, int preset2, int preset3, QWidget* parent) :
         auto* edit = new QSpinBox(this);
         edit->setObjectName("ed" + tag);
         edit->setProperty("Tag", i + 1);
+        edit->setAccessibleName("Preset " + tag);
         edit->setGeometry(16, tops[i] + 64, 121, 21);
         edit->setRange(0, 1000000);
         edit->setVisible(false);
@@ -69,15 +70,16 @@ TdlgRandom::TdlgRandom(int preset1, int preset2, int preset3, QWidget* parent) :
         MakeButton("RzButton3", QStringLiteral("OK (add 1)"), QRect(152, 248, 97, ButtonHeight), this);
     connect(RzButton3, &QPushButton::clicked, this, &TdlgRandom::RzButton3Click);
 
-    setTabOrder(btn1, btn2);
-    setTabOrder(btn2, btn3);
-    setTabOrder(btn3, RzButton1);
-    setTabOrder(RzButton1, RzButton2);
-    setTabOrder(RzButton2, RzButton3);
+    // Top to bottom, each preset's edit right after its button, then the column on the right.
+    QWidget* const tabOrder[] = {btn1, ed1, btn2, ed2, btn3, ed3, RzButton1, RzButton2, RzButton3};
+    for (int i = 1; i < int(std::size(tabOrder)); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
 
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+void TdlgRandom::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    TamraStyle::CentreOnScreen(this);
 }
 
 int TdlgRandom::preset(int index) const

@@ -17,6 +17,9 @@ public:
     // The value of ed1, ed2 or ed3 (index 1 to 3), edited or not.
     int preset(int index) const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void ed1Change(QSpinBox* edit);
     void btn1Click(QPushButton* button);

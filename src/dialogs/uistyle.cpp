@@ -2,9 +2,11 @@
 
 #include <QLinearGradient>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 
 namespace TamraStyle {
 
@@ -36,6 +38,23 @@ void SetMoneyGreenBackground(QWidget* widget)
     palette.setColor(QPalette::Window, MoneyGreen);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+void CentreOnScreen(QWidget* window)
+{
+    const QWidget* parent = window->parentWidget();
+    const QScreen* screen = parent ? parent->window()->screen() : window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Before its first mapping a window's decorations are unknown; the owner's are the best guess.
+    QSize frameSize = window->frameGeometry().size();
+    if (frameSize == window->size() && parent && !(window->windowFlags() & Qt::FramelessWindowHint))
+        frameSize += parent->window()->frameGeometry().size() - parent->window()->size();
+    QRect frame(QPoint(0, 0), frameSize);
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
 }
 
 } // namespace TamraStyle
@@ -91,10 +110,18 @@ QPixmap MakeNumberTile(int number, const QColor& fill)
     image.fill(Qt::white);
     {
         QPainter painter(&image);
+        // The rectangle from (0, 0) to (18, 18) excludes its right and bottom coordinates, so the
+        // outline runs on rows and columns 0 and 17. Corner ellipses of 3 x 3 only cut the four corner
+        // pixels at this size; they are set pixel by pixel because a 1.5 radius rounds unevenly.
+        painter.fillRect(QRect(1, 1, 16, 16), fill);
         painter.setPen(Qt::black);
-        painter.setBrush(fill);
-        // A rectangle from (0, 0) to (18, 18) with its right and bottom edges outside the picture.
-        painter.drawRoundedRect(QRectF(0, 0, 18, 18), 1.5, 1.5);
+        painter.drawLine(1, 0, 16, 0);
+        painter.drawLine(1, 17, 16, 17);
+        painter.drawLine(0, 1, 0, 16);
+        painter.drawLine(17, 1, 17, 16);
+        // The platform's default canvas font is an 8-point sans; the desktop's default here would
+        // vary from one machine to the next.
+        painter.setFont(TamraStyle::PixelFont(QStringLiteral("Tahoma"), 11));
         const QString label = QString::number(number);
         const QFontMetrics metrics(painter.font());
         const int x = (18 - metrics.horizontalAdvance(label)) / 2;

@@ -24,6 +24,10 @@ void InstallFontSubstitutes();
 // Paints the widget's background in the money green.
 void SetMoneyGreenBackground(QWidget* widget);
 
+// Centres a window on the screen of its parent (or its own), not over the parent; call it from the
+// window's showEvent, when its size is final.
+void CentreOnScreen(QWidget* window);
+
 } // namespace TamraStyle
 
 // The header band of the dialogs: a vertical gradient from white to money green, a 32 x 32 picture at

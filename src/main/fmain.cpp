@@ -32,9 +32,10 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -101,6 +102,9 @@ void TMainForm::setDialogRunner(DialogRunner runner)
 
 int TMainForm::runDialog(QDialog& dialog)
 {
+    // A close is waiting for the running command to end; no new question holds it up.
+    if (m_closeRequested)
+        return QDialog::Rejected;
     return m_dialogRunner ? m_dialogRunner(dialog) : dialog.exec();
 }
 
@@ -336,13 +340,13 @@ void TMainForm::createWidgets()
         "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
         " stop:0 rgb(128,128,128), stop:1 rgb(192,220,192)); }");
     ProgressBar1->hide();
-    RzStatusBar1->addWidget(ProgressBar1, 1);
+    RzStatusBar1->addPermanentWidget(ProgressBar1);
     m_stopButton = new QToolButton(RzStatusBar1);
     m_stopButton->setObjectName("StopButton");
     m_stopButton->setDefaultAction(m_stopAction);
     m_stopButton->setAutoRaise(true);
     m_stopButton->hide();
-    RzStatusBar1->addWidget(m_stopButton);
+    RzStatusBar1->insertPermanentWidget(0, m_stopButton);
     setStatusBar(RzStatusBar1);
 
     UpdateCounters();
@@ -442,6 +446,7 @@ bool TMainForm::ExecuteAction(QAction* action)
 
 void TMainForm::runCommand(const std::function<void()>& command)
 {
+    ++m_commandDepth;
     try {
         command();
     } catch (const TamraError& error) {
@@ -449,7 +454,17 @@ void TMainForm::runCommand(const std::function<void()>& command)
     } catch (const std::exception& error) {
         TPrompter::instance().error(this, QString::fromLocal8Bit(error.what()));
     }
+    --m_commandDepth;
     UpdateActions();
+    closeIfRequested();
+}
+
+void TMainForm::closeIfRequested()
+{
+    if (!m_closeRequested || m_commandDepth > 0 || m_longOperation)
+        return;
+    m_closeRequested = false;
+    QTimer::singleShot(0, this, &QWidget::close);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -569,8 +584,15 @@ void TMainForm::LoadSystem(const QString& name)
         ListBox1->clearEntries();
 
     m_random->randomize();
-    if (m_history.isEmpty())
-        ExecuteAction(HistImport);
+    if (m_history.isEmpty()) {
+        // A failed save of the editor is reported; the load still completes, so that the window never
+        // shows a half-loaded system.
+        try {
+            ExecuteAction(HistImport);
+        } catch (const TamraError& error) {
+            TPrompter::instance().error(this, error.text());
+        }
+    }
 
     setWinComb(m_settings.Draw);
     if (m_winComb.isEmpty() && !m_history.isEmpty())
@@ -705,9 +727,13 @@ bool TMainForm::FormCloseQuery()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    if (m_longOperation) {
+    // In the middle of a command (a run, or a load waiting for its history editor) the state is half
+    // made; the window closes as soon as the command has ended.
+    if (m_longOperation || m_commandDepth > 0) {
         m_closeRequested = true;
         m_stopRequested = true;
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
         event->ignore();
         return;
     }
@@ -848,7 +874,7 @@ void TMainForm::writeCombinationList()
 void TMainForm::showProgress(int total)
 {
     m_longOperation = true;
-    m_stopRequested = false;
+    m_stopRequested = m_closeRequested;
     ProgressBar1->setRange(0, std::max(1, total));
     ProgressBar1->setValue(0);
     ProgressBar1->setFormat("0%");
@@ -874,18 +900,14 @@ void TMainForm::hideProgress()
     WinStatus->show();
     m_longOperation = false;
     UpdateActions();
-    if (m_closeRequested) {
-        m_closeRequested = false;
-        QTimer::singleShot(0, this, &QWidget::close);
-    }
+    closeIfRequested();
 }
 
 void TMainForm::processPendingEvents(bool force)
 {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (!force && now - m_lastEventProcessing < EventProcessingIntervalMs)
+    if (!force && m_sinceEventProcessing.isValid() && m_sinceEventProcessing.elapsed() < EventProcessingIntervalMs)
         return;
-    m_lastEventProcessing = now;
+    m_sinceEventProcessing.start();
     QCoreApplication::processEvents();
 }
 
@@ -934,9 +956,8 @@ void TMainForm::ResDeleteExecute()
     ListBox1->removeEntry(selected);
     m_unsaved = true;
     UpdateCounters();
-    // The summary and the board would otherwise describe an entry that is gone.
+    // The summary would otherwise describe an entry that is gone.
     RefreshStats();
-    repaintBoard();
 }
 
 void TMainForm::ResCalculateExecute()
@@ -948,7 +969,6 @@ void TMainForm::ResCalculateExecute()
     m_settings.Random2 = dialog.preset(2);
     m_settings.Random3 = dialog.preset(3);
     const int wanted = dialog.chosenCount();
-    processPendingEvents(true);
 
     // Always draw by the current prediction.
     RebuildWeights();
@@ -961,6 +981,8 @@ void TMainForm::ResCalculateExecute()
 
     showProgress(wanted);
     const auto restore = qScopeGuard([this] { hideProgress(); });
+    // The closed dialog leaves the screen before the work starts.
+    processPendingEvents(true);
     QSet<QString> seen;
     QStringList batch;
     int repeats = 0;

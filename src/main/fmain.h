@@ -3,6 +3,7 @@
 #include "core/probability.h"
 #include "core/systemsettings.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -116,6 +117,7 @@ private:
     QAction* makeAction(const char* objectName, const QString& caption, const QString& hint,
                         void (TMainForm::*handler)(), std::function<bool()> update = {});
     void runCommand(const std::function<void()>& command);
+    void closeIfRequested();
     int runDialog(QDialog& dialog);
     void addSystemItem(const QString& name, bool checked);
     void checkSystemItem(const QString& name);
@@ -152,7 +154,8 @@ private:
     bool m_closeRequested = false;
     bool m_destroyed = false;
     bool m_shownOnce = false;
-    qint64 m_lastEventProcessing = 0;
+    int m_commandDepth = 0;
+    QElapsedTimer m_sinceEventProcessing;
 
     // Components.
     TFannNetwork* NN = nullptr;

@@ -47,7 +47,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("tamra");
-    QApplication::setApplicationDisplayName("Tamra Combinations - Brevadi Software");
+    // Qt would append a display name to every window caption; the title lives in the desktop entry
+    // and in the message boxes instead.
     QApplication::setDesktopFileName("tamra");
     TamraStyle::InstallFontSubstitutes();
     InstallTamraAccessibility();

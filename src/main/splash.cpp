@@ -9,7 +9,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -103,6 +102,8 @@ Tsplashform::Tsplashform(QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("splashform"));
+    // No caption bar shows it, but assistive technology announces the window by it.
+    setAccessibleName(QStringLiteral("About"));
     setFixedSize(273, 248);
     TamraStyle::SetMoneyGreenBackground(this);
     setFont(TamraStyle::PixelFont(QStringLiteral("Verdana"), 11));
@@ -170,9 +171,6 @@ Tsplashform::Tsplashform(QWidget* parent)
         JvXPButton1->setEnabled(OK->isEnabled());
     });
 
-    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-
     FormCreate();
 }
 
@@ -196,6 +194,12 @@ void Tsplashform::FormCreate()
     QApplication::processEvents();
     setMask(RoundedOutline(size()));
     Label3->setText(FormatVersion(ReadProgramVersion()));
+}
+
+void Tsplashform::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    TamraStyle::CentreOnScreen(this);
 }
 
 void Tsplashform::OKExecute()

@@ -68,6 +68,9 @@ public:
     // The window outline: a rectangle of the given size with 40 x 40 corner ellipses.
     static QRegion RoundedOutline(const QSize& size);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void FormCreate();
     void OKExecute();

@@ -1,5 +1,6 @@
 #include "prompter.h"
 
+#include "apptitle.h"
 #include "sounds.h"
 
 #include <QApplication>
@@ -19,21 +20,21 @@ class TBoxPrompter final : public TPrompter
 public:
     bool confirmOkCancel(QWidget* parent, const QString& text) override
     {
-        return QMessageBox::question(parent, QApplication::applicationDisplayName(), Displayed(text),
+        return QMessageBox::question(parent, ApplicationTitle, Displayed(text),
                                      QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
     }
     bool confirmYesNo(QWidget* parent, const QString& text) override
     {
-        return QMessageBox::question(parent, QApplication::applicationDisplayName(), Displayed(text),
+        return QMessageBox::question(parent, ApplicationTitle, Displayed(text),
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
     }
     void message(QWidget* parent, const QString& text) override
     {
-        QMessageBox::information(parent, QApplication::applicationDisplayName(), Displayed(text));
+        QMessageBox::information(parent, ApplicationTitle, Displayed(text));
     }
     void error(QWidget* parent, const QString& text) override
     {
-        QMessageBox::critical(parent, QApplication::applicationDisplayName(), Displayed(text));
+        QMessageBox::critical(parent, ApplicationTitle, Displayed(text));
     }
     void beepError() override { PlaySystemSound(TSystemSound::Error); }
     void beepInfo() override { PlaySystemSound(TSystemSound::Information); }

@@ -127,6 +127,7 @@ private slots:
     void truncatedConfigurationKeepsCompleteLines();
     void absurdSystemSizeIsNotTaken_data();
     void absurdSystemSizeIsNotTaken();
+    void configurationWithByteOrderMarksSurvivesSaving_data();
     void configurationWithByteOrderMarksSurvivesSaving();
     void combinationFileWithByteOrderMarksSurvivesSaving();
     void combinationFileOfGarbageSurvivesSaving();
@@ -285,11 +286,20 @@ void TestHostileInput::absurdSystemSizeIsNotTaken()
     QVERIFY2(settings.Guess >= 1 && settings.Guess <= 49, qPrintable(QString::number(settings.Guess)));
 }
 
-// Files that start with more than one byte order mark: the first line must not change its meaning
-// between two saves, which it does when the reader drops one mark more than the writer writes.
+// Byte order marks at the start of a file: the first line must not change its meaning between two
+// saves, which it does when the reader drops a mark that the writer wrote as part of the line.
+void TestHostileInput::configurationWithByteOrderMarksSurvivesSaving_data()
+{
+    QTest::addColumn<QByteArray>("content");
+
+    QTest::newRow("three marks") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF[A]\r\nk=1\r\n[B]\r\nk=2\r\n");
+    QTest::newRow("a mark after a blank") << QByteArray(" \xEF\xBB\xBF[A]\r\nk=1\r\n[B]\r\nk=2\r\n");
+}
+
 void TestHostileInput::configurationWithByteOrderMarksSurvivesSaving()
 {
-    WriteBytes(m_path, "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF[A]\r\nk=1\r\n[B]\r\nk=2\r\n");
+    QFETCH(QByteArray, content);
+    WriteBytes(m_path, content);
     TIniFile ini(m_path);
     ini.writeString("B", "k", "3");
     const QStringList sections = ini.sections();

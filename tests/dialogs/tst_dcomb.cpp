@@ -109,6 +109,7 @@ private slots:
     void okAndClearFollowTheCount_data();
     void okAndClearFollowTheCount();
     void okAcceptsAndCancelRejects();
+    void enterPressesNoButton();
     void presetIsNormalisedAndShownSelected_data();
     void presetIsNormalisedAndShownSelected();
     void cellColours_data();
@@ -260,6 +261,22 @@ void TestDComb::okAcceptsAndCancelRejects()
         QCOMPARE(picker.dialog.result(), int(QDialog::Rejected));
         QVERIFY(!picker.dialog.isVisible());
     }
+}
+
+void TestDComb::enterPressesNoButton()
+{
+    // Enter on the memo, where the focus starts, must neither clear the picked numbers nor close.
+    TScriptedPrompter prompter;
+    TPicker picker(39, 3, 7, "01,03,07,11,14,25,39");
+    picker.dialog.show();
+    picker.dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&picker.dialog));
+    QWidget* focus = QApplication::focusWidget();
+    QCOMPARE(focus ? focus->objectName() : QString(), QString("Memo1"));
+    QTest::keyClick(focus, Qt::Key_Return);
+    QTest::keyClick(focus, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(picker.dialog.selectionText(), QString("01,03,07,11,14,25,39"));
+    QVERIFY(picker.dialog.isVisible());
 }
 
 void TestDComb::presetIsNormalisedAndShownSelected_data()

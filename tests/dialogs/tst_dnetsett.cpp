@@ -253,6 +253,8 @@ void TestNetSettingsDialog::tabOrder()
 {
     TdlgNeuralNet dialog(23);
     dialog.show();
+    // A display without a window manager activates nothing by itself.
+    dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
 
     const QStringList expected{"edEpochCount", "edHidden",         "tbAlpha",    "tbMomentum",

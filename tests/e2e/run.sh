@@ -39,8 +39,9 @@ cleanup() {
     [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     wait 2>/dev/null || true
-    if [ "${E2E_KEEP:-0}" = 1 ]; then echo "e2e: work folder kept: $work"; else rm -rf "$work"; fi
+    if [ "${E2E_KEEP:-0}" = 1 ] || [ "$status" != 0 ]; then echo "e2e: work folder kept: $work"; else rm -rf "$work"; fi
 }
+status=1
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
@@ -58,9 +59,10 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "e2e: the X server did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=:$(head -n1 "$work/display")
 
-dbus-daemon --session --fork --nopidfile --print-address=4 --print-pid=5 \
-    4>"$work/bus.address" 5>"$work/bus.pid" 2>"$work/dbus.log"
-bus_pid=$(cat "$work/bus.pid")
+dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$work/bus.address" 2>"$work/dbus.log" &
+bus_pid=$!
+for _ in $(seq 50); do [ -s "$work/bus.address" ] && break; sleep 0.1; done
+[ -s "$work/bus.address" ] || { echo "e2e: the D-Bus session did not start"; cat "$work/dbus.log"; exit 1; }
 export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus.address")
 "$launcher" --launch-immediately >"$work/at-spi.log" 2>&1 &
 launcher_pid=$!
@@ -68,4 +70,6 @@ launcher_pid=$!
 export TAMRA_E2E_WORK=$work TAMRA_E2E_SHOTS=$shots
 echo "e2e: display $DISPLAY, work folder $work, screenshots $shots"
 # The scenarios bound every wait themselves; this only guards against a hang of the tools.
-timeout --kill-after=10 240 "$python" -u "$here/scenarios.py" "$binary"
+status=0
+timeout --kill-after=10 240 "$python" -B -u "$here/scenarios.py" "$binary" || status=$?
+exit $status

@@ -11,11 +11,12 @@ import collections
 import os
 import random
 import re
-import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 import pyatspi
 from gi.repository import Gio, GLib
@@ -226,7 +227,11 @@ class Program:
         self.proc = subprocess.Popen([self.binary], env=self.env, stdout=self.output, stderr=subprocess.STDOUT)
         RUNNING.append(self)
         pid = self.proc.pid
-        self.app = wait_for(lambda: self.find_app(pid), "the program (pid %d) on the accessibility bus" % pid, 20)
+        def probe():
+            if self.proc.poll() is not None:
+                raise Failure("the program ended with exit code %d before it showed a window" % self.proc.returncode)
+            return self.find_app(pid)
+        self.app = wait_for(probe, "the program (pid %d) on the accessibility bus" % pid, 20)
         log("started %s (pid %d)" % (self.binary, pid))
 
     @staticmethod
@@ -272,9 +277,9 @@ class Program:
     def gone(self, acc, what):
         wait_for(lambda: not showing(acc), "%s to close" % what)
 
-    def close(self, save_answer="Yes", timeout=15.0):
+    def close(self, save_answer="Yes", timeout=15.0, shot=None):
         """Closes the main window as the window manager's close button does; answers the save question."""
-        main = self.main()
+        self.main()
         title = xwindow.close_window(self.proc.pid, MAIN_PREFIX)
         check(title is not None, "sent the close request to the main window")
         asked = False
@@ -287,6 +292,8 @@ class Program:
             if box is not None and find(box, "label", "Save combinations?"):
                 asked = True
                 log("asked 'Save combinations?'")
+                if shot:
+                    screenshot(shot)
                 press(box, save_answer)
                 log("answered %s" % save_answer)
                 wait_for(lambda: not showing(box), "the save question to close")
@@ -295,7 +302,6 @@ class Program:
             raise Failure("the program did not end within %.0fs after the close request" % timeout)
         check_equal(self.proc.returncode, 0, "the program ended with exit code 0")
         self.output.close()
-        del main
         return asked
 
     def kill(self):
@@ -379,7 +385,7 @@ def error_measure(ranks, guess, pool):
 
 
 def read_ini(path):
-    """Sections by lower-case name, each an ordered list of (key, value); names keep their case."""
+    """The sections in file order, each a list of (key, value) pairs as written."""
     sections = collections.OrderedDict()
     current = None
     with open(path, "rb") as f:
@@ -391,6 +397,16 @@ def read_ini(path):
             key, value = line.split("=", 1)
             current.append((key, value))
     return sections
+
+
+def read_lines(path):
+    """The lines of a list file, which must all end in CR LF; None while the file is missing."""
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb") as f:
+        text = f.read().decode()
+    lines = text.split("\r\n")
+    return lines[:-1] if lines and lines[-1] == "" and "\n" not in text.replace("\r\n", "") else ["<bad line ends>", text]
 
 
 def ini_value(sections, section, key):
@@ -602,10 +618,7 @@ def scenario_first_start(binary, data_home):
     press(main, "Save")
     comb = os.path.join(folder, "Lotto.comb")
     listed = [e for e, _ in combination_rows(main)]
-    wait_for(lambda: os.path.exists(comb), "Lotto.comb")
-    with open(comb, "rb") as f:
-        saved = f.read()
-    check_equal(saved.decode().split("\r\n"), listed + [""], "Save wrote the list, CR LF lines")
+    wait_equal(lambda: read_lines(comb), listed, "Save wrote the list, CR LF lines")
 
     # Winning numbers: three of the most probable and three of the manual pick.
     newest = normalise(draws[0])
@@ -649,7 +662,7 @@ def scenario_first_start(binary, data_home):
     check(enabled(group_button(main, "Add last time probable")), "Add last time probable is enabled")
     new_list = [e for e, _ in after]
 
-    asked = program.close(save_answer="Yes")
+    asked = program.close(save_answer="Yes", shot="question-save")
     check(asked, "closing asked whether to save the changed list")
 
     sections = read_ini(conf)
@@ -669,8 +682,7 @@ def scenario_first_start(binary, data_home):
     probabilities = [ini_value(sections, "Lotto", "p %d" % n) for n in range(1, pool + 1)]
     check(all(p is not None for p in probabilities) and any(float(p) > 0 for p in probabilities),
           "tamra.conf: a probability for every number")
-    with open(comb, "rb") as f:
-        check_equal(f.read().decode().split("\r\n"), new_list + [""], "Lotto.comb holds the list at exit")
+    check_equal(read_lines(comb), new_list, "Lotto.comb holds the list at exit")
 
     # Everything comes back at the next start, without a question.
     program = Program(binary, data_home)
@@ -726,6 +738,11 @@ def scenario_two_systems(binary, data_home, program):
     wait_equal(lambda: fresh(main).name, "Tamra Combinations <Euro>", "Euro is the current system")
     check_equal(status(main, "History"), "12", "Euro: History 12")
     check_equal(status(main, "Result list"), "0", "Euro: an empty list")
+    press(main, "Add most probable")
+    wait_equal(lambda: len(combination_rows(main)), 1, "Euro: the most probable combination is added")
+    press(main, "Save")
+    euro_comb = os.path.join(data_home, "Tamra", "Euro.comb")
+    wait_equal(lambda: read_lines(euro_comb), [combination_rows(main)[0][0]], "Euro.comb is written")
     screenshot("main-two-systems")
 
     items, accs = change_system_items(main)
@@ -756,6 +773,28 @@ def scenario_two_systems(binary, data_home, program):
     wait_equal(lambda: enabled(group_button(main, "Delete system")), False, "Delete system is disabled again")
     names = [n.lower() for n in read_ini(conf)]
     check("euro" not in names and "euro-hist" not in names, "tamra.conf holds no Euro sections", names)
+    check(os.path.exists(euro_comb), "the deleted system's list file stays on disk")
+
+    # The properties of an existing system: its name and size are shown and fixed.
+    press(main, "System properties")
+    dialog = program.dialog("Tamra system definition")
+    name = control_after(dialog, "System name:", "text")
+    sizes = [control_after(dialog, label, "spin button") for label in ("Drawing", "from the pool of")]
+    check_equal((text_of(name), [s.queryValue().currentValue for s in sizes]), ("Lotto", [6.0, 49.0]),
+                "System properties shows Lotto, 6 of 49")
+    check(not enabled(name) and not any(enabled(s) for s in sizes), "name, Guess and Pool cannot be changed")
+    screenshot("system-properties")
+    press(dialog, "Cancel")
+    program.gone(dialog, "the system properties")
+
+    act(find(main, "menu item", "About"))
+    about = program.window("dialog", match=lambda w: find(w, "push button", "OK") is not None)
+    version = find(about, "label", match=lambda l: l.name.startswith("Version "))
+    check(version is not None and re.fullmatch(r"Version \d+\.\d+ \(Build \d+\.\d+\)", version.name),
+          "the about window shows the version", version and version.name)
+    screenshot("about")
+    press(about, "OK")
+    program.gone(about, "the about window")
 
     program.close(save_answer="No")
     names = [n.lower() for n in read_ini(conf)]
@@ -776,20 +815,25 @@ def dump_windows(program):
 
 
 def main():
+    # The outer timeout ends the run with SIGTERM; the programs started here end with it.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("e2e: stopped by the time limit"))
     binary = sys.argv[1]
     data_home = os.path.join(WORK, "data")
     os.makedirs(data_home, exist_ok=True)
+    passed = 0
     try:
         program = scenario_first_start(binary, data_home)
+        passed += 1
         scenario_two_systems(binary, data_home, program)
+        passed += 1
     except Exception as failure:
         log("FAIL %s" % failure)
-        import traceback
-        log("  at " + " <- ".join("%s:%d" % (f.name, f.lineno) for f in reversed(traceback.extract_tb(failure.__traceback__))
-                                   if f.filename.endswith("scenarios.py")))
+        where = [f for f in traceback.extract_tb(failure.__traceback__) if f.filename.endswith("scenarios.py")]
+        log("  at " + " <- ".join("%s:%d" % (f.name, f.lineno) for f in reversed(where)))
         try:
-            subprocess.run(["import", "-window", "root", os.path.join(WORK, "failure.png")], timeout=20)
-            log("  screen at the failure: %s" % os.path.join(WORK, "failure.png"))
+            shot = os.path.join(WORK, "failure.png")
+            subprocess.run(["import", "-window", "root", shot], timeout=20, check=True)
+            log("  screen at the failure: %s" % shot)
         except Exception:
             pass
         for program in RUNNING:
@@ -797,15 +841,16 @@ def main():
         for name in sorted(os.listdir(WORK)):
             if name.startswith("tamra-") and name.endswith(".log"):
                 with open(os.path.join(WORK, name)) as f:
-                    tail = f.read()[-2000:]
-                if tail.strip():
-                    log("  %s:\n%s" % (name, tail))
-        print("e2e: 0 passed, 1 failed")
+                    # The sound library's complaints about a machine without a sound card are noise.
+                    tail = [line for line in f.read().splitlines() if not line.startswith("ALSA lib")][-30:]
+                if tail:
+                    log("  %s:\n%s" % (name, "\n".join(tail)))
+        print("e2e: %d passed, 1 failed" % passed)
         return 1
     finally:
         for program in RUNNING:
             program.kill()
-    print("e2e: 2 passed, 0 failed")
+    print("e2e: %d passed, 0 failed" % passed)
     return 0
 
 

@@ -325,6 +325,26 @@ private slots:
         QCOMPARE(window->Combinations().size(), 6);
     }
 
+    void aCloseDuringALoadWaitsForTheLoadToEnd()
+    {
+        writeConfig(SixOfFortyNine("A") + "[B]\nGuess=6\nPool=49\nDraw=11,12,13,14,15,16\n");
+        auto window = startWindow();
+        window->show();
+        m_onDialog = [&window](QDialog& dialog) {
+            if (qobject_cast<TdlgHistory*>(&dialog))
+                window->close(); // a termination request while the editor is open
+            return int(QDialog::Rejected);
+        };
+        m_dialogsRun.clear();
+        systemItem(*window, "B")->trigger();
+        QCOMPARE(window->Settings().Name, QString("B"));
+        QTRY_VERIFY(!window->isVisible());
+        // No second editor was shown to a window that is closing, and B kept its own numbers.
+        QCOMPARE(m_dialogsRun, QStringList{"TdlgHistory"});
+        const TIniFile ini(configPath());
+        QCOMPARE(ini.readString("B", "Draw", ""), QString("11,12,13,14,15,16"));
+    }
+
     void recalculateNeedsTwoDraws()
     {
         writeConfig("[A]\nGuess=6\nPool=49\nhistory=1\n[A-Hist]\n1=01,02,03,04,05,06\n");

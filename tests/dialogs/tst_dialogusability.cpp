@@ -1,0 +1,300 @@
+#include "common/scriptedprompter.h"
+#include "core/probability.h"
+#include "dialogs/dComb.h"
+#include "dialogs/dGuess.h"
+#include "dialogs/dHistory.h"
+#include "dialogs/dNetSett.h"
+#include "dialogs/dNew.h"
+#include "dialogs/dRandom.h"
+#include "dialogs/uistyle.h"
+#include "main/splash.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+enum class Kind
+{
+    HistoryEdit,
+    HistoryCheck,
+    SystemDefinition,
+    NetworkSettings,
+    Predictions,
+    PseudoRandom,
+    GridPicker,
+    About
+};
+
+TProbabilityList Prediction(TWeightTable& weights)
+{
+    TProbabilityList list;
+    for (int n = 1; n <= 39; ++n)
+        list.append({n, 0.02 + 0.3 * ((n * 37) % 39) / 39.0});
+    SortProbabilities(list);
+    RebuildWeights(list, 39, weights);
+    return list;
+}
+
+std::unique_ptr<QDialog> Make(Kind kind, QWidget* parent)
+{
+    TWeightTable weights;
+    const TProbabilityList list = Prediction(weights);
+    switch (kind) {
+    case Kind::HistoryEdit:
+    case Kind::HistoryCheck:
+        return std::make_unique<TdlgHistory>(QStringList{"01,05,07,23,41,49", "03,09,12,14,20,33"}, 6, 49,
+                                             parent);
+    case Kind::SystemDefinition: {
+        TSystemDefinition definition;
+        definition.name = "Lotto";
+        return std::make_unique<TdlgNewSystem>(definition, false, parent);
+    }
+    case Kind::NetworkSettings:
+        return std::make_unique<TdlgNeuralNet>(23, parent);
+    case Kind::Predictions:
+        return std::make_unique<TdlgProbabilities>(list, weights.TotalWeight, 39, 7, parent);
+    case Kind::PseudoRandom:
+        return std::make_unique<TdlgRandom>(2, 8, 1000000, parent);
+    case Kind::GridPicker:
+        return std::make_unique<TdlgComb>(39, weights.TotalWeight, list, "01,03,07,11,14,25,39", 3, 7, parent);
+    case Kind::About:
+        return std::make_unique<Tsplashform>(parent);
+    }
+    return nullptr;
+}
+
+// Shows the dialog, active, on the page or in the state the row is about.
+void Open(Kind kind, QDialog& dialog)
+{
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    if (kind == Kind::HistoryCheck)
+        QTest::mouseClick(dialog.findChild<QPushButton*>("RzButton1"), Qt::LeftButton);
+    if (kind == Kind::PseudoRandom)
+        QTest::mouseClick(dialog.findChild<QPushButton*>("RzButton1"), Qt::LeftButton);
+}
+
+QString Describe(const QWidget* widget)
+{
+    return QString("%1 (%2)").arg(widget->objectName(), widget->metaObject()->className());
+}
+
+// The containers whose children the layout places by hand.
+QList<QWidget*> Containers(QDialog& dialog)
+{
+    QList<QWidget*> containers{&dialog};
+    for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
+        containers << group;
+    for (QStackedWidget* pages : dialog.findChildren<QStackedWidget*>())
+        containers << pages->currentWidget();
+    return containers;
+}
+
+QList<QWidget*> VisibleChildren(QWidget* parent)
+{
+    QList<QWidget*> children;
+    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible() && !child->isWindow())
+            children << child;
+    return children;
+}
+
+// Texts that do not fit the room their control gives them.
+QStringList CutTexts(QDialog& dialog)
+{
+    QStringList cut;
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        if (!widget->isVisible())
+            continue;
+        const QFontMetrics metrics(widget->font());
+        bool fits = true;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            const QRect room = label->contentsRect();
+            if (label->text().isEmpty())
+                continue;
+            fits = label->wordWrap() ? label->heightForWidth(room.width()) <= room.height()
+                                     : metrics.horizontalAdvance(label->text()) <= room.width() &&
+                                           metrics.height() <= room.height();
+        } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+            fits = check->sizeHint().width() <= check->width();
+        } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            QString shown = button->text();
+            shown.replace("&&", "&");
+            fits = metrics.horizontalAdvance(shown) + 4 <= button->width() && metrics.height() <= button->height();
+        } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+            fits = metrics.horizontalAdvance(group->title()) + 16 <= group->width();
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            for (int i = 0; i < combo->count(); ++i)
+                fits = fits && metrics.horizontalAdvance(combo->itemText(i)) + 24 <= combo->width();
+        } else if (auto* header = qobject_cast<TGradientHeader*>(widget)) {
+            // Right of the 32 x 32 picture and its margins; the leading blanks of a caption paint nothing.
+            fits = metrics.horizontalAdvance(header->caption().trimmed()) <= header->width() - 48;
+        }
+        if (!fits)
+            cut << Describe(widget);
+    }
+    return cut;
+}
+
+// Controls that overlap a sibling or run past the edge of their container. Neighbours may share one
+// line of pixels, as the preset edits share their buttons' bottom edge; the about window's shape lies
+// under everything by design.
+QStringList Misplaced(QDialog& dialog)
+{
+    QStringList misplaced;
+    for (QWidget* container : Containers(dialog)) {
+        const QList<QWidget*> children = VisibleChildren(container);
+        for (int i = 0; i < children.size(); ++i) {
+            if (children[i]->objectName() == "Shape1")
+                continue;
+            if (!container->rect().contains(children[i]->geometry()))
+                misplaced << Describe(children[i]) + " leaves its container";
+            for (int j = i + 1; j < children.size(); ++j)
+                if (const QRect common = children[i]->geometry() & children[j]->geometry();
+                    children[j]->objectName() != "Shape1" && common.width() > 1 && common.height() > 1)
+                    misplaced << Describe(children[i]) + " overlaps " + Describe(children[j]);
+        }
+    }
+    return misplaced;
+}
+
+// Controls the user reaches with Tab that a screen reader cannot name. The inner editor of a spin box
+// speaks through its box.
+QStringList Unnamed(QDialog& dialog)
+{
+    QStringList unnamed;
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !(widget->focusPolicy() & Qt::TabFocus) ||
+            widget->objectName() == "qt_spinbox_lineedit")
+            continue;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << Describe(widget);
+    }
+    return unnamed;
+}
+
+void AddRows()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("history editor, edit page") << int(Kind::HistoryEdit);
+    QTest::newRow("history editor, check page") << int(Kind::HistoryCheck);
+    QTest::newRow("system definition") << int(Kind::SystemDefinition);
+    QTest::newRow("network settings") << int(Kind::NetworkSettings);
+    QTest::newRow("draw predictions") << int(Kind::Predictions);
+    QTest::newRow("pseudo-random, configuring") << int(Kind::PseudoRandom);
+    QTest::newRow("number grid picker") << int(Kind::GridPicker);
+    QTest::newRow("about window") << int(Kind::About);
+}
+
+} // namespace
+
+// What every dialog owes the user on screen and at the keyboard, whatever it is for.
+class TestDialogUsability : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        TamraStyle::InstallFontSubstitutes();
+        // The main window, placed away from the middle of the screen, so that centring over it is not
+        // mistaken for centring on the screen.
+        m_owner.setGeometry(0, 0, 300, 200);
+        m_owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_owner));
+    }
+
+    void opensCentredWithNamedFittingControls_data() { AddRows(); }
+    void opensCentredWithNamedFittingControls()
+    {
+        QFETCH(int, kind);
+        TScriptedPrompter prompter;
+        const std::unique_ptr<QDialog> dialog = Make(Kind(kind), &m_owner);
+        Open(Kind(kind), *dialog);
+
+        const QPoint screenCentre = m_owner.screen()->availableGeometry().center();
+        const QPoint offset = dialog->frameGeometry().center() - screenCentre;
+        QVERIFY2(offset.manhattanLength() <= 2,
+                 qPrintable(QString("off the centre by %1, %2").arg(offset.x()).arg(offset.y())));
+        const QStringList unnamed = Unnamed(*dialog);
+        QVERIFY2(unnamed.isEmpty(), qPrintable("no accessible name: " + unnamed.join(", ")));
+        const QStringList cut = CutTexts(*dialog);
+        QVERIFY2(cut.isEmpty(), qPrintable("text cut off: " + cut.join(", ")));
+        const QStringList misplaced = Misplaced(*dialog);
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(", ")));
+        QVERIFY(prompter.messages.isEmpty() && prompter.errors.isEmpty());
+    }
+
+    void escapeCancels_data() { AddRows(); }
+    void escapeCancels()
+    {
+        QFETCH(int, kind);
+        TScriptedPrompter prompter;
+        const std::unique_ptr<QDialog> dialog = Make(Kind(kind), &m_owner);
+        Open(Kind(kind), *dialog);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && focus->window() == dialog.get());
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+    }
+
+    void tabFollowsTheLayout_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("history editor, edit page")
+            << int(Kind::HistoryEdit) << QStringList{"Memo1", "RzButton1", "RzButton2", "Memo1"};
+        QTest::newRow("history editor, check page")
+            << int(Kind::HistoryCheck) << QStringList{"History", "RzButton3", "RzButton4", "History"};
+        QTest::newRow("system definition")
+            << int(Kind::SystemDefinition)
+            << QStringList{"name", "guess", "pool", "pay", "cols", "most", "last", "btnOK", "btnCancel", "name"};
+        QTest::newRow("pseudo-random: each edit after its button")
+            << int(Kind::PseudoRandom)
+            << QStringList{"btn1", "ed1",       "btn2",      "ed2",       "btn3",
+                           "ed3",  "RzButton1", "RzButton2", "RzButton3", "btn1"};
+        QTest::newRow("number grid picker")
+            << int(Kind::GridPicker) << QStringList{"Memo1", "RzButton1", "RzButton2", "RzButton3", "Memo1"};
+        QTest::newRow("draw predictions") << int(Kind::Predictions) << QStringList{"TreeView1", "OK", "TreeView1"};
+    }
+
+    void tabFollowsTheLayout()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, order);
+        TScriptedPrompter prompter;
+        const std::unique_ptr<QDialog> dialog = Make(Kind(kind), &m_owner);
+        Open(Kind(kind), *dialog);
+
+        dialog->findChild<QWidget*>(order.first())->setFocus(Qt::TabFocusReason);
+        QStringList visited;
+        for (qsizetype step = 0; step < order.size(); ++step) {
+            // The focus may sit in a control's inner editor; name the control that owns it.
+            QWidget* focus = QApplication::focusWidget();
+            while (focus && !order.contains(focus->objectName()))
+                focus = focus->parentWidget();
+            visited << (focus ? focus->objectName() : QString());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(visited, order);
+    }
+
+private:
+    QWidget m_owner;
+};
+
+QTEST_MAIN(TestDialogUsability)
+#include "tst_dialogusability.moc"
