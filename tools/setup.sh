@@ -8,7 +8,7 @@ TAMRA_PACKAGES=(
     libfann-dev libcanberra-dev
     fonts-dejavu-core
 )
-TAMRA_TEST_PACKAGES=(xvfb xauth libbenchmark-dev)
+TAMRA_TEST_PACKAGES=(xvfb xauth libbenchmark-dev clang-14 libclang-rt-14-dev python3-pyatspi at-spi2-core dbus imagemagick)
 
 tamra_missing_packages() {
     local missing=() pkg

@@ -123,7 +123,10 @@ QAction* TMainForm::makeAction(const char* objectName, const QString& caption, c
     if (update)
         m_updateRules.insert(action, update);
     m_handlers.insert(action, handler);
-    connect(action, &QAction::triggered, this, [this, action] { runCommand([this, action] { ExecuteAction(action); }); });
+    connect(action, &QAction::triggered, this, [this, action] {
+        if (!blockedByModalDialog())
+            runCommand([this, action] { ExecuteAction(action); });
+    });
     return action;
 }
 
@@ -318,7 +321,7 @@ void TMainForm::createWidgets()
     auto* RzStatusBar1 = new QStatusBar(this);
     RzStatusBar1->setObjectName("RzStatusBar1");
     RzStatusBar1->setSizeGripEnabled(false);
-    RzStatusBar1->setFixedHeight(19 + 4);
+    RzStatusBar1->setFixedHeight(19);
     RzFieldStatus1 = new TStatusField("RzFieldStatus1", "Epochs", 84, false, RzStatusBar1);
     RzFieldStatus2 = new TStatusField("RzFieldStatus2", "History", 84, false, RzStatusBar1);
     RzFieldStatus3 = new TStatusField("RzFieldStatus3", "Result list", 99, false, RzStatusBar1);
@@ -340,13 +343,13 @@ void TMainForm::createWidgets()
         "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
         " stop:0 rgb(128,128,128), stop:1 rgb(192,220,192)); }");
     ProgressBar1->hide();
-    RzStatusBar1->addPermanentWidget(ProgressBar1);
     m_stopButton = new QToolButton(RzStatusBar1);
     m_stopButton->setObjectName("StopButton");
     m_stopButton->setDefaultAction(m_stopAction);
     m_stopButton->setAutoRaise(true);
     m_stopButton->hide();
-    RzStatusBar1->insertPermanentWidget(0, m_stopButton);
+    RzStatusBar1->addPermanentWidget(m_stopButton);
+    RzStatusBar1->addPermanentWidget(ProgressBar1);
     setStatusBar(RzStatusBar1);
 
     UpdateCounters();
@@ -459,6 +462,13 @@ void TMainForm::runCommand(const std::function<void()>& command)
     closeIfRequested();
 }
 
+bool TMainForm::blockedByModalDialog() const
+{
+    // The mouse cannot reach the window behind an open dialog, but assistive technology can press its
+    // buttons; a command must not run in the middle of another one's question.
+    return QApplication::activeModalWidget() != nullptr;
+}
+
 void TMainForm::closeIfRequested()
 {
     if (!m_closeRequested || m_commandDepth > 0 || m_longOperation)
@@ -518,7 +528,12 @@ void TMainForm::addSystemItem(const QString& name, bool checked)
     item->setCheckable(true);
     item->setChecked(checked);
     System1->addAction(item);
-    connect(item, &QAction::triggered, this, [this, item] { runCommand([this, item] { System1Click(item); }); });
+    connect(item, &QAction::triggered, this, [this, item] {
+        if (!blockedByModalDialog())
+            runCommand([this, item] { System1Click(item); });
+        else
+            checkSystemItem(m_settings.Name);
+    });
 }
 
 void TMainForm::checkSystemItem(const QString& name)
@@ -846,6 +861,7 @@ void TMainForm::setWinComb(const QString& text)
 void TMainForm::setLastProb(const QString& text)
 {
     LastProb->setText(text);
+    LastProb->setAccessibleDescription(text);
 }
 
 void TMainForm::repaintBoard()

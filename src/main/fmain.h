@@ -118,6 +118,7 @@ private:
                         void (TMainForm::*handler)(), std::function<bool()> update = {});
     void runCommand(const std::function<void()>& command);
     void closeIfRequested();
+    bool blockedByModalDialog() const;
     int runDialog(QDialog& dialog);
     void addSystemItem(const QString& name, bool checked);
     void checkSystemItem(const QString& name);
