@@ -550,8 +550,13 @@ def scenario_first_start(binary, data_home):
     check(roots[1].startswith("Above average") and roots[2].startswith("Below average"), "group order")
     check_equal(sum(counts), pool, "the groups cover the pool")
     top = cells[1:7]
-    check(all(re.fullmatch(r"\d\.\d{8}", p) for p in top), "probabilities shown with eight decimals", top)
-    check_equal(top, sorted(top, reverse=True), "the most probable group is in rank order")
+    check(all(re.fullmatch(r"\d{1,2}: \d\.\d{8}", p) for p in top),
+          "each number is named with its probability in eight decimals", top)
+    numbers = [int(p.split(":")[0]) for p in top]
+    check(len(set(numbers)) == 6 and all(1 <= n <= pool for n in numbers), "the top group names six numbers of the pool",
+          numbers)
+    probabilities = [float(p.split(": ")[1]) for p in top]
+    check_equal(probabilities, sorted(probabilities, reverse=True), "the most probable group is in rank order")
     screenshot("predictions")
     press(view, "OK")
     program.gone(view, "the prediction view")
