@@ -40,7 +40,8 @@ void WriteInput(const QString& path, const QByteArray& bytes)
 bool IsIniBlank(QChar c)
 {
     const char16_t u = c.unicode();
-    return u == 0x09 || u == 0x0A || u == 0x0B || u == 0x0C || u == 0x0D || u == 0x1A || u == 0x20 || u == 0xFEFF;
+    return u == 0x09 || u == 0x0A || u == 0x0B || u == 0x0C || u == 0x0D || u == 0x1A || u == 0x20 ||
+           u == 0xFEFF;
 }
 
 QString IniTrimmed(const QString& text)
@@ -59,8 +60,8 @@ QString IniTrimmed(const QString& text)
 bool IsWritableKey(const QString& name)
 {
     const QString trimmed = IniTrimmed(name);
-    return !trimmed.startsWith(u';') && !trimmed.startsWith(u'[') && !trimmed.contains(u'=')
-           && !trimmed.contains(u'\r') && !trimmed.contains(u'\n');
+    return !trimmed.startsWith(u';') && !trimmed.startsWith(u'[') && !trimmed.contains(u'=') &&
+           !trimmed.contains(u'\r') && !trimmed.contains(u'\n');
 }
 
 // Names before the first "=" of the input's lines, as far as a UTF-8 reading finds them.
@@ -93,8 +94,11 @@ QString Sentinel()
 // The four readers agree on whether a key is there and on what an integer value means.
 void CheckReads(const TIniFile& ini, const QString& section, const QString& key)
 {
-    const bool missing = ini.readString(section, key, QStringLiteral("\x01" "a"))
-                         != ini.readString(section, key, QStringLiteral("\x01" "b"));
+    const bool missing = ini.readString(section, key,
+                                        QStringLiteral("\x01"
+                                                       "a")) != ini.readString(section, key,
+                                                                               QStringLiteral("\x01"
+                                                                                              "b"));
     const qint32 integerA = ini.readInteger(section, key, 7);
     const qint32 integerB = ini.readInteger(section, key, -3);
     const bool isInteger = integerA == integerB;
@@ -160,8 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    const qint32 number = size >= 4 ? qint32(quint32(data[size - 1]) << 24 | quint32(data[size - 2]) << 16
-                                             | quint32(data[size - 3]) << 8 | data[size - 4])
+    const qint32 number = size >= 4 ? qint32(quint32(data[size - 1]) << 24 | quint32(data[size - 2]) << 16 |
+                                             quint32(data[size - 3]) << 8 | data[size - 4])
                                     : qint32(size);
     ini.writeInteger(QStringLiteral("Fuzz-New"), QStringLiteral("n"), number);
     FUZZ_REQUIRE(ini.readInteger(QStringLiteral("Fuzz-New"), QStringLiteral("n"), number ^ 1) == number);
@@ -204,6 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     probeKeys << QStringLiteral("n") << QStringLiteral("f");
     for (const QString& section : std::as_const(probeSections))
         for (const QString& key : std::as_const(probeKeys))
-            FUZZ_REQUIRE(reread.readString(section, key, Sentinel()) == ini.readString(section, key, Sentinel()));
+            FUZZ_REQUIRE(reread.readString(section, key, Sentinel()) ==
+                         ini.readString(section, key, Sentinel()));
     return 0;
 }

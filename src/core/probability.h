@@ -36,4 +36,5 @@ enum class TNumberClass
 };
 // The class of the record at the given 1-based rank: rank <= guess is most probable; else
 // Probability x 100 > totalWeight / pool is above average; else below.
-TNumberClass ClassifyRank(const TProbabilityList& list, int rank, int guess, int pool, long double totalWeight);
+TNumberClass ClassifyRank(const TProbabilityList& list, int rank, int guess, int pool,
+                          long double totalWeight);

@@ -49,7 +49,8 @@ QList<double> ReadStoredProbabilities(const TIniFile& ini, const QString& name, 
 // probabilities follow as "p <Number>" in the order given. "Guess", "Pool" and "history" are never
 // written here.
 struct TNumberProb;
-void WriteSystemSettings(TIniFile& ini, const TSystemSettings& settings, const QList<TNumberProb>& probabilities);
+void WriteSystemSettings(TIniFile& ini, const TSystemSettings& settings,
+                         const QList<TNumberProb>& probabilities);
 // The six keys of a new system, in their order.
 void WriteNewSystem(TIniFile& ini, const TSystemSettings& settings);
 

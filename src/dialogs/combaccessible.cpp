@@ -37,7 +37,8 @@ public:
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
     }
 
     QStringList actionNames() const override { return {toggleAction()}; }
@@ -123,7 +124,8 @@ private:
             m_checked.push_back(isSelected(n));
         }
         // Screen readers hear each cell whose state a change of the selection turns.
-        m_watch = QObject::connect(m_memo, &QPlainTextEdit::textChanged, box(), [self] { self->announceChanges(); });
+        m_watch = QObject::connect(m_memo, &QPlainTextEdit::textChanged, box(),
+                                   [self] { self->announceChanges(); });
         return m_cells;
     }
 
@@ -201,9 +203,11 @@ void TCombCellAccessible::doAction(const QString& actionName)
     TPaintBox* box = m_grid->box();
     const QPointF local = cell->center();
     const QPointF global = box->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(box, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QCoreApplication::sendEvent(box, &release);
 }
 

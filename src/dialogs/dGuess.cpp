@@ -90,8 +90,7 @@ void TdlgProbabilities::FillTree(const TProbabilityList& list, long double total
         child->setText(0, FormatFixed(record.Probability, 8));
         child->setData(0, Qt::UserRole, record.Number);
         // The number shows only in the tile; a screen reader gets it in words.
-        child->setData(0, Qt::AccessibleTextRole,
-                       QString("%1: %2").arg(record.Number).arg(child->text(0)));
+        child->setData(0, Qt::AccessibleTextRole, QString("%1: %2").arg(record.Number).arg(child->text(0)));
         // The same picture when selected: the tile's colour is its group, not a selection mark.
         const QPixmap tile = MakeNumberTile(record.Number, TileFill(group));
         QIcon icon(tile);

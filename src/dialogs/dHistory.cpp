@@ -31,18 +31,6 @@ QFont OnePointSmaller(const QFont& font)
     return smaller;
 }
 
-QPushButton* MakeButton(const QString& objectName, const QString& text, const QRect& geometry,
-                        QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    button->setGeometry(geometry);
-    // Enter belongs to the memo; no button may take it.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
-
 } // namespace
 
 QString THistoryItemDelegate::drawNumberText(const QModelIndex& index)
@@ -111,10 +99,10 @@ TdlgHistory::TdlgHistory(const QStringList& history, int guess, int pool, QWidge
     Memo1->setTabChangesFocus(true);
     Memo1->setAccessibleName(QStringLiteral("Draws, newest first"));
 
-    RzButton1 =
-        MakeButton(QStringLiteral("RzButton1"), QStringLiteral("Next"), {273, 357, 75, 25}, TabSheet1);
-    RzButton2 =
-        MakeButton(QStringLiteral("RzButton2"), QStringLiteral("Cancel"), {3, 357, 75, 25}, TabSheet1);
+    RzButton1 = TamraStyle::MakeDialogButton(QStringLiteral("RzButton1"), QStringLiteral("Next"),
+                                             {273, 357, 75, 25}, TabSheet1);
+    RzButton2 = TamraStyle::MakeDialogButton(QStringLiteral("RzButton2"), QStringLiteral("Cancel"),
+                                             {3, 357, 75, 25}, TabSheet1);
 
     TabSheet2 = new QWidget;
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
@@ -137,10 +125,10 @@ TdlgHistory::TdlgHistory(const QStringList& history, int guess, int pool, QWidge
     History->setModel(m_historyModel);
     History->setAccessibleName(QStringLiteral("Checked draws"));
 
-    RzButton3 =
-        MakeButton(QStringLiteral("RzButton3"), QStringLiteral("Go back"), {3, 357, 75, 25}, TabSheet2);
-    RzButton4 = MakeButton(QStringLiteral("RzButton4"), QStringLiteral("Save && Exit"), {273, 357, 75, 25},
-                           TabSheet2);
+    RzButton3 = TamraStyle::MakeDialogButton(QStringLiteral("RzButton3"), QStringLiteral("Go back"),
+                                             {3, 357, 75, 25}, TabSheet2);
+    RzButton4 = TamraStyle::MakeDialogButton(QStringLiteral("RzButton4"), QStringLiteral("Save && Exit"),
+                                             {273, 357, 75, 25}, TabSheet2);
 
     connect(RzButton1, &QPushButton::clicked, this, &TdlgHistory::Button3Click);
     connect(RzButton2, &QPushButton::clicked, this, &QDialog::reject);

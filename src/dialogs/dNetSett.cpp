@@ -96,15 +96,6 @@ QComboBox* MakeDropDown(const QStringList& items, const QRect& geometry, QWidget
     return combo;
 }
 
-QPushButton* MakeButton(const QString& text, int left, int top, QWidget* parent, const char* name)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    button->setGeometry(left, top, 75, 25);
-    return button;
-}
-
 } // namespace
 
 TdlgNeuralNet::TdlgNeuralNet(int defaultHidden, QWidget* parent)
@@ -165,9 +156,9 @@ TdlgNeuralNet::TdlgNeuralNet(int defaultHidden, QWidget* parent)
     RzLabel2 = MakeLabel("Output", 16, 56, RzGroupBox1, "RzLabel2");
     cbAFOutput = MakeDropDown(ActivationFunctionNames, QRect(64, 52, 321, 20), RzGroupBox1, "cbAFOutput");
 
-    RzButton3 = MakeButton("Set default", 8, 424, this, "RzButton3");
-    RzButton2 = MakeButton("Cancel", 240, 424, this, "RzButton2");
-    RzButton1 = MakeButton("OK", 328, 424, this, "RzButton1");
+    RzButton3 = TamraStyle::MakeDialogButton("RzButton3", "Set default", QRect(8, 424, 75, 25), this);
+    RzButton2 = TamraStyle::MakeDialogButton("RzButton2", "Cancel", QRect(240, 424, 75, 25), this);
+    RzButton1 = TamraStyle::MakeDialogButton("RzButton1", "OK", QRect(328, 424, 75, 25), this);
 
     // The labels name their controls to assistive technology.
     Label2->setBuddy(edEpochCount);

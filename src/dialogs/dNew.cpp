@@ -36,18 +36,6 @@ TSpinEdit* MakeSpin(const QString& objectName, int minimum, int maximum, int val
     return spin;
 }
 
-QPushButton* MakeButton(const QString& objectName, const QString& text, const QRect& geometry,
-                        QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    button->setGeometry(geometry);
-    // Enter must never close this dialog, whichever field has the focus.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
-
 } // namespace
 
 TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget* parent)
@@ -152,9 +140,9 @@ TdlgNewSystem::TdlgNewSystem(const TSystemDefinition& initial, bool editing, QWi
     OK = new QAction(QStringLiteral("OK"), this);
     OK->setObjectName(QStringLiteral("OK"));
     addAction(OK);
-    m_okButton = MakeButton(QStringLiteral("btnOK"), OK->text(), {222, 350, 75, 25}, this);
-    m_cancelButton =
-        MakeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), {138, 350, 75, 25}, this);
+    m_okButton = TamraStyle::MakeDialogButton(QStringLiteral("btnOK"), OK->text(), {222, 350, 75, 25}, this);
+    m_cancelButton = TamraStyle::MakeDialogButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"),
+                                                  {138, 350, 75, 25}, this);
 
     connect(OK, &QAction::changed, this, [this] { m_okButton->setEnabled(OK->isEnabled()); });
     connect(m_okButton, &QPushButton::clicked, OK, &QAction::trigger);

@@ -12,16 +12,6 @@ namespace {
 
 const int ButtonHeight = 25;
 
-QPushButton* MakeButton(const QString& name, const QString& caption, const QRect& geometry, QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    // Enter typed into a spin edit must not press a button and start a run.
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 TdlgRandom::TdlgRandom(int preset1, int preset2, int preset3, QWidget* parent) : QDialog(parent)
@@ -41,8 +31,8 @@ TdlgRandom::TdlgRandom(int preset1, int preset2, int preset3, QWidget* parent) :
     const int presets[] = {preset1, preset2, preset3};
     for (int i = 0; i < 3; ++i) {
         const QString tag = QString::number(i + 1);
-        QPushButton* button =
-            MakeButton("btn" + tag, QStringLiteral("Configure ..."), QRect(16, tops[i], 121, 65), this);
+        QPushButton* button = TamraStyle::MakeDialogButton("btn" + tag, QStringLiteral("Configure ..."),
+                                                           QRect(16, tops[i], 121, 65), this);
         button->setFont(bigFont);
         connect(button, &QPushButton::clicked, this, [this, button] { btn1Click(button); });
         *buttons[i] = button;
@@ -61,13 +51,14 @@ TdlgRandom::TdlgRandom(int preset1, int preset2, int preset3, QWidget* parent) :
         *edits[i] = edit;
     }
 
-    RzButton1 =
-        MakeButton("RzButton1", QStringLiteral("Configure ..."), QRect(152, 184, 97, ButtonHeight), this);
+    RzButton1 = TamraStyle::MakeDialogButton("RzButton1", QStringLiteral("Configure ..."),
+                                             QRect(152, 184, 97, ButtonHeight), this);
     connect(RzButton1, &QPushButton::clicked, this, &TdlgRandom::RzButton1Click);
-    RzButton2 = MakeButton("RzButton2", QStringLiteral("Cancel"), QRect(152, 216, 97, ButtonHeight), this);
+    RzButton2 = TamraStyle::MakeDialogButton("RzButton2", QStringLiteral("Cancel"),
+                                             QRect(152, 216, 97, ButtonHeight), this);
     connect(RzButton2, &QPushButton::clicked, this, &QDialog::reject);
-    RzButton3 =
-        MakeButton("RzButton3", QStringLiteral("OK (add 1)"), QRect(152, 248, 97, ButtonHeight), this);
+    RzButton3 = TamraStyle::MakeDialogButton("RzButton3", QStringLiteral("OK (add 1)"),
+                                             QRect(152, 248, 97, ButtonHeight), this);
     connect(RzButton3, &QPushButton::clicked, this, &TdlgRandom::RzButton3Click);
 
     // Top to bottom, each preset's edit right after its button, then the column on the right.

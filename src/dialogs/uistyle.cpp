@@ -1,11 +1,12 @@
 #include "uistyle.h"
 
-#include <QLinearGradient>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 
 namespace TamraStyle {
@@ -30,6 +31,17 @@ void InstallFontSubstitutes()
     QFont::insertSubstitutions("Courier New", {"Liberation Mono", "DejaVu Sans Mono", "Monospace"});
     QFont::insertSubstitutions("Arial Black", {"DejaVu Sans", "Liberation Sans", "Sans Serif"});
     QFont::insertSubstitutions("Arial", {"Liberation Sans", "DejaVu Sans", "Sans Serif"});
+}
+
+QPushButton* MakeDialogButton(const QString& objectName, const QString& text, const QRect& geometry,
+                              QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
 }
 
 void SetMoneyGreenBackground(QWidget* widget)
@@ -126,7 +138,8 @@ QPixmap MakeNumberTile(int number, const QColor& fill)
         const QFontMetrics metrics(painter.font());
         const int x = (18 - metrics.horizontalAdvance(label)) / 2;
         const int y = (18 - metrics.height()) / 2;
-        painter.drawText(QRect(x, y, metrics.horizontalAdvance(label), metrics.height()), Qt::AlignLeft, label);
+        painter.drawText(QRect(x, y, metrics.horizontalAdvance(label), metrics.height()), Qt::AlignLeft,
+                         label);
     }
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)

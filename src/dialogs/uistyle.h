@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QWidget>
 
+class QPushButton;
+
 // Colours and fonts shared by the main window and the dialogs.
 namespace TamraStyle {
 
@@ -20,6 +22,10 @@ QFont PointFont(const QString& family, int points, bool bold = false);
 // Verdana, Tahoma, Courier New and Arial Black are seldom installed on Linux; map them to the
 // nearest families that are.
 void InstallFontSubstitutes();
+
+// A push button that never becomes the default one: Enter in the dialogs' fields must not press it.
+QPushButton* MakeDialogButton(const QString& objectName, const QString& text, const QRect& geometry,
+                              QWidget* parent);
 
 // Paints the widget's background in the money green.
 void SetMoneyGreenBackground(QWidget* widget);

@@ -45,8 +45,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QScreen>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSet>
 #include <QSplitter>
 #include <QStatusBar>
@@ -71,8 +71,7 @@ int Guess0(const TSystemSettings& s)
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent), m_random(std::make_unique<TRandomGenerator>())
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_random(std::make_unique<TRandomGenerator>())
 {
     setObjectName("TMainForm");
     setWindowTitle(InitialCaption);
@@ -158,22 +157,25 @@ void TMainForm::createActions()
         "CalculateNetwork", "Recalculate network",
         "Recalculate probabilities for a current draw using Back Propagated Neural Networks ",
         &TMainForm::CalculateNetworkExecute, [this] { return !m_longOperation && m_history.size() > 1; });
-    NuralNetSettings = makeAction("NuralNetSettings", "Neural network settings",
-                                  "Change settings used by Back Propagation Teaching algorithm for Neural Network",
-                                  &TMainForm::NuralNetSettingsExecute, idle);
+    NuralNetSettings =
+        makeAction("NuralNetSettings", "Neural network settings",
+                   "Change settings used by Back Propagation Teaching algorithm for Neural Network",
+                   &TMainForm::NuralNetSettingsExecute, idle);
     EnterWin = makeAction("EnterWin", "Winning numbers", {}, &TMainForm::EnterWinExecute, always);
     ShowProbabilities =
         makeAction("ShowProbabilities", "View draw predictions", {}, &TMainForm::ShowProbabilitiesExecute);
     AddMostProbable =
         makeAction("AddMostProbable", "Add most probable", {}, &TMainForm::AddMostProbableExecute, always);
-    AddLastProbable = makeAction("AddLastProbable", "Add last time probable", {},
-                                 &TMainForm::AddLastProbableExecute, [this] { return !LastProbText().isEmpty(); });
+    AddLastProbable =
+        makeAction("AddLastProbable", "Add last time probable", {}, &TMainForm::AddLastProbableExecute,
+                   [this] { return !LastProbText().isEmpty(); });
     NextRound = makeAction("NextRound", "Go to next round", {}, &TMainForm::NextRoundExecute,
                            [this] { return !m_longOperation && !m_winComb.isEmpty(); });
     AddSystem = makeAction("AddSystem", "Add new system", {}, &TMainForm::AddSystemExecute, idle);
     EditSystem = makeAction("EditSystem", "System properties", {}, &TMainForm::EditSystemExecute, idle);
-    DeleteSystem = makeAction("DeleteSystem", "Delete system", {}, &TMainForm::DeleteSystemExecute,
-                              [this] { return !m_longOperation && System1 && System1->actions().size() > 1; });
+    DeleteSystem = makeAction("DeleteSystem", "Delete system", {}, &TMainForm::DeleteSystemExecute, [this] {
+        return !m_longOperation && System1 && System1->actions().size() > 1;
+    });
     AddManual = makeAction("AddManual", "Add manual", {}, &TMainForm::AddManualExecute, always);
     HelpLocal = makeAction("HelpLocal", "Local help", {}, &TMainForm::HelpLocalExecute, &LocalHelpAvailable);
     HelpOnLine = makeAction("HelpOnLine", "Help on Internet", {}, &TMainForm::HelpOnLineExecute);
@@ -553,8 +555,10 @@ void TMainForm::applyNetworkSettings(const TSystemSettings& settings)
     NN->setConnectionRate(settings.Alpha);
     NN->setLearningMometum(settings.Momentum);
     NN->setLearningRate(settings.TeachRate);
-    NN->setActivationFunctionHidden(static_cast<TActivationFunction>(quint8(settings.ActivationFunctionHidden)));
-    NN->setActivationFunctionOutput(static_cast<TActivationFunction>(quint8(settings.ActivationFunctionOutput)));
+    NN->setActivationFunctionHidden(
+        static_cast<TActivationFunction>(quint8(settings.ActivationFunctionHidden)));
+    NN->setActivationFunctionOutput(
+        static_cast<TActivationFunction>(quint8(settings.ActivationFunctionOutput)));
     NN->setTrainingAlgorithm(static_cast<TTrainingAlgorithm>(quint8(settings.TrainingAlgorithm)));
 }
 
@@ -629,8 +633,8 @@ void TMainForm::LoadSystem(const QString& name)
     checkSystemItem(name);
     rebuildNumberTiles();
 
-    if (m_weights.TotalWeight == 0 && !m_history.isEmpty()
-        && TPrompter::instance().confirmOkCancel(this, "Recalculate network"))
+    if (m_weights.TotalWeight == 0 && !m_history.isEmpty() &&
+        TPrompter::instance().confirmOkCancel(this, "Recalculate network"))
         ExecuteAction(CalculateNetwork);
 }
 
@@ -690,8 +694,8 @@ void TMainForm::System1Click(QAction* item)
 
 void TMainForm::DeleteSystemExecute()
 {
-    if (!TPrompter::instance().confirmOkCancel(this, "Delete tamra system " + m_settings.Name
-                                                         + " and exit application?"))
+    if (!TPrompter::instance().confirmOkCancel(this, "Delete tamra system " + m_settings.Name +
+                                                         " and exit application?"))
         return;
     {
         TIniFile ini(ConfigPath());
@@ -727,7 +731,8 @@ void TMainForm::FormDestroy()
 
 bool TMainForm::FormCloseQuery()
 {
-    if (ListBox1->count() > 0 && m_unsaved && TPrompter::instance().confirmYesNo(this, "Save combinations?")) {
+    if (ListBox1->count() > 0 && m_unsaved &&
+        TPrompter::instance().confirmYesNo(this, "Save combinations?")) {
         try {
             writeCombinationList();
         } catch (const TamraError& error) {
@@ -867,8 +872,8 @@ void TMainForm::setLastProb(const QString& text)
 void TMainForm::repaintBoard()
 {
     const int selected = ListBox1->selectedIndex();
-    const QString selection = selected >= 0 && selected < ListBox1->count() ? ListBox1->entries().at(selected)
-                                                                            : QString();
+    const QString selection =
+        selected >= 0 && selected < ListBox1->count() ? ListBox1->entries().at(selected) : QString();
     PaintBox1->setBoard(m_settings.Pool, m_settings.TableCols, m_winComb, selection);
 }
 
@@ -921,7 +926,8 @@ void TMainForm::hideProgress()
 
 void TMainForm::processPendingEvents(bool force)
 {
-    if (!force && m_sinceEventProcessing.isValid() && m_sinceEventProcessing.elapsed() < EventProcessingIntervalMs)
+    if (!force && m_sinceEventProcessing.isValid() &&
+        m_sinceEventProcessing.elapsed() < EventProcessingIntervalMs)
         return;
     m_sinceEventProcessing.start();
     QCoreApplication::processEvents();
@@ -1017,7 +1023,8 @@ void TMainForm::ResCalculateExecute()
     }
     std::sort(batch.begin(), batch.end());
     if (batch.size() < wanted)
-        AddMessage(QString("found %1 of %2 requested pseudo-random combinations").arg(batch.size()).arg(wanted));
+        AddMessage(
+            QString("found %1 of %2 requested pseudo-random combinations").arg(batch.size()).arg(wanted));
     AddMessage(QString("added %1 pseudo-random combinations").arg(batch.size()));
     ListBox1->appendEntries(batch);
     UpdateCounters();
@@ -1027,8 +1034,8 @@ void TMainForm::ResCalculateExecute()
 
 void TMainForm::CalculateNetworkExecute()
 {
-    TTrainingRun run(m_history, m_settings.Guess, m_settings.Pool, m_settings.MiddleLayers, m_settings.EpochCount,
-                     [this](const QString& line) { AddMessage(line); });
+    TTrainingRun run(m_history, m_settings.Guess, m_settings.Pool, m_settings.MiddleLayers,
+                     m_settings.EpochCount, [this](const QString& line) { AddMessage(line); });
     bool stopped = false;
     {
         showProgress(run.epochCount());
@@ -1084,7 +1091,8 @@ void TMainForm::NuralNetSettingsExecute()
     m_settings.EpochCount = chosen.epochCount;
     m_settings.MiddleLayers = chosen.middleLayers;
     UpdateCounters();
-    if (TPrompter::instance().confirmOkCancel(this, "Neural network configuration has changed. Recalculate network?"))
+    if (TPrompter::instance().confirmOkCancel(
+            this, "Neural network configuration has changed. Recalculate network?"))
         ExecuteAction(CalculateNetwork);
 }
 
@@ -1112,7 +1120,12 @@ void TMainForm::ShowProbabilitiesExecute()
 void TMainForm::AddMostProbableExecute()
 {
     RebuildWeights();
-    QString text = MostProbableText(m_probabilities, m_settings.Guess);
+    addProbableCombination(MostProbableText(m_probabilities, m_settings.Guess),
+                           "added the most probable combination");
+}
+
+void TMainForm::addProbableCombination(QString text, const QString& message)
+{
     const bool accepted = CheckStringCombination(text);
     if (accepted)
         appendCombination(text);
@@ -1122,7 +1135,7 @@ void TMainForm::AddMostProbableExecute()
     RefreshStats();
     m_unsaved = true;
     if (accepted)
-        AddMessage("added the most probable combination");
+        AddMessage(message);
 }
 
 void TMainForm::RefreshLastProb()
@@ -1142,17 +1155,8 @@ void TMainForm::RefreshLastProb()
 void TMainForm::AddLastProbableExecute()
 {
     RebuildWeights();
-    QString text = NumbersAtRanks(m_probabilities, LastProbText());
-    const bool accepted = CheckStringCombination(text);
-    if (accepted)
-        appendCombination(text);
-    else
-        TPrompter::instance().beepError();
-    UpdateCounters();
-    RefreshStats();
-    m_unsaved = true;
-    if (accepted)
-        AddMessage("added last round probable combination");
+    addProbableCombination(NumbersAtRanks(m_probabilities, LastProbText()),
+                           "added last round probable combination");
 }
 
 void TMainForm::NextRoundExecute()
@@ -1165,8 +1169,9 @@ void TMainForm::NextRoundExecute()
         TPrompter::instance().beepError();
         return;
     }
-    if (!m_history.isEmpty() && m_history.first() == text
-        && !TPrompter::instance().confirmYesNo(this, "This combination is already entered as last!\r\nEnter again?!"))
+    if (!m_history.isEmpty() && m_history.first() == text &&
+        !TPrompter::instance().confirmYesNo(this,
+                                            "This combination is already entered as last!\r\nEnter again?!"))
         return;
     m_history.prepend(text);
     setWinComb(text);

@@ -134,6 +134,8 @@ private:
     void setProgress(int completed);
     void processPendingEvents(bool force = false);
     void appendCombination(const QString& text);
+    // Appends a combination built from the ranking, or beeps when it is refused.
+    void addProbableCombination(QString text, const QString& message);
     void writeCombinationList();
     bool FormCloseQuery();
     void FormDestroy();

@@ -78,8 +78,7 @@ void TEffectLabel::paintEvent(QPaintEvent*)
     painter.drawText(textRect, flags, text());
 }
 
-TRoundedShape::TRoundedShape(QWidget* parent)
-    : QWidget(parent)
+TRoundedShape::TRoundedShape(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -93,7 +92,8 @@ void TRoundedShape::paintEvent(QPaintEvent*)
     // Pattern brushes leave the gaps unpainted, so the window's green shows through.
     painter.setBrush(QBrush(Qt::white, Qt::DiagCrossPattern));
     // The pen is centred on the outline, so inset by half its width to keep it whole.
-    const QRectF outline = QRectF(rect()).adjusted(penWidth / 2.0, penWidth / 2.0, -penWidth / 2.0, -penWidth / 2.0);
+    const QRectF outline =
+        QRectF(rect()).adjusted(penWidth / 2.0, penWidth / 2.0, -penWidth / 2.0, -penWidth / 2.0);
     const qreal corner = qMin(width(), height()) / 4 / 2.0;
     painter.drawRoundedRect(outline, corner, corner);
 }
@@ -151,7 +151,8 @@ Tsplashform::Tsplashform(QWidget* parent)
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label3->setGeometry(8, 112, 257, 22);
 
-    Label4 = new TEffectLabel(QStringLiteral("Copyright (c) Brevadi Software"), TEffectLabel::Effect::None, this);
+    Label4 =
+        new TEffectLabel(QStringLiteral("Copyright (c) Brevadi Software"), TEffectLabel::Effect::None, this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setFont(TamraStyle::PixelFont(QStringLiteral("Verdana"), 11, true));
     Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

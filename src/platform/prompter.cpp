@@ -21,12 +21,14 @@ public:
     bool confirmOkCancel(QWidget* parent, const QString& text) override
     {
         return QMessageBox::question(parent, ApplicationTitle, Displayed(text),
-                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
+                                     QMessageBox::Ok | QMessageBox::Cancel,
+                                     QMessageBox::Ok) == QMessageBox::Ok;
     }
     bool confirmYesNo(QWidget* parent, const QString& text) override
     {
         return QMessageBox::question(parent, ApplicationTitle, Displayed(text),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+                                     QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::Yes) == QMessageBox::Yes;
     }
     void message(QWidget* parent, const QString& text) override
     {

@@ -57,7 +57,8 @@ struct TSingleInstanceGuard::Data
     QPointer<QWidget> window;
 
     explicit Data(const QString& guardKey)
-        : key(guardKey), socketPath(GuardBasePath(guardKey)), lock(GuardBasePath(guardKey) + QStringLiteral(".lock"))
+        : key(guardKey), socketPath(GuardBasePath(guardKey)),
+          lock(GuardBasePath(guardKey) + QStringLiteral(".lock"))
     {
         lock.setStaleLockTime(kStaleLockMs);
     }
@@ -80,7 +81,8 @@ QString TSingleInstanceGuard::KeyFor(const QString& executablePath)
     QString path = info.canonicalFilePath();
     if (path.isEmpty())
         path = QDir::cleanPath(info.absoluteFilePath());
-    const QByteArray digest = QCryptographicHash::hash(path.toCaseFolded().toUtf8(), QCryptographicHash::Sha1);
+    const QByteArray digest =
+        QCryptographicHash::hash(path.toCaseFolded().toUtf8(), QCryptographicHash::Sha1);
     return QStringLiteral("tamra-") + QString::fromLatin1(digest.toHex());
 }
 
@@ -119,9 +121,11 @@ bool TSingleInstanceGuard::becomePrimary()
                             return;
                         socket->read(4);
                         const QString joined = QString::fromUtf8(socket->read(size));
-                        const QStringList arguments = joined.isEmpty() ? QStringList() : joined.split(QChar(0));
+                        const QStringList arguments =
+                            joined.isEmpty() ? QStringList() : joined.split(QChar(0));
                         if (QWidget* window = d->window) {
-                            window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+                            window->setWindowState((window->windowState() & ~Qt::WindowMinimized) |
+                                                   Qt::WindowActive);
                             window->show();
                             window->raise();
                             window->activateWindow();
@@ -144,7 +148,8 @@ bool TSingleInstanceGuard::becomePrimary()
         }
         if (d->lock.error() != QLockFile::LockFailedError) {
             // The folder cannot hold the lock; refusing to start over that would help nobody.
-            qWarning("Single-instance guard: cannot create %s", qPrintable(d->socketPath + QStringLiteral(".lock")));
+            qWarning("Single-instance guard: cannot create %s",
+                     qPrintable(d->socketPath + QStringLiteral(".lock")));
             return true;
         }
 
@@ -155,8 +160,8 @@ bool TSingleInstanceGuard::becomePrimary()
             socket.write(EncodeCommandLine(QCoreApplication::arguments()));
             QByteArray reply;
             const QDeadlineTimer replyDeadline(kReplyMs);
-            while (!reply.endsWith('\n') && !replyDeadline.hasExpired()
-                   && socket.state() == QLocalSocket::ConnectedState) {
+            while (!reply.endsWith('\n') && !replyDeadline.hasExpired() &&
+                   socket.state() == QLocalSocket::ConnectedState) {
                 if (socket.bytesToWrite() > 0)
                     socket.waitForBytesWritten(kRetryMs);
                 else

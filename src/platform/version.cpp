@@ -43,8 +43,8 @@ constexpr long VersionPart(std::string_view digits)
     return value;
 }
 
-static_assert(VersionPart(kMajor) >= 0 && VersionPart(kMinor) >= 0 && VersionPart(kPatch) >= 0
-                  && VersionPart(kTweak) >= 0,
+static_assert(VersionPart(kMajor) >= 0 && VersionPart(kMinor) >= 0 && VersionPart(kPatch) >= 0 &&
+                  VersionPart(kTweak) >= 0,
               "each part of the program version must be a decimal number from 0 to 65535");
 
 } // namespace

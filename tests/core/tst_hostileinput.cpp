@@ -83,14 +83,33 @@ struct TCutLine
 // A whole configuration as an older installation wrote it (CR LF, Windows-1252), line by line.
 QList<TCutLine> OldInstallationLines(QByteArray& file)
 {
-    const QStringList text = {
-        "[General]", "System=Système Été",
-        "[Système Été]", "Guess=6", "Pool=45", "OrUp=3", "Table cols=5", "Most probable goes=1",
-        "EpochCount=$2710", "TeachRate=0.699999988079071", "Random 1=2", "Draw=03,11,12,25,30,38",
-        "LastProb=01,04,09,17,22,40", "p 1=0.125", "p 2=1.5E-7", "p 45=0.5", "history=3",
-        "[Système Été-Hist]", "3=03,11,12,25,30,38", "2=01,05,07,23,41,45", "1=02,04,06,08,10,12",
-        "[Ancien]", "Guess=7", "Pool=39", "history=1",
-        "[Ancien-Hist]", "1=01,02,03,04,05,06,07"};
+    const QStringList text = {"[General]",
+                              "System=Système Été",
+                              "[Système Été]",
+                              "Guess=6",
+                              "Pool=45",
+                              "OrUp=3",
+                              "Table cols=5",
+                              "Most probable goes=1",
+                              "EpochCount=$2710",
+                              "TeachRate=0.699999988079071",
+                              "Random 1=2",
+                              "Draw=03,11,12,25,30,38",
+                              "LastProb=01,04,09,17,22,40",
+                              "p 1=0.125",
+                              "p 2=1.5E-7",
+                              "p 45=0.5",
+                              "history=3",
+                              "[Système Été-Hist]",
+                              "3=03,11,12,25,30,38",
+                              "2=01,05,07,23,41,45",
+                              "1=02,04,06,08,10,12",
+                              "[Ancien]",
+                              "Guess=7",
+                              "Pool=39",
+                              "history=1",
+                              "[Ancien-Hist]",
+                              "1=01,02,03,04,05,06,07"};
     QList<TCutLine> lines;
     QString section;
     file.clear();
@@ -159,14 +178,19 @@ void TestHostileInput::hostileConfigurationLoads_data()
     const QStringList goodHistory = {"01,05,07,23,41,45", "02,04,06,08,10,12", "2"};
     QTest::newRow("random bytes before a sound system")
         << RandomBytes(20240611, 256 * 1024) + GoodTail() << "Good" << 6 << 45 << goodHistory << 1E-5
-        << "Good-Hist" << "2" << "01,05,07,23,41,45";
+        << "Good-Hist"
+        << "2"
+        << "01,05,07,23,41,45";
     QTest::newRow("random headers, keys and breaks before a sound system")
         << RandomIniLikeBytes(7, 256 * 1024) + GoodTail() << "Good" << 6 << 45 << goodHistory << 1E-5
-        << "Good-Hist" << "1" << "02,04,06,08,10,12";
+        << "Good-Hist"
+        << "1"
+        << "02,04,06,08,10,12";
 
     const QByteArray longValue(10 * 1024 * 1024, 'x');
     QTest::newRow("line of 10 MB") << "[Long]\r\nDraw=" + longValue + GoodTail() << "Good" << 6 << 45
-                                   << goodHistory << 1E-5 << "Long" << "Draw" << QString::fromLatin1(longValue);
+                                   << goodHistory << 1E-5 << "Long"
+                                   << "Draw" << QString::fromLatin1(longValue);
     QTest::newRow("line of 10 MB without a break")
         << GoodTail() + "[Long]\r\nDraw=" + longValue << "Good" << 6 << 45 << goodHistory << 1E-5 << "Long"
         << "Draw" << QString::fromLatin1(longValue);
@@ -175,15 +199,20 @@ void TestHostileInput::hostileConfigurationLoads_data()
     for (int key = 0; key < 100000; ++key)
         manyKeys += "key " + QByteArray::number(key) + "=" + QByteArray::number(key * 7) + "\r\n";
     manyKeys += "Pool=45\r\np 45=1E-5\r\nhistory=0\r\n";
-    QTest::newRow("section of 100,000 keys") << manyKeys << "Good" << 6 << 45 << QStringList{"", "", "0"} << 1E-5
-                                             << "Good" << "KEY 99999" << "699993";
+    QTest::newRow("section of 100,000 keys")
+        << manyKeys << "Good" << 6 << 45 << QStringList{"", "", "0"} << 1E-5 << "Good"
+        << "KEY 99999"
+        << "699993";
 
     QByteArray manyDraws = "[Good]\r\nGuess=6\r\nPool=45\r\np 45=1E-5\r\nhistory=100000\r\n[Good-Hist]\r\n";
     for (int draw = 100000; draw >= 1; --draw)
-        manyDraws += QByteArray::number(draw) + "=" + QByteArray::number(draw % 40 + 10) + ",44,45,46,47,48\r\n";
+        manyDraws +=
+            QByteArray::number(draw) + "=" + QByteArray::number(draw % 40 + 10) + ",44,45,46,47,48\r\n";
     QTest::newRow("history of 100,000 draws")
         << manyDraws << "Good" << 6 << 45 << QStringList{"10,44,45,46,47,48", "11,44,45,46,47,48", "100000"}
-        << 1E-5 << "Good-Hist" << "50000" << "10,44,45,46,47,48";
+        << 1E-5 << "Good-Hist"
+        << "50000"
+        << "10,44,45,46,47,48";
 }
 
 void TestHostileInput::hostileConfigurationLoads()
@@ -236,9 +265,13 @@ void TestHostileInput::truncatedConfigurationKeepsCompleteLines()
         const TIniFile ini(m_path);
         QStringList expectedSystems;
         for (const TCutLine& line : lines) {
-            const QString where = QString("cut at %1 of %2, key %3 of %4").arg(cut).arg(whole.size()).arg(line.key, line.section);
+            const QString where = QString("cut at %1 of %2, key %3 of %4")
+                                      .arg(cut)
+                                      .arg(whole.size())
+                                      .arg(line.key, line.section);
             if (line.key.isEmpty()) {
-                const QString header = QString::fromLatin1(whole.mid(line.begin + 1, line.end - line.begin - 2));
+                const QString header =
+                    QString::fromLatin1(whole.mid(line.begin + 1, line.end - line.begin - 2));
                 if (line.end <= cut && header != "General" && !header.contains("-Hist"))
                     expectedSystems.append(header);
                 continue;
@@ -256,7 +289,8 @@ void TestHostileInput::truncatedConfigurationKeepsCompleteLines()
         LoadAll(m_path, systems, loaded);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY2(systems == expectedSystems, qPrintable(QString("cut at %1: %2").arg(cut).arg(systems.join(" | "))));
+        QVERIFY2(systems == expectedSystems,
+                 qPrintable(QString("cut at %1: %2").arg(cut).arg(systems.join(" | "))));
         for (const TLoadedSystem& system : std::as_const(loaded)) {
             QVERIFY2(system.probabilities.size() == system.settings.Pool, qPrintable(QString::number(cut)));
             QVERIFY2(system.history.size() == qMax(0, ini.readInteger(system.settings.Name, "history", 0)),
@@ -292,7 +326,8 @@ void TestHostileInput::configurationWithByteOrderMarksSurvivesSaving_data()
 {
     QTest::addColumn<QByteArray>("content");
 
-    QTest::newRow("three marks") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF[A]\r\nk=1\r\n[B]\r\nk=2\r\n");
+    QTest::newRow("three marks") << QByteArray(
+        "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF[A]\r\nk=1\r\n[B]\r\nk=2\r\n");
     QTest::newRow("a mark after a blank") << QByteArray(" \xEF\xBB\xBF[A]\r\nk=1\r\n[B]\r\nk=2\r\n");
 }
 
@@ -310,7 +345,8 @@ void TestHostileInput::configurationWithByteOrderMarksSurvivesSaving()
 void TestHostileInput::combinationFileWithByteOrderMarksSurvivesSaving()
 {
     const QString path = m_dir.filePath("A.comb");
-    WriteBytes(path, "\xEF\xBB\xBF\xEF\xBB\xBF" "01,02,03,04,05,06\r\n");
+    WriteBytes(path, "\xEF\xBB\xBF\xEF\xBB\xBF"
+                     "01,02,03,04,05,06\r\n");
     const QStringList entries = ReadCombinationFile(path);
     WriteCombinationFile(path, entries);
     QCOMPARE(ReadCombinationFile(path), entries);

@@ -66,7 +66,8 @@ std::unique_ptr<QDialog> Make(Kind kind, QWidget* parent)
     case Kind::PseudoRandom:
         return std::make_unique<TdlgRandom>(2, 8, 1000000, parent);
     case Kind::GridPicker:
-        return std::make_unique<TdlgComb>(39, weights.TotalWeight, list, "01,03,07,11,14,25,39", 3, 7, parent);
+        return std::make_unique<TdlgComb>(39, weights.TotalWeight, list, "01,03,07,11,14,25,39", 3, 7,
+                                          parent);
     case Kind::About:
         return std::make_unique<Tsplashform>(parent);
     }
@@ -131,7 +132,8 @@ QStringList CutTexts(QDialog& dialog)
         } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
             QString shown = button->text();
             shown.replace("&&", "&");
-            fits = metrics.horizontalAdvance(shown) + 4 <= button->width() && metrics.height() <= button->height();
+            fits = metrics.horizontalAdvance(shown) + 4 <= button->width() &&
+                   metrics.height() <= button->height();
         } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
             fits = metrics.horizontalAdvance(group->title()) + 16 <= group->width();
         } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
@@ -260,15 +262,15 @@ private slots:
         QTest::newRow("history editor, check page")
             << int(Kind::HistoryCheck) << QStringList{"History", "RzButton3", "RzButton4", "History"};
         QTest::newRow("system definition")
-            << int(Kind::SystemDefinition)
-            << QStringList{"name", "guess", "pool", "pay", "cols", "most", "last", "btnOK", "btnCancel", "name"};
+            << int(Kind::SystemDefinition) << QStringList{"name", "guess", "pool",  "pay",       "cols",
+                                                          "most", "last",  "btnOK", "btnCancel", "name"};
         QTest::newRow("pseudo-random: each edit after its button")
-            << int(Kind::PseudoRandom)
-            << QStringList{"btn1", "ed1",       "btn2",      "ed2",       "btn3",
-                           "ed3",  "RzButton1", "RzButton2", "RzButton3", "btn1"};
+            << int(Kind::PseudoRandom) << QStringList{"btn1", "ed1",       "btn2",      "ed2",       "btn3",
+                                                      "ed3",  "RzButton1", "RzButton2", "RzButton3", "btn1"};
         QTest::newRow("number grid picker")
             << int(Kind::GridPicker) << QStringList{"Memo1", "RzButton1", "RzButton2", "RzButton3", "Memo1"};
-        QTest::newRow("draw predictions") << int(Kind::Predictions) << QStringList{"TreeView1", "OK", "TreeView1"};
+        QTest::newRow("draw predictions")
+            << int(Kind::Predictions) << QStringList{"TreeView1", "OK", "TreeView1"};
     }
 
     void tabFollowsTheLayout()

@@ -27,7 +27,8 @@ private:
     {
         QAccessibleInterface* cell = grid->child(number - 1);
         QVERIFY(cell);
-        QCOMPARE(cell->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::toggleAction()});
+        QCOMPARE(cell->actionInterface()->actionNames(),
+                 QStringList{QAccessibleActionInterface::toggleAction()});
         cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     }
     static QStringList Checked(QAccessibleInterface* grid)
@@ -50,8 +51,8 @@ private slots:
         QTest::addColumn<int>("cols");
         QTest::addColumn<QString>("preset");
         QTest::addColumn<QStringList>("checked");
-        QTest::newRow("winning numbers preset") << 39 << 3 << "01,03,07,11,14,25,39"
-                                                << QStringList{"1", "3", "7", "11", "14", "25", "39"};
+        QTest::newRow("winning numbers preset")
+            << 39 << 3 << "01,03,07,11,14,25,39" << QStringList{"1", "3", "7", "11", "14", "25", "39"};
         QTest::newRow("empty preset, two columns") << 49 << 2 << QString() << QStringList{};
     }
     void oneCheckBoxPerNumber()

@@ -6,9 +6,9 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QLineEdit>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,8 +78,11 @@ private:
 
     static QByteArray SixOfFortyNine(const QByteArray& name)
     {
-        return "[" + name + "]\nGuess=6\nPool=49\nOrUp=3\nTable cols=3\nMost probable goes=1\n"
-               "Last match probability goes=0\nhistory=2\n[" + name + "-Hist]\n2=01,02,03,04,05,06\n"
+        return "[" + name +
+               "]\nGuess=6\nPool=49\nOrUp=3\nTable cols=3\nMost probable goes=1\n"
+               "Last match probability goes=0\nhistory=2\n[" +
+               name +
+               "-Hist]\n2=01,02,03,04,05,06\n"
                "1=07,08,09,10,11,12\n";
     }
 
@@ -228,7 +231,8 @@ private slots:
 
     void aNewestDrawOfTheWrongLengthDropsTheHistory()
     {
-        writeConfig("[A]\nGuess=6\nPool=49\nhistory=2\n[A-Hist]\n2=01,02,03,04,05,06,07\n1=01,02,03,04,05,06\n");
+        writeConfig(
+            "[A]\nGuess=6\nPool=49\nhistory=2\n[A-Hist]\n2=01,02,03,04,05,06,07\n1=01,02,03,04,05,06\n");
         auto window = startWindow();
         QVERIFY(window->History().isEmpty());
         QCOMPARE(m_dialogsRun, QStringList{"TdlgHistory"});
@@ -240,10 +244,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QStringList>("entries");
-        QTest::newRow("fits, inner blank line kept") << QByteArray("01,02,03,04,05,06\r\n\r\n07,08,09,10,11,12\r\n")
-                                                     << QStringList{"01,02,03,04,05,06", "", "07,08,09,10,11,12"};
-        QTest::newRow("first line too long") << QByteArray("01,02,03,04,05,06,07\r\n01,02,03,04,05,06\r\n")
-                                             << QStringList{};
+        QTest::newRow("fits, inner blank line kept")
+            << QByteArray("01,02,03,04,05,06\r\n\r\n07,08,09,10,11,12\r\n")
+            << QStringList{"01,02,03,04,05,06", "", "07,08,09,10,11,12"};
+        QTest::newRow("first line too long")
+            << QByteArray("01,02,03,04,05,06,07\r\n01,02,03,04,05,06\r\n") << QStringList{};
     }
     void aListFileOfTheWrongLengthIsDroppedAndAFitOneLoaded()
     {
@@ -286,8 +291,9 @@ private slots:
         m_prompter->answers = {yes};
         window->close();
         QCOMPARE(m_prompter->questions, QStringList{"Save combinations?"});
-        const QByteArray expected = yes ? "07,08,09,10,11,12\r\n" + window->Combinations().last().toLatin1() + "\r\n"
-                                        : QByteArray("07,08,09,10,11,12\r\n");
+        const QByteArray expected =
+            yes ? "07,08,09,10,11,12\r\n" + window->Combinations().last().toLatin1() + "\r\n"
+                : QByteArray("07,08,09,10,11,12\r\n");
         QCOMPARE(readFile(dataFolder() + "A.comb"), expected);
     }
 

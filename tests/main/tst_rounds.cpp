@@ -37,9 +37,11 @@ private:
     void writeSystem(const QStringList& draws, const QString& extra = {}, bool probabilities = false,
                      int epochs = 20)
     {
-        QString text = QString("[A]\r\nGuess=6\r\nPool=49\r\nOrUp=3\r\nEpochCount=%1\r\nMost probable goes=1\r\n"
-                               "Last match probability goes=1\r\n").arg(epochs)
-                       + extra + QString("history=%1\r\n").arg(draws.size());
+        QString text =
+            QString("[A]\r\nGuess=6\r\nPool=49\r\nOrUp=3\r\nEpochCount=%1\r\nMost probable goes=1\r\n"
+                    "Last match probability goes=1\r\n")
+                .arg(epochs) +
+            extra + QString("history=%1\r\n").arg(draws.size());
         if (probabilities)
             for (int n = 1; n <= 49; ++n)
                 text += QString("p %1=%2\r\n").arg(n).arg(n <= 10 ? 0.9 - n * 0.01 : 0.05);
@@ -136,11 +138,13 @@ private slots:
                  (QStringList{"2=01,03,07,11,14,25", "1=02,04,06,08,10,12"}));
         const QStringList lines = window->Messages();
         QVERIFY(lines.contains("network training started"));
-        QVERIFY(std::any_of(lines.begin(), lines.end(),
-                            [](const QString& l) { return l.startsWith("training ended, closing mean square error "); }));
+        QVERIFY(std::any_of(lines.begin(), lines.end(), [](const QString& l) {
+            return l.startsWith("training ended, closing mean square error ");
+        }));
         QVERIFY(lines.contains("added the most probable combination"));
         // The list holds only the automatic additions, and the strip still shows the draw.
-        QCOMPARE(window->Combinations().size(), lines.contains("added last round probable combination") ? 2 : 1);
+        QCOMPARE(window->Combinations().size(),
+                 lines.contains("added last round probable combination") ? 2 : 1);
         QCOMPARE(window->WinCombText(), QString("01,03,07,11,14,25"));
         window->UpdateActions();
         QVERIFY(action(*window, "NextRound")->isEnabled());
@@ -166,7 +170,8 @@ private slots:
         m_prompter->questions.clear();
         m_prompter->answers = {true, again};
         window->ExecuteAction(action(*window, "NextRound"));
-        QCOMPARE(m_prompter->questions.value(1), QString("This combination is already entered as last!\r\nEnter again?!"));
+        QCOMPARE(m_prompter->questions.value(1),
+                 QString("This combination is already entered as last!\r\nEnter again?!"));
         QCOMPARE(window->History().size(), again ? 3 : 2);
     }
 
@@ -188,8 +193,9 @@ private slots:
         QTimer::singleShot(100, window.get(), [&] {
             QVERIFY(window->LongOperationRunning());
             window->UpdateActions();
-            switchDisabled = !action(*window, "AddSystem")->isEnabled() && !action(*window, "HistImport")->isEnabled()
-                             && !action(*window, "NuralNetSettings")->isEnabled();
+            switchDisabled = !action(*window, "AddSystem")->isEnabled() &&
+                             !action(*window, "HistImport")->isEnabled() &&
+                             !action(*window, "NuralNetSettings")->isEnabled();
             secondRunRefused = !window->ExecuteAction(action(*window, "CalculateNetwork"));
             if (byClosing)
                 window->close();

@@ -25,10 +25,14 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
-        QTest::newRow("maker's first word") << "RzLabel1" << "brevadi";
-        QTest::newRow("maker's second word") << "RzLabel2" << "software";
-        QTest::newRow("program name") << "JvLabel1" << "Tamra Combinations";
-        QTest::newRow("footer") << "Label4" << "Copyright (c) Brevadi Software";
+        QTest::newRow("maker's first word") << "RzLabel1"
+                                            << "brevadi";
+        QTest::newRow("maker's second word") << "RzLabel2"
+                                             << "software";
+        QTest::newRow("program name") << "JvLabel1"
+                                      << "Tamra Combinations";
+        QTest::newRow("footer") << "Label4"
+                                << "Copyright (c) Brevadi Software";
     }
     void partsKeepTheirNamesAndStayInside()
     {
@@ -50,7 +54,9 @@ private slots:
     {
         Tsplashform about;
         QCOMPARE(about.Label3->text(), FormatVersion(ReadProgramVersion()));
-        QVERIFY(QRegularExpression(R"(^Version \d+\.\d+ \(Build \d+\.\d+\)$)").match(about.Label3->text()).hasMatch());
+        QVERIFY(QRegularExpression(R"(^Version \d+\.\d+ \(Build \d+\.\d+\)$)")
+                    .match(about.Label3->text())
+                    .hasMatch());
         QCOMPARE(about.Label3->geometry(), QRect(8, 112, 257, 22));
         QVERIFY(about.Label3->alignment() & Qt::AlignHCenter);
     }

@@ -33,10 +33,11 @@ private slots:
         QTest::addColumn<int>("release");
         QTest::addColumn<int>("build");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("3.1.0.7 puts release and build in the brackets") << 3 << 1 << 0 << 7 << "Version 3.1 (Build 0.7)";
+        QTest::newRow("3.1.0.7 puts release and build in the brackets")
+            << 3 << 1 << 0 << 7 << "Version 3.1 (Build 0.7)";
         QTest::newRow("no version information") << 0 << 0 << 0 << 0 << "Version 0.0 (Build 0.0)";
-        QTest::newRow("largest 16-bit parts") << 65535 << 65535 << 65535 << 65535
-                                              << "Version 65535.65535 (Build 65535.65535)";
+        QTest::newRow("largest 16-bit parts")
+            << 65535 << 65535 << 65535 << 65535 << "Version 65535.65535 (Build 65535.65535)";
     }
     void formatVersion()
     {
@@ -87,8 +88,8 @@ private slots:
             << "/opt/tamra help/html/index.html" << QUrl::fromLocalFile("/opt/tamra help/html/index.html");
         QTest::newRow("relative file taken from the working folder")
             << "html/index.html" << QUrl::fromLocalFile(QDir::current().absoluteFilePath("html/index.html"));
-        QTest::newRow("online manual") << OnlineManualUrl()
-                                       << QUrl("http://www.brevadi.com/manual/tamra/index.html");
+        QTest::newRow("online manual")
+            << OnlineManualUrl() << QUrl("http://www.brevadi.com/manual/tamra/index.html");
         QTest::newRow("maker's site") << MakerSiteUrl() << QUrl("http://www.brevadi.com/");
     }
     void openWithDefaultProgram()

@@ -33,13 +33,14 @@ int RunProbe(int argc, char** argv)
     }
     guard.setMainWindow(&window);
     window.showMinimized();
-    QObject::connect(&guard, &TSingleInstanceGuard::commandLineReceived, &window, [&window](const QStringList& arguments) {
-        const QString line = QStringLiteral("raised minimized=%1 args=%2\n")
-                                 .arg(window.isMinimized() ? 1 : 0)
-                                 .arg(arguments.mid(1).join(QLatin1Char('|')));
-        std::fputs(line.toUtf8().constData(), stdout);
-        std::fflush(stdout);
-    });
+    QObject::connect(&guard, &TSingleInstanceGuard::commandLineReceived, &window,
+                     [&window](const QStringList& arguments) {
+                         const QString line = QStringLiteral("raised minimized=%1 args=%2\n")
+                                                  .arg(window.isMinimized() ? 1 : 0)
+                                                  .arg(arguments.mid(1).join(QLatin1Char('|')));
+                         std::fputs(line.toUtf8().constData(), stdout);
+                         std::fflush(stdout);
+                     });
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&input] {
         char buffer[256];
@@ -143,10 +144,14 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("same");
-        QTest::newRow("same path") << "/opt/tamra/tamra" << "/opt/tamra/tamra" << true;
-        QTest::newRow("letter case does not count") << "/opt/Tamra/TAMRA" << "/opt/tamra/tamra" << true;
-        QTest::newRow("dot segments are resolved") << "/opt/x/../tamra/./tamra" << "/opt/tamra/tamra" << true;
-        QTest::newRow("another folder") << "/opt/tamra/tamra" << "/usr/lib/tamra/tamra" << false;
+        QTest::newRow("same path") << "/opt/tamra/tamra"
+                                   << "/opt/tamra/tamra" << true;
+        QTest::newRow("letter case does not count") << "/opt/Tamra/TAMRA"
+                                                    << "/opt/tamra/tamra" << true;
+        QTest::newRow("dot segments are resolved") << "/opt/x/../tamra/./tamra"
+                                                   << "/opt/tamra/tamra" << true;
+        QTest::newRow("another folder") << "/opt/tamra/tamra"
+                                        << "/usr/lib/tamra/tamra" << false;
     }
     void keyFor()
     {
@@ -163,10 +168,12 @@ private slots:
         QTest::addColumn<QString>("firstPath");
         QTest::addColumn<QString>("secondPath");
         QTest::addColumn<bool>("secondIsPrimary");
-        QTest::newRow("same file hands over") << "same/probe" << "same/probe" << false;
-        QTest::newRow("copy in another folder runs on its own") << "one/probe" << "two/probe" << true;
-        QTest::newRow("path differing in letter case counts as the same")
-            << "Mixed/probe" << "mixed/probe" << false;
+        QTest::newRow("same file hands over") << "same/probe"
+                                              << "same/probe" << false;
+        QTest::newRow("copy in another folder runs on its own") << "one/probe"
+                                                                << "two/probe" << true;
+        QTest::newRow("path differing in letter case counts as the same") << "Mixed/probe"
+                                                                          << "mixed/probe" << false;
     }
     void laterStartOfTheSameExecutable()
     {
@@ -191,7 +198,8 @@ private slots:
         QVERIFY(second->waitForFinished(10000));
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
         QCOMPARE(second->exitCode(), 0);
-        QCOMPARE(waitForLine(first, QRegularExpression("^raised ")), QString("raised minimized=0 args=--from|second copy"));
+        QCOMPARE(waitForLine(first, QRegularExpression("^raised ")),
+                 QString("raised minimized=0 args=--from|second copy"));
         QCOMPARE(first->state(), QProcess::Running);
     }
 
