@@ -2,9 +2,11 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPen>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -42,6 +44,46 @@ QPushButton* MakeDialogButton(const QString& objectName, const QString& text, co
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
+}
+
+void PaintProgramPicture(QPainter& painter, const QRectF& area)
+{
+    // Three lottery balls, laid out on a 32 x 32 grid and scaled to the area.
+    const struct
+    {
+        QRectF box;
+        QColor colour;
+        const char* label;
+    } balls[] = {{{0, 12, 18, 18}, Yellow, "7"},
+                 {{14, 12, 18, 18}, QColor(173, 251, 136), "3"},
+                 {{7, 0, 18, 18}, Qt::white, "9"}};
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(area.topLeft());
+    painter.scale(area.width() / 32, area.height() / 32);
+    QFont ballFont = PixelFont("Verdana", 10, true);
+    painter.setFont(ballFont);
+    for (const auto& ball : balls) {
+        painter.setPen(QPen(Grey, 1));
+        painter.setBrush(ball.colour);
+        painter.drawEllipse(ball.box.adjusted(0.5, 0.5, -0.5, -0.5));
+        painter.setPen(Navy);
+        painter.drawText(ball.box, Qt::AlignCenter, ball.label);
+    }
+    painter.restore();
+}
+
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap picture(size, size);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        PaintProgramPicture(painter, QRectF(0, 0, size, size));
+        icon.addPixmap(picture);
+    }
+    return icon;
 }
 
 void SetMoneyGreenBackground(QWidget* widget)
@@ -86,31 +128,7 @@ void TGradientHeader::paintEvent(QPaintEvent*)
     gradient.setColorAt(1, TamraStyle::MoneyGreen);
     painter.fillRect(rect(), gradient);
 
-    // The picture: three lottery balls.
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPoint origin(4, (height() - 32) / 2);
-    const struct
-    {
-        QRect box;
-        QColor colour;
-        const char* label;
-    } balls[] = {{{0, 12, 18, 18}, TamraStyle::Yellow, "7"},
-                 {{14, 12, 18, 18}, QColor(173, 251, 136), "3"},
-                 {{7, 0, 18, 18}, Qt::white, "9"}};
-    QFont ballFont = font();
-    ballFont.setPixelSize(10);
-    ballFont.setBold(true);
-    painter.setFont(ballFont);
-    for (const auto& ball : balls) {
-        const QRect box = ball.box.translated(origin);
-        painter.setPen(TamraStyle::Grey);
-        painter.setBrush(ball.colour);
-        painter.drawEllipse(box);
-        painter.setPen(TamraStyle::Navy);
-        painter.drawText(box, Qt::AlignCenter, ball.label);
-    }
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setFont(font());
+    TamraStyle::PaintProgramPicture(painter, QRectF(4, (height() - 32) / 2, 32, 32));
 
     painter.setPen(TamraStyle::Grey);
     painter.drawText(rect().adjusted(40, 0, -8, 0), Qt::AlignRight | Qt::AlignVCenter, m_caption);

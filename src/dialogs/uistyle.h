@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QWidget>
 
+class QIcon;
+class QPainter;
 class QPushButton;
 
 // Colours and fonts shared by the main window and the dialogs.
@@ -26,6 +28,10 @@ void InstallFontSubstitutes();
 // A push button that never becomes the default one: Enter in the dialogs' fields must not press it.
 QPushButton* MakeDialogButton(const QString& objectName, const QString& text, const QRect& geometry,
                               QWidget* parent);
+
+// The program's picture (three lottery balls) in the given area, and the window icon made of it.
+void PaintProgramPicture(QPainter& painter, const QRectF& area);
+QIcon ProgramIcon();
 
 // Paints the widget's background in the money green.
 void SetMoneyGreenBackground(QWidget* widget);

@@ -4,6 +4,7 @@
 #include "platform/singleinstance.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -51,6 +52,7 @@ int main(int argc, char* argv[])
     // and in the message boxes instead.
     QApplication::setDesktopFileName("tamra");
     TamraStyle::InstallFontSubstitutes();
+    QApplication::setWindowIcon(TamraStyle::ProgramIcon());
     InstallTamraAccessibility();
 
     // A second copy hands over to the first before it shows anything or touches the configuration.

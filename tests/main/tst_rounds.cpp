@@ -1,6 +1,7 @@
 #include "common/scriptedprompter.h"
 #include "core/inifile.h"
 #include "dialogs/dComb.h"
+#include "dialogs/dNetSett.h"
 #include "dialogs/dRandom.h"
 #include "main/fmain.h"
 #include "main/statusfield.h"
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +62,11 @@ private:
         window->setDialogRunner([this](QDialog& dialog) {
             if (auto* picker = qobject_cast<TdlgComb*>(&dialog)) {
                 picker->findChild<QPlainTextEdit*>("Memo1")->setPlainText(m_pick);
+                return int(QDialog::Accepted);
+            }
+            if (auto* settings = qobject_cast<TdlgNeuralNet*>(&dialog)) {
+                settings->findChild<QSpinBox*>("edEpochCount")->setValue(150);
+                settings->findChild<QSlider*>("tbTeachRate")->setValue(35);
                 return int(QDialog::Accepted);
             }
             if (auto* random = qobject_cast<TdlgRandom*>(&dialog)) {
@@ -213,6 +220,47 @@ private slots:
         QVERIFY(window->findChild<QProgressBar*>("ProgressBar1")->isHidden());
         if (byClosing)
             QTRY_VERIFY(!window->isVisible());
+    }
+
+    void networkSettingsApplyAndOfferToRetrain_data()
+    {
+        QTest::addColumn<bool>("retrain");
+        QTest::newRow("OK trains") << true;
+        QTest::newRow("Cancel keeps the prediction") << false;
+    }
+    void networkSettingsApplyAndOfferToRetrain()
+    {
+        QFETCH(bool, retrain);
+        writeSystem({"01,03,07,11,14,25", "02,04,06,08,10,12"}, "Alpha=1.5\r\n", true);
+        auto window = startWindow();
+        m_prompter->questions.clear();
+        m_prompter->answers = {retrain};
+        window->ExecuteAction(action(*window, "NuralNetSettings"));
+        QCOMPARE(m_prompter->questions,
+                 QStringList{"Neural network configuration has changed. Recalculate network?"});
+        QCOMPARE(window->Settings().EpochCount, 150);
+        QCOMPARE(window->findChild<TStatusField*>("RzFieldStatus1")->caption(), QString("150"));
+        QCOMPARE(window->Messages().contains("network training started"), retrain);
+        window->close();
+        const TIniFile ini(configPath());
+        QCOMPARE(ini.readString("A", "EpochCount", ""), QString("150"));
+        // A stored connection rate above 1 comes back as 1; the rates pass through 32-bit floats.
+        QCOMPARE(ini.readString("A", "Alpha", ""), QString("1"));
+        QCOMPARE(ini.readString("A", "TeachRate", ""), QString("0.349999994039536"));
+    }
+
+    void aManualCombinationIsAppendedAndMarksTheList()
+    {
+        writeSystem({"01,03,07,11,14,25"}, {}, true);
+        auto window = startWindow();
+        window->ExecuteAction(action(*window, "AddMostProbable"));
+        const QStringList before = window->Messages();
+        m_pick = "49\n02\n17\n05\n33\n21";
+        window->ExecuteAction(action(*window, "AddManual"));
+        window->ExecuteAction(action(*window, "AddManual"));
+        QCOMPARE(window->Combinations().mid(1), (QStringList{"02,05,17,21,33,49", "02,05,17,21,33,49"}));
+        QCOMPARE(window->Messages(), before);
+        QVERIFY(window->Unsaved());
     }
 
     void pseudoRandomNeedsAPrediction()
