@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -56,6 +57,26 @@ void TPaintBox::mousePressEvent(QMouseEvent* event)
         onMouseDown(event->button(), event->position().toPoint().x(), event->position().toPoint().y());
 }
 
+void TPaintBox::keyPressEvent(QKeyEvent* event)
+{
+    if (onKey && onKey(event->key()))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void TPaintBox::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TPaintBox::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 void TPaintBox::mouseReleaseEvent(QMouseEvent* event)
 {
     if (onMouseUp)
@@ -81,6 +102,8 @@ TdlgComb::TdlgComb(int pool, long double totalWeight, const TProbabilityList& li
         PaintBox1MouseDown(button, x, y);
     };
     PaintBox1->onMouseUp = [this](Qt::MouseButton button, int x, int y) { PaintBox1MouseUp(button, x, y); };
+    PaintBox1->onKey = [this](int key) { return PaintBox1KeyPress(key); };
+    PaintBox1->setFocusPolicy(Qt::StrongFocus);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
@@ -118,6 +141,7 @@ TdlgComb::TdlgComb(int pool, long double totalWeight, const TProbabilityList& li
     for (QPushButton* button : {RzButton1, RzButton2, RzButton3})
         button->setAutoDefault(false);
 
+    setTabOrder(PaintBox1, Memo1);
     setTabOrder(Memo1, RzButton1);
     setTabOrder(RzButton1, RzButton2);
     setTabOrder(RzButton2, RzButton3);
@@ -258,6 +282,13 @@ void TdlgComb::PaintBox1Paint(QPainter& painter)
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(cell.adjusted(0, 0, -1, -1));
     }
+
+    // Where the keyboard is, while the grid has the focus.
+    if (PaintBox1->hasFocus()) {
+        const QRect cursor = TamraGeometry::GridCellRect(m_cursorNumber, size, m_cols);
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawRect(cursor.adjusted(2, 2, -3, -3));
+    }
 }
 
 void TdlgComb::PaintBox1MouseDown(Qt::MouseButton, int x, int y)
@@ -271,6 +302,43 @@ void TdlgComb::PaintBox1MouseUp(Qt::MouseButton, int x, int y)
 {
     const int n = TamraGeometry::GridNumberAt(x, y, cellSize(), m_cols, m_pool);
     if (n == 0 || n != m_pressedNumber)
+        return;
+    m_cursorNumber = n;
+    toggleNumber(n);
+}
+
+bool TdlgComb::PaintBox1KeyPress(int key)
+{
+    int next = m_cursorNumber;
+    switch (key) {
+    case Qt::Key_Left:
+        next -= 1;
+        break;
+    case Qt::Key_Right:
+        next += 1;
+        break;
+    case Qt::Key_Up:
+        next -= m_cols;
+        break;
+    case Qt::Key_Down:
+        next += m_cols;
+        break;
+    case Qt::Key_Space:
+        toggleNumber(m_cursorNumber);
+        return true;
+    default:
+        return false;
+    }
+    if (next >= 1 && next <= m_pool) {
+        m_cursorNumber = next;
+        PaintBox1->update();
+    }
+    return true;
+}
+
+void TdlgComb::toggleNumber(int n)
+{
+    if (n < 1 || n > m_pool)
         return;
     QStringList lines = selection();
     const QString text = FormatTwoDigits(n);

@@ -25,11 +25,16 @@ public:
     std::function<void(QPainter&)> onPaint;
     std::function<void(Qt::MouseButton, int x, int y)> onMouseDown;
     std::function<void(Qt::MouseButton, int x, int y)> onMouseUp;
+    // Returns true when it used the key.
+    std::function<bool(int key)> onKey;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 };
 
 // Picks a combination with the mouse from a grid of all numbers of the pool; the cell colours tell how
@@ -57,6 +62,9 @@ private:
     void PaintBox1Paint(QPainter& painter);
     void PaintBox1MouseDown(Qt::MouseButton button, int x, int y);
     void PaintBox1MouseUp(Qt::MouseButton button, int x, int y);
+    // Keyboard picking: the arrows move the cursor cell, Space toggles its number.
+    bool PaintBox1KeyPress(int key);
+    void toggleNumber(int n);
     void OKUpdate();
     void OKExecute();
     void ClearUpdate();
@@ -73,6 +81,7 @@ private:
     int m_guess;
     int m_cols;
     int m_pressedNumber = 0;
+    int m_cursorNumber = 1;
     QList<QColor> m_cellColours; // index = number; index 0 unused
 
     TPaintBox* PaintBox1;

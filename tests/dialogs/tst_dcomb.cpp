@@ -102,6 +102,31 @@ class TestDComb : public QObject
     Q_OBJECT
 
 private slots:
+    void theKeyboardPicksLikeTheMouse_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QStringList>("picked");
+        QTest::newRow("space on the first cell") << QList<int>{Qt::Key_Space} << QStringList{"01"};
+        QTest::newRow("right, down, space")
+            << QList<int>{Qt::Key_Right, Qt::Key_Down, Qt::Key_Space} << QStringList{"05"};
+        QTest::newRow("space twice takes it back")
+            << QList<int>{Qt::Key_Space, Qt::Key_Space} << QStringList{};
+        QTest::newRow("the cursor stops at the edges")
+            << QList<int>{Qt::Key_Left, Qt::Key_Up, Qt::Key_Space} << QStringList{"01"};
+        QTest::newRow("down past the last row stays")
+            << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Space} << QStringList{"10"};
+    }
+    void theKeyboardPicksLikeTheMouse()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QStringList, picked);
+        TPicker picker(11, 3, 7);
+        for (int key : keys)
+            QTest::keyClick(picker.grid, Qt::Key(key));
+        QCOMPARE(picker.dialog.selection(), picked);
+        QCOMPARE(picker.grid->focusPolicy(), Qt::StrongFocus);
+    }
+
     void captionFollowsPreset_data();
     void captionFollowsPreset();
     void picking_data();
@@ -265,14 +290,14 @@ void TestDComb::okAcceptsAndCancelRejects()
 
 void TestDComb::enterPressesNoButton()
 {
-    // Enter on the memo, where the focus starts, must neither clear the picked numbers nor close.
+    // Enter on the grid, where the focus starts, must neither clear the picked numbers nor close.
     TScriptedPrompter prompter;
     TPicker picker(39, 3, 7, "01,03,07,11,14,25,39");
     picker.dialog.show();
     picker.dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&picker.dialog));
     QWidget* focus = QApplication::focusWidget();
-    QCOMPARE(focus ? focus->objectName() : QString(), QString("Memo1"));
+    QCOMPARE(focus ? focus->objectName() : QString(), QString("PaintBox1"));
     QTest::keyClick(focus, Qt::Key_Return);
     QTest::keyClick(focus, Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(picker.dialog.selectionText(), QString("01,03,07,11,14,25,39"));

@@ -268,7 +268,8 @@ private slots:
             << int(Kind::PseudoRandom) << QStringList{"btn1", "ed1",       "btn2",      "ed2",       "btn3",
                                                       "ed3",  "RzButton1", "RzButton2", "RzButton3", "btn1"};
         QTest::newRow("number grid picker")
-            << int(Kind::GridPicker) << QStringList{"Memo1", "RzButton1", "RzButton2", "RzButton3", "Memo1"};
+            << int(Kind::GridPicker)
+            << QStringList{"Memo1", "RzButton1", "RzButton2", "RzButton3", "PaintBox1", "Memo1"};
         QTest::newRow("draw predictions")
             << int(Kind::Predictions) << QStringList{"TreeView1", "OK", "TreeView1"};
     }

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <memory>
 
@@ -207,7 +208,7 @@ private slots:
             if (byClosing)
                 window->close();
             else
-                window->StopLongOperation();
+                window->findChild<QToolButton*>("StopButton")->click();
         });
         window->ExecuteAction(action(*window, "CalculateNetwork"));
         QVERIFY(secondRunRefused);
