@@ -351,6 +351,40 @@ private slots:
         QCOMPARE(ini.readString("B", "Draw", ""), QString("11,12,13,14,15,16"));
     }
 
+    void hostileConfigurationsLoadWithoutHarm_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("history");
+        QByteArray noise(64 * 1024, '\0');
+        quint32 seed = 12345;
+        for (char& byte : noise) {
+            seed = seed * 1103515245u + 12345u;
+            byte = char(seed >> 24);
+        }
+        QTest::newRow("random bytes") << noise << -1;
+        QByteArray large = "[A]\r\nGuess=6\r\nPool=49\r\nhistory=100000\r\n[A-Hist]\r\n";
+        for (int k = 100000; k >= 1; --k)
+            large += QByteArray::number(k) + "=01,02,03,04,05,06\r\n";
+        QTest::newRow("a history of 100,000 draws") << large << 100000;
+        QTest::newRow("absurd sizes") << QByteArray("[A]\r\nGuess=2147483647\r\nPool=-5\r\nTable cols=0\r\n"
+                                                    "Draw=99,98,x\r\nLastProb=,,\r\nhistory=1\r\n[A-Hist]\r\n"
+                                                    "1=01,02,03,04,05,06,07\r\n")
+                                      << 1;
+    }
+    void hostileConfigurationsLoadWithoutHarm()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, history);
+        writeFile(configPath(), file);
+        auto window = startWindow();
+        if (history >= 0)
+            QCOMPARE(window->History().size(), history);
+        window->show();
+        window->grab(); // paints the board, the strip and the list from what was read
+        window->close();
+        QVERIFY(!window->isVisible());
+    }
+
     void recalculateNeedsTwoDraws()
     {
         writeConfig("[A]\nGuess=6\nPool=49\nhistory=1\n[A-Hist]\n1=01,02,03,04,05,06\n");
