@@ -2,5 +2,5 @@
 
 #include <QString>
 
-// The program's title: the caption of its message boxes and the name of its desktop entry.
+// The program's title, shown as the caption of its message boxes.
 inline const QString ApplicationTitle = QStringLiteral("Tamra Combinations - Brevadi Software");
