@@ -64,6 +64,15 @@ constexpr qint64 EventProcessingIntervalMs = 15;
 // A pseudo-random run gives up after this many draws in a row that found nothing new.
 constexpr int MaxConsecutiveRepeats = 20000;
 
+// The properties of a system that can change after it exists.
+void ApplyGameProperties(TSystemSettings& settings, const TSystemDefinition& definition)
+{
+    settings.OrUp = definition.orUp;
+    settings.TableCols = definition.tableCols;
+    settings.MostProbableGoes = definition.mostProbable;
+    settings.LastMatchProbabilityGoes = definition.lastProbable;
+}
+
 int Guess0(const TSystemSettings& s)
 {
     return s.Guess * 3 - 1;
@@ -1194,10 +1203,7 @@ void TMainForm::AddSystemExecute()
     created.Name = definition.name;
     created.Guess = definition.guess;
     created.Pool = definition.pool;
-    created.OrUp = definition.orUp;
-    created.TableCols = definition.tableCols;
-    created.MostProbableGoes = definition.mostProbable;
-    created.LastMatchProbabilityGoes = definition.lastProbable;
+    ApplyGameProperties(created, definition);
     {
         TIniFile ini(ConfigPath());
         WriteNewSystem(ini, created);
@@ -1212,22 +1218,17 @@ void TMainForm::AddSystemExecute()
 
 void TMainForm::EditSystemExecute()
 {
-    TSystemDefinition current;
-    current.name = m_settings.Name;
-    current.guess = m_settings.Guess;
-    current.pool = m_settings.Pool;
-    current.orUp = m_settings.OrUp;
-    current.tableCols = m_settings.TableCols;
-    current.mostProbable = m_settings.MostProbableGoes;
-    current.lastProbable = m_settings.LastMatchProbabilityGoes;
+    const TSystemDefinition current{m_settings.Name,
+                                    m_settings.Guess,
+                                    m_settings.Pool,
+                                    m_settings.OrUp,
+                                    m_settings.TableCols,
+                                    m_settings.MostProbableGoes,
+                                    m_settings.LastMatchProbabilityGoes};
     TdlgNewSystem dialog(current, true, this);
     if (runDialog(dialog) != QDialog::Accepted)
         return;
-    const TSystemDefinition chosen = dialog.definition();
-    m_settings.OrUp = chosen.orUp;
-    m_settings.TableCols = chosen.tableCols;
-    m_settings.MostProbableGoes = chosen.mostProbable;
-    m_settings.LastMatchProbabilityGoes = chosen.lastProbable;
+    ApplyGameProperties(m_settings, dialog.definition());
     SaveSettings();
     repaintBoard();
     // The new threshold shows at once in the summary and the rows.

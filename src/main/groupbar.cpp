@@ -30,6 +30,8 @@ public:
         setFont(TamraStyle::PixelFont("Verdana", 11, true));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setCursor(Qt::PointingHandCursor);
+        // Repainted when the mouse comes and goes, for the hover look.
+        setAttribute(Qt::WA_Hover);
     }
 
     QSize sizeHint() const override { return {60, fontMetrics().height() + 10}; }
@@ -74,16 +76,6 @@ protected:
             style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
         }
     }
-    void enterEvent(QEnterEvent* event) override
-    {
-        QToolButton::enterEvent(event);
-        update();
-    }
-    void leaveEvent(QEvent* event) override
-    {
-        QToolButton::leaveEvent(event);
-        update();
-    }
 };
 
 // A command item: the action's text, left aligned like a link, underlined under the mouse.
@@ -97,6 +89,7 @@ public:
         setToolButtonStyle(Qt::ToolButtonTextOnly);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
         setDefaultAction(action);
     }
 
@@ -124,16 +117,6 @@ protected:
             focus.rect = textRect.adjusted(-2, 1, 0, -1);
             style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
         }
-    }
-    void enterEvent(QEnterEvent* event) override
-    {
-        QToolButton::enterEvent(event);
-        update();
-    }
-    void leaveEvent(QEvent* event) override
-    {
-        QToolButton::leaveEvent(event);
-        update();
     }
 };
 
