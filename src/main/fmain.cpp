@@ -591,8 +591,11 @@ void TMainForm::LoadSystem(const QString& name)
     m_settings.Name = name;
     setWindowTitle("Tamra Combinations <" + name + ">");
     resize(std::max(m_settings.FormWidth, minimumWidth()), height());
-    const int total = JvSplitter1->width() > 0 ? JvSplitter1->width() : width() - RzGroupBar1->width();
+    // The splitter takes the width the new window width leaves it now, not at the next layout, so that
+    // the board gets exactly its stored width.
+    const int total = width() - RzGroupBar1->width();
     const int right = std::clamp(m_settings.PanelRightWidth, 0, std::max(0, total - 50));
+    JvSplitter1->resize(total, JvSplitter1->height());
     JvSplitter1->setSizes({std::max(0, total - right - JvSplitter1->handleWidth()), right});
     applyNetworkSettings(m_settings);
 

@@ -229,6 +229,28 @@ private slots:
         QVERIFY(!text.contains("Guess=6\r\nGuess"));
     }
 
+    void theWindowAndBoardWidthsRoundTrip_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("hidden window") << false;
+        QTest::newRow("shown window") << true;
+    }
+    void theWindowAndBoardWidthsRoundTrip()
+    {
+        QFETCH(bool, shown);
+        writeConfig(SixOfFortyNine("A").replace("OrUp=3", "OrUp=3\nForm width=820\nPanel right width=150"));
+        auto window = startWindow();
+        if (shown) {
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        }
+        QCOMPARE(window->width(), 820);
+        window->close();
+        const TIniFile ini(configPath());
+        QCOMPARE(ini.readString("A", "Form width", ""), QString("820"));
+        QCOMPARE(ini.readString("A", "Panel right width", ""), QString("150"));
+    }
+
     void aNewestDrawOfTheWrongLengthDropsTheHistory()
     {
         writeConfig(
