@@ -251,6 +251,35 @@ private slots:
         QCOMPARE(ini.readString("A", "Panel right width", ""), QString("150"));
     }
 
+    void everyStoredSettingComesBackAsItWas()
+    {
+        QByteArray settings = "Form width=830\nPanel right width=150\nRandom 1=3\nRandom 2=9\nRandom 3=500\n"
+                              "Draw=02,04,06,08,10,12\nLastProb=01,03,05,07,09,11\nOrUp=4\nEpochCount=1234\n"
+                              "Alpha=0.5\nMomentum=0.25\nTeachRate=0.375\nMiddleLayers=7\nHardTuneEpochs=11\n"
+                              "FineTuneEpochs=12\nTable cols=4\nMost probable goes=0\n"
+                              "Last match probability goes=1\nActivation Function Hidden=5\n"
+                              "Activation Function Output=10\nTraining Algorithm=1\n";
+        for (int n = 1; n <= 49; ++n)
+            settings += "p " + QByteArray::number(n) + "=" + QByteArray::number(n / 64.0) + "\n";
+        writeConfig(SixOfFortyNine("A")
+                        .replace("OrUp=3\n", "")
+                        .replace("Table cols=3\n", "")
+                        .replace("Most probable goes=1\n", "")
+                        .replace("Last match probability goes=0\n", "")
+                        .replace("history=2\n", "history=2\n" + settings));
+        auto window = startWindow();
+        QVERIFY(m_prompter->questions.isEmpty()); // a prediction is known: no offer to train
+        window->close();
+        const TIniFile written(configPath());
+        for (const QByteArray& line : settings.split('\n')) {
+            if (line.isEmpty())
+                continue;
+            const QString key = QString::fromLatin1(line.left(line.indexOf('=')));
+            const QString value = QString::fromLatin1(line.mid(line.indexOf('=') + 1));
+            QCOMPARE(written.readString("A", key, "(missing)"), value);
+        }
+    }
+
     void aNewestDrawOfTheWrongLengthDropsTheHistory()
     {
         writeConfig(
