@@ -25,6 +25,7 @@ const QColor White{255, 255, 255};
 const QColor LightGrey{199, 209, 211};
 
 const QSize OpeningClientSize{356, 512};
+const QSize MinimumClientSize{272, 200};
 const QSize ButtonSize{75, 25};
 
 // A push button that mirrors an action's caption and enabled state and triggers it when clicked.
@@ -177,6 +178,8 @@ TdlgComb::TdlgComb(int pool, long double totalWeight, const TProbabilityList& li
     selectionChanged();
 
     resize(OpeningClientSize);
+    // Smaller, and "Cancel" would slide over "Clear".
+    setMinimumSize(MinimumClientSize);
     // A hidden dialog gets its resize event only when shown; the grid must have its size before that.
     placeComponents();
 }

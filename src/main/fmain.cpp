@@ -124,10 +124,9 @@ QAction* TMainForm::makeAction(const char* objectName, const QString& caption, c
 {
     auto* action = new QAction(caption, this);
     action->setObjectName(QString::fromLatin1(objectName));
-    if (!hint.isEmpty()) {
+    // Hints show as tool tips: in the status bar they would cover its fields.
+    if (!hint.isEmpty())
         action->setToolTip(hint);
-        action->setStatusTip(hint);
-    }
     if (update)
         m_updateRules.insert(action, update);
     m_handlers.insert(action, handler);
@@ -300,6 +299,9 @@ void TMainForm::createWidgets()
     green.setColor(QPalette::Base, TamraStyle::MoneyGreen);
     msgs->setPalette(green);
     msgs->setStyleSheet("QListWidget::item { height: 12px; }");
+    // Training lines must stay readable in a narrow panel: they scroll instead of being cut short.
+    msgs->setTextElideMode(Qt::ElideNone);
+    msgs->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     sizePanelLayout->addWidget(msgs, 1);
     Label1 = new QLabel(RzSizePanel1);
     Label1->setObjectName("Label1");
@@ -311,6 +313,9 @@ void TMainForm::createWidgets()
     m_bottomSplitter->setStretchFactor(0, 1);
     m_bottomSplitter->setStretchFactor(1, 0);
     m_bottomSplitter->setSizes({400, 155});
+    // The bar hides the messages, never the list.
+    m_bottomSplitter->setCollapsible(0, false);
+    ListBox1->setMinimumHeight(48);
     panel3Layout->addWidget(m_bottomSplitter, 1);
 
     panelRight = new QWidget(JvSplitter1);
@@ -505,7 +510,7 @@ void TMainForm::FormCreate()
 {
     runCommand([this] {
         msgs->clear();
-        msgs->addItem("system starting ...");
+        addStartupMessage("system starting ...");
         QLocale::setDefault(QLocale::c());
         m_history.clear();
         m_random->randomize();
@@ -526,10 +531,11 @@ void TMainForm::FormCreate()
             LoadSystem(toOpen);
         else
             ExecuteAction(AddSystem);
-        msgs->addItem("system started");
-        // The loaded system may have changed the width the window was centred with.
+        addStartupMessage("system started");
+        // The loaded system may have changed the width the window was centred with; the height stays,
+        // so the window does not jump once the window manager has framed it.
         if (isVisible())
-            centreOnScreen();
+            centreOnScreen(true);
     });
 }
 
@@ -583,7 +589,7 @@ void TMainForm::copyNetworkSettings(TSystemSettings& settings) const
 
 void TMainForm::LoadSystem(const QString& name)
 {
-    msgs->addItem("load system " + name);
+    addStartupMessage("load system " + name);
     Label1->clear();
     const TIniFile ini(ConfigPath());
 
@@ -786,10 +792,14 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TMainForm::centreOnScreen()
+void TMainForm::centreOnScreen(bool horizontallyOnly)
 {
-    if (const QScreen* display = screen())
-        move(display->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    const QScreen* display = screen();
+    if (!display)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(display->availableGeometry().center());
+    move(frame.left(), horizontallyOnly ? y() : frame.top());
 }
 
 void TMainForm::showEvent(QShowEvent* event)
@@ -797,7 +807,7 @@ void TMainForm::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!m_shownOnce) {
         m_shownOnce = true;
-        centreOnScreen();
+        centreOnScreen(false);
     }
 }
 
@@ -833,6 +843,14 @@ void TMainForm::AddMessage(const QString& text)
 {
     msgs->addItem(text);
     msgs->setCurrentRow(msgs->count() - 1);
+    msgs->scrollToBottom();
+}
+
+void TMainForm::addStartupMessage(const QString& text)
+{
+    // Start-up and loading lines are not selected, but the newest stays in view.
+    msgs->addItem(text);
+    msgs->scrollToBottom();
 }
 
 void TMainForm::UpdateCounters()

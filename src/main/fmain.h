@@ -125,7 +125,8 @@ private:
     void applyNetworkSettings(const TSystemSettings& settings);
     void copyNetworkSettings(TSystemSettings& settings) const;
     void rebuildNumberTiles();
-    void centreOnScreen();
+    void centreOnScreen(bool horizontallyOnly);
+    void addStartupMessage(const QString& text);
     void repaintBoard();
     void setWinComb(const QString& text);
     void setLastProb(const QString& text);

@@ -11,7 +11,7 @@ TStatusField::TStatusField(const QString& objectName, const QString& label, int 
     setAccessibleName(label);
 
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(2, 1, 2, 1);
+    layout->setContentsMargins(2, 0, 2, 0);
     layout->setSpacing(4);
 
     m_label = new QLabel(label, this);

@@ -424,6 +424,9 @@ void TestDComb::tinyGridIgnoresClicks()
 {
     TScriptedPrompter prompter;
     TPicker picker(39, 3, 7, "05");
+    // The dialog keeps a minimum size; the grid must still cope when a platform ignores it.
+    QVERIFY(picker.dialog.minimumWidth() >= 272);
+    picker.dialog.setMinimumSize(0, 0);
     picker.resize(QSize(120, 66));
     QCOMPARE(picker.cellSize(), 0);
     for (const QPoint& p : {QPoint(0, 0), QPoint(1, 1), QPoint(5, 1)}) {
