@@ -1,0 +1,172 @@
+// "Recalculate network" as the user runs it, through the main window with its progress field and event
+// processing, against a bare loop of the same FANN calls on the same number of pairs, in one process.
+// TAMRA_BENCH_EPOCHS (default 10000) sets the epochs; the history is 500 draws of a 7-of-39 system.
+
+#include "core/numberformat.h"
+#include "main/fmain.h"
+#include "network/fannnetwork.h"
+#include "platform/prompter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <floatfann.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int Guess = 7;
+constexpr int Pool = 39;
+constexpr int DrawCount = 500;
+constexpr unsigned StartingWeightsSeed = 20240601;
+
+class TQuietPrompter : public TPrompter
+{
+public:
+    bool confirmOkCancel(QWidget*, const QString&) override { return false; }
+    bool confirmYesNo(QWidget*, const QString&) override { return false; }
+    void message(QWidget*, const QString&) override {}
+    void error(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }
+    void beepError() override {}
+    void beepInfo() override {}
+};
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+std::vector<std::vector<int>> RandomDraws()
+{
+    std::mt19937 random(20240601);
+    std::vector<int> pool(Pool);
+    std::iota(pool.begin(), pool.end(), 1);
+    std::vector<std::vector<int>> draws;
+    for (int d = 0; d < DrawCount; ++d) {
+        std::shuffle(pool.begin(), pool.end(), random);
+        std::vector<int> draw(pool.begin(), pool.begin() + Guess);
+        std::sort(draw.begin(), draw.end());
+        draws.push_back(draw);
+    }
+    return draws;
+}
+
+void WriteSystem(const QString& folder, const std::vector<std::vector<int>>& draws, int epochs)
+{
+    QString text = QString("[Lotto]\r\nGuess=%1\r\nPool=%2\r\nEpochCount=%3\r\nMost probable goes=0\r\n"
+                           "Last match probability goes=0\r\nhistory=%4\r\n[Lotto-Hist]\r\n")
+                       .arg(Guess)
+                       .arg(Pool)
+                       .arg(epochs)
+                       .arg(draws.size());
+    for (size_t i = 0; i < draws.size(); ++i) {
+        QStringList items;
+        for (int number : draws[i])
+            items.append(FormatTwoDigits(number));
+        text += QString("%1=%2\r\n").arg(draws.size() - i).arg(items.join(','));
+    }
+    QDir().mkpath(folder + "/Tamra");
+    QFile file(folder + "/Tamra/tamra.conf");
+    file.open(QIODevice::WriteOnly);
+    file.write(text.toUtf8());
+}
+
+double WindowRun(int epochs, const std::vector<std::vector<int>>& draws)
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    WriteSystem(home.path(), draws, epochs);
+    TMainForm window;
+    window.FormCreate();
+    window.show();
+    QCoreApplication::processEvents();
+    const double start = ThreadSeconds();
+    window.ExecuteAction(window.findChild<QAction*>("CalculateNetwork"));
+    const double seconds = ThreadSeconds() - start;
+    if (!window.Messages().contains("network training started"))
+        qFatal("the window did not train");
+    for (const QString& line : window.Messages())
+        if (line.startsWith("training ended"))
+            std::printf("window: %s\n", qPrintable(line));
+    return seconds;
+}
+
+// The same library calls on the same pairs as the run (the target of a step is the draw the working
+// draw held when the step began), the pairs made beforehand.
+double BareLoop(int epochs, const std::vector<std::vector<int>>& draws)
+{
+    TFannNetwork network;
+    network.BuildLayers({QString::number(Guess + 1), "1", QString::number(Pool)});
+    fann* ann = network.Handle();
+    const int n = int(draws.size());
+    std::vector<std::vector<float>> inputs(n, std::vector<float>(Guess + 1));
+    std::vector<std::vector<float>> targets(n + 1, std::vector<float>(Pool)); // targets[n]: all zero
+    for (int k = 0; k < n; ++k) {
+        for (int j = 0; j < Guess; ++j)
+            inputs[k][j] = float(draws[k][j]);
+        inputs[k][Guess] = float(k);
+        for (int number : draws[k])
+            targets[k][number - 1] = 1.0f;
+    }
+    const double start = ThreadSeconds();
+    float error = 0;
+    for (int e = 0; e < epochs; ++e) {
+        error = 0;
+        for (int k = n - 1; k >= 1; --k) {
+            const int target = k != n - 1 ? k : (e == 0 ? n : 0); // n: the all-zero target
+            fann_reset_MSE(ann);
+            fann_train(ann, inputs[k].data(), targets[target].data());
+            error += fann_get_MSE(ann);
+        }
+    }
+    const double seconds = ThreadSeconds() - start;
+    std::printf("bare:   training ended, closing mean square error %s\n",
+                qPrintable(FormatFixed(error / n, 6)));
+    return seconds;
+}
+
+} // namespace
+
+// FANN seeds rand() from the clock whenever it creates a network; seeding it the same way every time
+// gives both sides the same starting weights, so that they do the same arithmetic.
+extern "C" void fann_seed_rand()
+{
+    std::srand(StartingWeightsSeed);
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TQuietPrompter prompter;
+    TPrompter::install(&prompter);
+    const char* setting = std::getenv("TAMRA_BENCH_EPOCHS");
+    const int epochs = setting && *setting ? std::atoi(setting) : 10000;
+    const auto draws = RandomDraws();
+
+    // The two sides take turns, so that a change of machine load falls on both alike; best of each.
+    const int repeats = 3;
+    double window = 1e300;
+    double bare = 1e300;
+    for (int r = 0; r < repeats; ++r) {
+        bare = std::min(bare, BareLoop(epochs, draws));
+        window = std::min(window, WindowRun(epochs, draws));
+    }
+    std::printf("epochs %d, history %d draws of %d of %d\n", epochs, DrawCount, Guess, Pool);
+    std::printf("through the window: %.3f s CPU (best of %d)\n", window, repeats);
+    std::printf("bare FANN loop:     %.3f s CPU (best of %d)\n", bare, repeats);
+    std::printf("ratio:              %.4f\n", window / bare);
+    TPrompter::install(nullptr);
+    return 0;
+}
