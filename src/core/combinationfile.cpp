@@ -1,5 +1,7 @@
 #include "combinationfile.h"
 
+#include "inifile.h"
+
 #include "tamraerror.h"
 
 #include <QDir>
@@ -29,8 +31,11 @@ QString Escaped(const QString& text)
 
 } // namespace
 
-QString CombinationFilePath(const QString& dataFolder, const QString& systemName)
+QString CombinationFilePath(const QString& dataFolder, const QString& rawName)
 {
+    // The file follows the system's section, which the configuration file finds without the name's
+    // outer blanks: " Lotto " and "Lotto" are one system, before and after a restart.
+    const QString systemName = TrimmedIniName(rawName);
     QString fileName;
     if (systemName == QLatin1String("."))
         fileName = QStringLiteral("%2E");

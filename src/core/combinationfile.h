@@ -6,7 +6,7 @@
 // The file that holds a system's combination list: data folder + name + ".comb". Characters that
 // would make the name leave the folder or name a special file ("/", "\", NUL and other control
 // characters, "%", a name of "." or "..") are written as "%XX" (their UTF-8 bytes in hex); every other
-// name is used as it stands.
+// name is used as it stands, less its blanks at either end.
 QString CombinationFilePath(const QString& dataFolder, const QString& systemName);
 
 // One entry per line; a line ends at CR, LF or CR LF; a final line break adds no entry, an inner

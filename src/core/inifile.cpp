@@ -251,6 +251,11 @@ struct TIniFile::Data
     }
 };
 
+QString TrimmedIniName(const QString& name)
+{
+    return Trimmed(QStringView(name)).toString();
+}
+
 TIniFile::TIniFile(const QString& path) : m_path(path), d(std::make_unique<Data>())
 {
     QFile file(path);

@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <memory>
 
+// A section or key name as the configuration file compares it: without its blanks at either end.
+QString TrimmedIniName(const QString& name);
+
 // A configuration file with the private-profile rules: sections and keys found without regard to case
 // (the first of duplicates wins), file order kept, new keys appended to their section, new sections to
 // the file, written with CR LF. Constructing reads the whole file (UTF-8, or Windows-1252 when it is
