@@ -53,10 +53,11 @@ private slots:
     void showsTheProgramVersion()
     {
         Tsplashform about;
-        QCOMPARE(about.Label3->text(), FormatVersion(ReadProgramVersion()));
-        QVERIFY(QRegularExpression(R"(^Version \d+\.\d+ \(Build \d+\.\d+\)$)")
-                    .match(about.Label3->text())
-                    .hasMatch());
+        // The four numbers the build stamped in (the project's version), not a fallback of zeros.
+        const QStringList parts = QString(TAMRA_PROJECT_VERSION).split('.');
+        QCOMPARE(parts.size(), 4);
+        QCOMPARE(about.Label3->text(),
+                 QString("Version %1.%2 (Build %3.%4)").arg(parts[0], parts[1], parts[2], parts[3]));
         QCOMPARE(about.Label3->geometry(), QRect(8, 112, 257, 22));
         QVERIFY(about.Label3->alignment() & Qt::AlignHCenter);
     }
