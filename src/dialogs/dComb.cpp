@@ -28,18 +28,6 @@ const QSize OpeningClientSize{356, 512};
 const QSize MinimumClientSize{272, 200};
 const QSize ButtonSize{75, 25};
 
-// A push button that mirrors an action's caption and enabled state and triggers it when clicked.
-void BindButtonToAction(QPushButton* button, QAction* action)
-{
-    const auto sync = [button, action] {
-        button->setText(action->text());
-        button->setEnabled(action->isEnabled());
-    };
-    sync();
-    QObject::connect(action, &QAction::changed, button, sync);
-    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
-}
-
 } // namespace
 
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {}
@@ -130,13 +118,13 @@ TdlgComb::TdlgComb(int pool, long double totalWeight, const TProbabilityList& li
 
     RzButton1 = new QPushButton(this);
     RzButton1->setObjectName("RzButton1");
-    BindButtonToAction(RzButton1, Clear);
+    TamraStyle::BindButtonToAction(RzButton1, Clear);
     RzButton2 = new QPushButton(QStringLiteral("Cancel"), this);
     RzButton2->setObjectName("RzButton2");
     connect(RzButton2, &QPushButton::clicked, this, &QDialog::reject);
     RzButton3 = new QPushButton(this);
     RzButton3->setObjectName("RzButton3");
-    BindButtonToAction(RzButton3, OK);
+    TamraStyle::BindButtonToAction(RzButton3, OK);
 
     // Enter must not press "Clear" (the first button in the focus chain) and wipe the picked numbers.
     for (QPushButton* button : {RzButton1, RzButton2, RzButton3})

@@ -59,11 +59,6 @@ int TSpinEdit::clampedValue() const
     return std::clamp(value(), m_minimum, m_maximum);
 }
 
-void TSpinEdit::setValue(int value)
-{
-    QSpinBox::setValue(value);
-}
-
 void TSpinEdit::focusOutEvent(QFocusEvent* event)
 {
     // Read before the base reformats the text: it would turn a non-number into the previous value.
@@ -144,8 +139,7 @@ TdlgNewSystem::TdlgNewSystem(const TSystemDefinition& initial, bool editing, QWi
     m_cancelButton = TamraStyle::MakeDialogButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"),
                                                   {138, 350, 75, 25}, this);
 
-    connect(OK, &QAction::changed, this, [this] { m_okButton->setEnabled(OK->isEnabled()); });
-    connect(m_okButton, &QPushButton::clicked, OK, &QAction::trigger);
+    TamraStyle::BindButtonToAction(m_okButton, OK);
     connect(OK, &QAction::triggered, this, &TdlgNewSystem::OKExecute);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -38,7 +38,6 @@ public:
     int value() const;
     // The value that leaving the field would give.
     int clampedValue() const;
-    void setValue(int value);
 
 signals:
     // Every change of the text, numbers or not; textChanged only follows valid numbers.

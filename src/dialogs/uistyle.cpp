@@ -1,5 +1,6 @@
 #include "uistyle.h"
 
+#include <QAction>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
@@ -84,6 +85,17 @@ QIcon ProgramIcon()
         icon.addPixmap(picture);
     }
     return icon;
+}
+
+void BindButtonToAction(QPushButton* button, QAction* action)
+{
+    const auto sync = [button, action] {
+        button->setText(action->text());
+        button->setEnabled(action->isEnabled());
+    };
+    sync();
+    QObject::connect(action, &QAction::changed, button, sync);
+    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
 }
 
 void SetMoneyGreenBackground(QWidget* widget)

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QWidget>
 
+class QAction;
 class QIcon;
 class QPainter;
 class QPushButton;
@@ -32,6 +33,9 @@ QPushButton* MakeDialogButton(const QString& objectName, const QString& text, co
 // The program's picture (three lottery balls) in the given area, and the window icon made of it.
 void PaintProgramPicture(QPainter& painter, const QRectF& area);
 QIcon ProgramIcon();
+
+// The button shows the action's caption and enabled state and triggers it when clicked.
+void BindButtonToAction(QPushButton* button, QAction* action);
 
 // Paints the widget's background in the money green.
 void SetMoneyGreenBackground(QWidget* widget);

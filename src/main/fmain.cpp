@@ -36,7 +36,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -88,9 +87,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_random(std::make_
     setMinimumSize(700, 620);
     resize(700, 620);
 
-    NN = new TFannNetwork(this);
-    NN->setObjectName("NN");
-    NN->setLayers({"2", "3", "1"});
+    NN = TFannNetwork::CreateNN(this);
 
     createActions();
     createWidgets();
@@ -612,8 +609,8 @@ void TMainForm::LoadSystem(const QString& name)
 
     m_history = ReadHistory(ini, name);
 
-    const QString listPath = combinationFilePath();
-    ListBox1->setEntries(QFileInfo::exists(listPath) ? ReadCombinationFile(listPath) : QStringList());
+    // A missing file reads as an empty list.
+    ListBox1->setEntries(ReadCombinationFile(combinationFilePath()));
 
     if (!m_history.isEmpty() && m_history.first().size() != Guess0(m_settings))
         m_history.clear();

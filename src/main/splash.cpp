@@ -162,15 +162,11 @@ Tsplashform::Tsplashform(QWidget* parent)
     OK->setObjectName(QStringLiteral("OK"));
     connect(OK, &QAction::triggered, this, &Tsplashform::OKExecute);
 
-    JvXPButton1 = new QPushButton(OK->text(), this);
+    JvXPButton1 = new QPushButton(this);
     JvXPButton1->setObjectName(QStringLiteral("JvXPButton1"));
     JvXPButton1->setGeometry(104, 192, 65, 25);
     JvXPButton1->setDefault(true);
-    connect(JvXPButton1, &QPushButton::clicked, OK, &QAction::trigger);
-    connect(OK, &QAction::changed, JvXPButton1, [this] {
-        JvXPButton1->setText(OK->text());
-        JvXPButton1->setEnabled(OK->isEnabled());
-    });
+    TamraStyle::BindButtonToAction(JvXPButton1, OK);
 
     FormCreate();
 }

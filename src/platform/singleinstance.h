@@ -12,7 +12,7 @@ class TSingleInstanceGuard : public QObject
 {
     Q_OBJECT
 public:
-    // key: normally derived from the executable path; tests may pass their own.
+    // Copies belong together when their executables' paths are the same, without regard to case.
     explicit TSingleInstanceGuard(const QString& executablePath, QObject* parent = nullptr);
     ~TSingleInstanceGuard() override;
 
