@@ -1096,27 +1096,23 @@ void TMainForm::CalculateNetworkExecute()
 void TMainForm::NuralNetSettingsExecute()
 {
     TdlgNeuralNet dialog((m_settings.Guess + 1 + m_settings.Pool) / 2, this);
-    TNeuralNetSettings current;
-    current.connectionRate = NN->ConnectionRate();
-    current.momentum = NN->LearningMometum();
-    current.learningRate = NN->LearningRate();
-    current.trainingAlgorithm = static_cast<int>(NN->TrainingAlgorithm());
-    current.activationHidden = static_cast<int>(NN->ActivationFunctionHidden());
-    current.activationOutput = static_cast<int>(NN->ActivationFunctionOutput());
-    current.epochCount = m_settings.EpochCount;
-    current.middleLayers = m_settings.MiddleLayers;
-    dialog.setSettings(current);
+    TSystemSettings current = m_settings;
+    copyNetworkSettings(current);
+    dialog.setSettings({current.Alpha, current.Momentum, current.TeachRate, current.TrainingAlgorithm,
+                        current.ActivationFunctionHidden, current.ActivationFunctionOutput, current.EpochCount,
+                        current.MiddleLayers});
     if (runDialog(dialog) != QDialog::Accepted)
         return;
     const TNeuralNetSettings chosen = dialog.settings();
-    NN->setConnectionRate(chosen.connectionRate);
-    NN->setLearningMometum(chosen.momentum);
-    NN->setLearningRate(chosen.learningRate);
-    NN->setActivationFunctionHidden(static_cast<TActivationFunction>(quint8(chosen.activationHidden)));
-    NN->setActivationFunctionOutput(static_cast<TActivationFunction>(quint8(chosen.activationOutput)));
-    NN->setTrainingAlgorithm(static_cast<TTrainingAlgorithm>(quint8(chosen.trainingAlgorithm)));
+    m_settings.Alpha = chosen.connectionRate;
+    m_settings.Momentum = chosen.momentum;
+    m_settings.TeachRate = chosen.learningRate;
+    m_settings.TrainingAlgorithm = chosen.trainingAlgorithm;
+    m_settings.ActivationFunctionHidden = chosen.activationHidden;
+    m_settings.ActivationFunctionOutput = chosen.activationOutput;
     m_settings.EpochCount = chosen.epochCount;
     m_settings.MiddleLayers = chosen.middleLayers;
+    applyNetworkSettings(m_settings);
     UpdateCounters();
     if (TPrompter::instance().confirmOkCancel(
             this, "Neural network configuration has changed. Recalculate network?"))
