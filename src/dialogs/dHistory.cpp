@@ -17,20 +17,6 @@ namespace {
 
 const QColor Lime{0, 255, 0};
 
-// The pixel-sized dialog fonts, taken back to points so that "one point smaller" keeps its meaning.
-QFont OnePointSmaller(const QFont& font)
-{
-    if (font.pixelSize() > 0) {
-        const int points = (font.pixelSize() * 72 + 48) / 96;
-        QFont smaller = TamraStyle::PointFont(font.family(), points - 1, font.bold());
-        smaller.setStyleStrategy(font.styleStrategy());
-        return smaller;
-    }
-    QFont smaller = font;
-    smaller.setPointSizeF(font.pointSizeF() - 1);
-    return smaller;
-}
-
 } // namespace
 
 QString THistoryItemDelegate::drawNumberText(const QModelIndex& index)
@@ -47,7 +33,7 @@ void THistoryItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 
     if (index.isValid() && index.model()->rowCount(index.parent()) > 0) {
         const QRect& r = option.rect;
-        painter->setFont(OnePointSmaller(option.font));
+        painter->setFont(TamraStyle::OnePointSmaller(option.font));
         painter->setPen(TamraStyle::Grey);
         painter->drawText(QRect(r.left() + 5, r.top(), r.width() - 5, r.height()),
                           Qt::AlignLeft | Qt::AlignTop, drawNumberText(index));

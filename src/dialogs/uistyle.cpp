@@ -27,6 +27,18 @@ QFont PointFont(const QString& family, int points, bool bold)
     return PixelFont(family, (points * 96 + 36) / 72, bold);
 }
 
+QFont OnePointSmaller(const QFont& font)
+{
+    QFont smaller(font);
+    if (font.pixelSize() > 0) {
+        const int points = qRound(font.pixelSize() * 72.0 / 96.0);
+        smaller.setPixelSize(qMax(1, ((points - 1) * 96 + 36) / 72));
+    } else {
+        smaller.setPointSizeF(qMax(1.0, font.pointSizeF() - 1));
+    }
+    return smaller;
+}
+
 void InstallFontSubstitutes()
 {
     QFont::insertSubstitutions("Verdana", {"DejaVu Sans", "Bitstream Vera Sans", "Sans Serif"});

@@ -22,6 +22,9 @@ QFont PixelFont(const QString& family, int pixels, bool bold = false);
 // The same for a size in points, converted at 96 dpi so that layouts do not follow the screen.
 QFont PointFont(const QString& family, int points, bool bold = false);
 
+// One point less than the given font, at the 96 dpi the layouts are drawn for.
+QFont OnePointSmaller(const QFont& font);
+
 // Verdana, Tahoma, Courier New and Arial Black are seldom installed on Linux; map them to the
 // nearest families that are.
 void InstallFontSubstitutes();

@@ -11,19 +11,6 @@ namespace {
 
 const QColor Cream{255, 251, 240};
 
-// One point less than the given font, at the 96 dpi the layout is designed for.
-QFont OnePointSmaller(const QFont& font)
-{
-    QFont smaller(font);
-    if (font.pixelSize() > 0) {
-        const int points = qRound(font.pixelSize() * 72.0 / 96.0);
-        smaller.setPixelSize(qMax(1, ((points - 1) * 96 + 36) / 72));
-    } else {
-        smaller.setPointSizeF(qMax(1.0, font.pointSizeF() - 1));
-    }
-    return smaller;
-}
-
 // Text whose top edge sits at y, as a text is placed by its cell and not by its baseline.
 void DrawTextAt(QPainter* painter, int x, int y, const QString& text)
 {
@@ -131,7 +118,7 @@ void TCombinationRowDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     const int matches = model->matchCount(index.row());
     const TCombinationRowStyle style = CombinationRowStyle(matches, model->orUp());
     const QFont listFont = option.font;
-    const QFont smallFont = OnePointSmaller(listFont);
+    const QFont smallFont = TamraStyle::OnePointSmaller(listFont);
 
     painter->setFont(smallFont);
     painter->setPen(style.blackNumber ? QColor(Qt::black) : TamraStyle::Grey);
