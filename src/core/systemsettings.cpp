@@ -38,6 +38,8 @@ QString HistorySection(const QString& systemName)
 
 TSystemSettings ReadSystemSettings(const TIniFile& ini, const QString& name)
 {
+    // The defaults of every key are those of a fresh settings record; a new system has no size yet.
+    const TSystemSettings d;
     TSystemSettings s;
     s.Name = name;
     s.Guess = ini.readInteger(name, "Guess", 7);
@@ -47,25 +49,25 @@ TSystemSettings ReadSystemSettings(const TIniFile& ini, const QString& name)
         s.Guess = 7;
     if (s.Pool < 1 || s.Pool > 99)
         s.Pool = 39;
-    s.OrUp = ini.readInteger(name, "OrUp", 3);
-    s.TableCols = ini.readInteger(name, "Table cols", 3);
-    s.MostProbableGoes = ini.readBool(name, "Most probable goes", true);
-    s.LastMatchProbabilityGoes = ini.readBool(name, "Last match probability goes", true);
-    s.FormWidth = ini.readInteger(name, "Form width", 640);
-    s.PanelRightWidth = ini.readInteger(name, "Panel right width", 100);
-    s.EpochCount = ini.readInteger(name, "EpochCount", 10000);
-    s.Alpha = float(ini.readFloat(name, "Alpha", 1.0));
-    s.Momentum = float(ini.readFloat(name, "Momentum", 0.0));
-    s.TeachRate = float(ini.readFloat(name, "TeachRate", 0.7));
-    s.ActivationFunctionHidden = ini.readInteger(name, "Activation Function Hidden", 3);
-    s.ActivationFunctionOutput = ini.readInteger(name, "Activation Function Output", 3);
-    s.TrainingAlgorithm = ini.readInteger(name, "Training Algorithm", 2);
-    s.MiddleLayers = ini.readInteger(name, "MiddleLayers", 1);
-    s.HardTuneEpochs = ini.readInteger(name, "HardTuneEpochs", 500);
-    s.FineTuneEpochs = ini.readInteger(name, "FineTuneEpochs", 1000);
-    s.Random1 = ini.readInteger(name, "Random 1", 2);
-    s.Random2 = ini.readInteger(name, "Random 2", 8);
-    s.Random3 = ini.readInteger(name, "Random 3", 100);
+    s.OrUp = ini.readInteger(name, "OrUp", d.OrUp);
+    s.TableCols = ini.readInteger(name, "Table cols", d.TableCols);
+    s.MostProbableGoes = ini.readBool(name, "Most probable goes", d.MostProbableGoes);
+    s.LastMatchProbabilityGoes = ini.readBool(name, "Last match probability goes", d.LastMatchProbabilityGoes);
+    s.FormWidth = ini.readInteger(name, "Form width", d.FormWidth);
+    s.PanelRightWidth = ini.readInteger(name, "Panel right width", d.PanelRightWidth);
+    s.EpochCount = ini.readInteger(name, "EpochCount", d.EpochCount);
+    s.Alpha = float(ini.readFloat(name, "Alpha", d.Alpha));
+    s.Momentum = float(ini.readFloat(name, "Momentum", d.Momentum));
+    s.TeachRate = float(ini.readFloat(name, "TeachRate", d.TeachRate));
+    s.ActivationFunctionHidden = ini.readInteger(name, "Activation Function Hidden", d.ActivationFunctionHidden);
+    s.ActivationFunctionOutput = ini.readInteger(name, "Activation Function Output", d.ActivationFunctionOutput);
+    s.TrainingAlgorithm = ini.readInteger(name, "Training Algorithm", d.TrainingAlgorithm);
+    s.MiddleLayers = ini.readInteger(name, "MiddleLayers", d.MiddleLayers);
+    s.HardTuneEpochs = ini.readInteger(name, "HardTuneEpochs", d.HardTuneEpochs);
+    s.FineTuneEpochs = ini.readInteger(name, "FineTuneEpochs", d.FineTuneEpochs);
+    s.Random1 = ini.readInteger(name, "Random 1", d.Random1);
+    s.Random2 = ini.readInteger(name, "Random 2", d.Random2);
+    s.Random3 = ini.readInteger(name, "Random 3", d.Random3);
     s.Draw = ini.readString(name, "Draw", QString());
     s.LastProb = ini.readString(name, "LastProb", QString());
     return s;
