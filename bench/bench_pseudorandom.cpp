@@ -3,6 +3,7 @@
 #include "dialogs/dRandom.h"
 #include "main/fmain.h"
 #include "platform/prompter.h"
+#include "quietprompter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,17 +15,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class TQuietPrompter : public TPrompter
-{
-public:
-    bool confirmOkCancel(QWidget*, const QString&) override { return false; }
-    bool confirmYesNo(QWidget*, const QString&) override { return false; }
-    void message(QWidget*, const QString&) override {}
-    void error(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }
-    void beepError() override {}
-    void beepInfo() override {}
-};
 
 void WriteSystem(const QString& folder)
 {

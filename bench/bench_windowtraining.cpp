@@ -6,6 +6,7 @@
 #include "main/fmain.h"
 #include "network/fannnetwork.h"
 #include "platform/prompter.h"
+#include "quietprompter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,17 +29,6 @@ constexpr int Guess = 7;
 constexpr int Pool = 39;
 constexpr int DrawCount = 500;
 constexpr unsigned StartingWeightsSeed = 20240601;
-
-class TQuietPrompter : public TPrompter
-{
-public:
-    bool confirmOkCancel(QWidget*, const QString&) override { return false; }
-    bool confirmYesNo(QWidget*, const QString&) override { return false; }
-    void message(QWidget*, const QString&) override {}
-    void error(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }
-    void beepError() override {}
-    void beepInfo() override {}
-};
 
 double ThreadSeconds()
 {

@@ -1,5 +1,6 @@
 // Files that a crash, a bad disk or a careless editor can leave behind: the load must get through them
 // whole, keep what is sound in them and stay quick on sizes far beyond a normal installation.
+#include "common/files.h"
 #include "core/combinationfile.h"
 #include "core/inifile.h"
 #include "core/systemsettings.h"
@@ -18,13 +19,6 @@ struct TLoadedSystem
     QStringList history;
     QList<double> probabilities;
 };
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // The load path of the main window, system by system, without the window.
 void LoadAll(const QString& path, QStringList& systems, QList<TLoadedSystem>& loaded)

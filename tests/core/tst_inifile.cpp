@@ -1,3 +1,4 @@
+#include "common/files.h"
 #include "core/inifile.h"
 #include "core/tamraerror.h"
 
@@ -19,21 +20,6 @@ namespace {
 
 const char* const CrashWriterVariable = "TAMRA_TEST_INI_CRASH_WRITER";
 const int CrashDocumentKeys = 30000;
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QStringList TextLines(const QByteArray& bytes)
 {

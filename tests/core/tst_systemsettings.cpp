@@ -1,3 +1,4 @@
+#include "common/files.h"
 #include "core/inifile.h"
 #include "core/probability.h"
 #include "core/systemsettings.h"
@@ -7,21 +8,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 TSystemSettings SampleSettings()
 {
