@@ -72,7 +72,8 @@ void ApplyGameProperties(TSystemSettings& settings, const TSystemDefinition& def
     settings.LastMatchProbabilityGoes = definition.lastProbable;
 }
 
-int Guess0(const TSystemSettings& s)
+// The length of a combination text of exactly Guess numbers: the quick test of stored lists.
+int CombinationTextLength(const TSystemSettings& s)
 {
     return s.Guess * 3 - 1;
 }
@@ -612,9 +613,9 @@ void TMainForm::LoadSystem(const QString& name)
     // A missing file reads as an empty list.
     ListBox1->setEntries(ReadCombinationFile(combinationFilePath()));
 
-    if (!m_history.isEmpty() && m_history.first().size() != Guess0(m_settings))
+    if (!m_history.isEmpty() && m_history.first().size() != CombinationTextLength(m_settings))
         m_history.clear();
-    if (ListBox1->count() > 0 && ListBox1->entries().first().size() != Guess0(m_settings))
+    if (ListBox1->count() > 0 && ListBox1->entries().first().size() != CombinationTextLength(m_settings))
         ListBox1->clearEntries();
 
     m_random->randomize();
