@@ -4,7 +4,7 @@
 #
 #   tests/e2e/run.sh PATH/TO/tamra [SCREENSHOT_DIR]
 #
-# Needs the Debian packages: python3-pyatspi at-spi2-core dbus dbus-x11 xvfb xauth imagemagick.
+# Needs the Debian packages: python3-pyatspi at-spi2-core dbus xvfb xauth imagemagick.
 # Screenshots go to SCREENSHOT_DIR (default: a temporary folder). Exits non-zero on any failure.
 set -euo pipefail
 
