@@ -1,3 +1,4 @@
+#include "common/pixels.h"
 #include "dialogs/uistyle.h"
 #include "main/combinationlist.h"
 
@@ -13,16 +14,6 @@ const QRgb Navy = qRgb(0, 0, 128);
 const QRgb Red = qRgb(255, 0, 0);
 const QRgb Grey = qRgb(128, 128, 128);
 const QRgb Black = qRgb(0, 0, 0);
-
-int CountPixels(const QImage& image, const QRect& area, QRgb colour)
-{
-    int count = 0;
-    const QRect clipped = area & image.rect();
-    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
-        for (int x = clipped.left(); x <= clipped.right(); ++x)
-            count += image.pixel(x, y) == colour ? 1 : 0;
-    return count;
-}
 
 // Pixels of a text drawn in the given font without smoothing: what the same text must cover in a row.
 int InkOf(const QString& text, const QFont& font)

@@ -1,3 +1,4 @@
+#include "common/pixels.h"
 #include "dialogs/uistyle.h"
 #include "main/numberboard.h"
 
@@ -36,16 +37,6 @@ QRect Cell(int n, int s, int cols)
 {
     const int i = n - 1;
     return {(i % cols) * s + 1, (i / cols) * s + 1, s, s};
-}
-
-int CountPixels(const QImage& image, const QRect& area, QRgb colour)
-{
-    int count = 0;
-    const QRect clipped = area & image.rect();
-    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
-        for (int x = clipped.left(); x <= clipped.right(); ++x)
-            count += image.pixel(x, y) == colour ? 1 : 0;
-    return count;
 }
 
 QRect Label(const QFont& font, int n, const QRect& cell)
