@@ -24,7 +24,7 @@ add_dependencies(tamra tamra_help)
 
 # Installed layout: <prefix>/lib/tamra/{tamra,html/}, <prefix>/bin/tamra -> ../lib/tamra/tamra.
 set(TAMRA_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/tamra)
-install(TARGETS tamra RUNTIME DESTINATION ${TAMRA_PROGRAM_DIR})
+install(TARGETS tamra tamra-cli RUNTIME DESTINATION ${TAMRA_PROGRAM_DIR})
 install(DIRECTORY ${TAMRA_HELP_SOURCE}/ DESTINATION ${TAMRA_PROGRAM_DIR}/html)
 
 # A relative link, so the package and a staged install work under any prefix. The running program
@@ -32,7 +32,9 @@ install(DIRECTORY ${TAMRA_HELP_SOURCE}/ DESTINATION ${TAMRA_PROGRAM_DIR}/html)
 file(RELATIVE_PATH TAMRA_LINK_TARGET /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${TAMRA_PROGRAM_DIR}/tamra)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install-link)
 file(CREATE_LINK ${TAMRA_LINK_TARGET} ${CMAKE_BINARY_DIR}/install-link/tamra SYMBOLIC)
-install(FILES ${CMAKE_BINARY_DIR}/install-link/tamra DESTINATION ${CMAKE_INSTALL_BINDIR})
+file(CREATE_LINK ${TAMRA_LINK_TARGET}-cli ${CMAKE_BINARY_DIR}/install-link/tamra-cli SYMBOLIC)
+install(FILES ${CMAKE_BINARY_DIR}/install-link/tamra ${CMAKE_BINARY_DIR}/install-link/tamra-cli
+        DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/tamra.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/data/icons/hicolor/scalable/apps/tamra.svg

@@ -5,10 +5,12 @@
 TAMRA_PACKAGES=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
+    qt6-charts-dev libqt6sql6-sqlite
     libfann-dev libcanberra-dev
     fonts-dejavu-core
 )
-TAMRA_TEST_PACKAGES=(xvfb xauth libbenchmark-dev clang-14 libclang-rt-14-dev python3-pyatspi at-spi2-core dbus imagemagick)
+TAMRA_TEST_PACKAGES=(xvfb xauth libbenchmark-dev clang-14 libclang-rt-14-dev python3-pyatspi at-spi2-core dbus imagemagick
+    desktop-file-utils appstream poppler-utils)
 
 tamra_missing_packages() {
     local missing=() pkg
