@@ -3,7 +3,7 @@
 #include "core/conversions.h"
 #include "core/geometry.h"
 #include "core/numberformat.h"
-#include "dialogs/uistyle.h"
+#include "widgets/uistyle.h"
 #include "platform/prompter.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "dGuess.h"
 
 #include "core/numberformat.h"
-#include "dialogs/uistyle.h"
+#include "widgets/uistyle.h"
 #include "platform/prompter.h"
 
 #include <QIcon>

@@ -3,7 +3,7 @@
 #include "core/combinationtext.h"
 #include "core/numberformat.h"
 #include "core/tamraerror.h"
-#include "dialogs/uistyle.h"
+#include "widgets/uistyle.h"
 #include "platform/prompter.h"
 
 #include <QListView>

@@ -1,7 +1,7 @@
 #include "dNew.h"
 
 #include "core/conversions.h"
-#include "dialogs/uistyle.h"
+#include "widgets/uistyle.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "dRandom.h"
 
 #include "core/conversions.h"
-#include "dialogs/uistyle.h"
+#include "widgets/uistyle.h"
 
 #include <QPushButton>
 #include <QSpinBox>

@@ -2,7 +2,7 @@
 
 #include "core/matchstats.h"
 #include "core/numberformat.h"
-#include "dialogs/uistyle.h"
+#include "widgets/uistyle.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -23,7 +23,7 @@
 #include "dialogs/dNetSett.h"
 #include "dialogs/dNew.h"
 #include "dialogs/dRandom.h"
-#include "dialogs/uistyle.h"
+#include "widgets/uistyle.h"
 #include "network/fannnetwork.h"
 #include "platform/datafolder.h"
 #include "platform/desktop.h"

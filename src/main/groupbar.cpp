@@ -1,6 +1,6 @@
 #include "groupbar.h"
 
-#include "dialogs/uistyle.h"
+#include "widgets/uistyle.h"
 
 #include <QAction>
 #include <QLinearGradient>

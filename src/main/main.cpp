@@ -1,5 +1,5 @@
 #include "dialogs/combaccessible.h"
-#include "dialogs/uistyle.h"
+#include "widgets/uistyle.h"
 #include "main/fmain.h"
 #include "platform/singleinstance.h"
 

@@ -1,6 +1,6 @@
 #include "splash.h"
 
-#include "dialogs/uistyle.h"
+#include "widgets/uistyle.h"
 #include "platform/version.h"
 
 #include <QAction>

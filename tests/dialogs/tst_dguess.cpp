@@ -1,7 +1,7 @@
 #include "common/scriptedprompter.h"
 #include "core/probability.h"
 #include "dialogs/dGuess.h"
-#include "dialogs/uistyle.h"
+#include "widgets/uistyle.h"
 
 #include <QImage>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "common/scriptedprompter.h"
 #include "dialogs/dHistory.h"
-#include "dialogs/uistyle.h"
+#include "widgets/uistyle.h"
 
 #include <QImage>
 #include <QListView>

@@ -6,7 +6,7 @@
 #include "dialogs/dNetSett.h"
 #include "dialogs/dNew.h"
 #include "dialogs/dRandom.h"
-#include "dialogs/uistyle.h"
+#include "widgets/uistyle.h"
 #include "main/splash.h"
 
 #include <QAccessible>

@@ -1,5 +1,5 @@
 #include "common/pixels.h"
-#include "dialogs/uistyle.h"
+#include "widgets/uistyle.h"
 #include "main/numberboard.h"
 
 #include <QAccessible>

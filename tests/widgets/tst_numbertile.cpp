@@ -1,4 +1,4 @@
-#include "dialogs/uistyle.h"
+#include "widgets/uistyle.h"
 
 #include <QImage>
 #include <QPixmap>
