@@ -3,6 +3,8 @@
 #include "inifile.h"
 #include "probability.h"
 
+#include <variant>
+
 namespace {
 
 const QString GeneralSection = QStringLiteral("General");
@@ -16,6 +18,144 @@ constexpr qint32 MaxHistoryCount = 10'000'000;
 QString ProbabilityKey(qint32 number)
 {
     return QStringLiteral("p ") + QString::number(number);
+}
+
+// The size of a system has no default in the record (a record without a system has no size), so its
+// keys read with these.
+constexpr qint32 DefaultGuess = 7;
+constexpr qint32 DefaultPool = 39;
+
+// When a writer writes the key: on making a system, with the settings, or both.
+enum TKeyWritten : quint8
+{
+    OnCreate = 1,
+    OnSave = 2,
+    Always = OnCreate | OnSave
+};
+
+template <typename T> using TField = T& (*)(TSystemSettings&);
+
+// One key of a system's section: its name, when it is written, and the record's field that holds it
+// (whose type says how it is stored).
+struct TSettingKey
+{
+    const char* key;
+    TKeyWritten written;
+    std::variant<TField<qint32>, TField<bool>, TField<float>, TField<QString>, TField<TActivationFunction>,
+                 TField<TTrainingAlgorithm>>
+        field;
+};
+
+template <auto Member> auto& SystemField(TSystemSettings& s)
+{
+    return s.*Member;
+}
+
+template <auto Member> auto& NetworkField(TSystemSettings& s)
+{
+    return s.Network.*Member;
+}
+
+// Every key of a system's section; both writers keep this order, which is the order of the file.
+const TSettingKey SettingKeys[] = {
+    {"Guess", OnCreate, &SystemField<&TSystemSettings::Guess>},
+    {"Pool", OnCreate, &SystemField<&TSystemSettings::Pool>},
+    {"Form width", OnSave, &SystemField<&TSystemSettings::FormWidth>},
+    {"Panel right width", OnSave, &SystemField<&TSystemSettings::PanelRightWidth>},
+    {"Random 1", OnSave, &SystemField<&TSystemSettings::Random1>},
+    {"Random 2", OnSave, &SystemField<&TSystemSettings::Random2>},
+    {"Random 3", OnSave, &SystemField<&TSystemSettings::Random3>},
+    {"Draw", OnSave, &SystemField<&TSystemSettings::Draw>},
+    {"LastProb", OnSave, &SystemField<&TSystemSettings::LastProb>},
+    {"OrUp", Always, &SystemField<&TSystemSettings::OrUp>},
+    {"EpochCount", OnSave, &NetworkField<&TNetworkSettings::EpochCount>},
+    {"Alpha", OnSave, &NetworkField<&TNetworkSettings::Alpha>},
+    {"Momentum", OnSave, &NetworkField<&TNetworkSettings::Momentum>},
+    {"TeachRate", OnSave, &NetworkField<&TNetworkSettings::TeachRate>},
+    {"MiddleLayers", OnSave, &NetworkField<&TNetworkSettings::MiddleLayers>},
+    {"HardTuneEpochs", OnSave, &NetworkField<&TNetworkSettings::HardTuneEpochs>},
+    {"FineTuneEpochs", OnSave, &NetworkField<&TNetworkSettings::FineTuneEpochs>},
+    {"Table cols", Always, &SystemField<&TSystemSettings::TableCols>},
+    {"Most probable goes", Always, &SystemField<&TSystemSettings::MostProbableGoes>},
+    {"Last match probability goes", Always, &SystemField<&TSystemSettings::LastMatchProbabilityGoes>},
+    {"Activation Function Hidden", OnSave, &NetworkField<&TNetworkSettings::ActivationFunctionHidden>},
+    {"Activation Function Output", OnSave, &NetworkField<&TNetworkSettings::ActivationFunctionOutput>},
+    {"Training Algorithm", OnSave, &NetworkField<&TNetworkSettings::TrainingAlgorithm>},
+};
+
+// The default of every key: a fresh record's value.
+TSystemSettings& KeyDefaults()
+{
+    static TSystemSettings defaults = [] {
+        TSystemSettings d;
+        d.Guess = DefaultGuess;
+        d.Pool = DefaultPool;
+        return d;
+    }();
+    return defaults;
+}
+
+void ReadKey(const TIniFile& ini, const QString& section, const char* key, qint32& value, qint32 fallback)
+{
+    value = ini.readInteger(section, key, fallback);
+}
+void ReadKey(const TIniFile& ini, const QString& section, const char* key, bool& value, bool fallback)
+{
+    value = ini.readBool(section, key, fallback);
+}
+void ReadKey(const TIniFile& ini, const QString& section, const char* key, float& value, float fallback)
+{
+    value = float(ini.readFloat(section, key, fallback));
+}
+void ReadKey(const TIniFile& ini, const QString& section, const char* key, QString& value,
+             const QString& fallback)
+{
+    value = ini.readString(section, key, fallback);
+}
+void ReadKey(const TIniFile& ini, const QString& section, const char* key, TActivationFunction& value,
+             TActivationFunction fallback)
+{
+    value = ActivationFunctionOf(ini.readInteger(section, key, fallback));
+}
+void ReadKey(const TIniFile& ini, const QString& section, const char* key, TTrainingAlgorithm& value,
+             TTrainingAlgorithm fallback)
+{
+    value = TrainingAlgorithmOf(ini.readInteger(section, key, fallback));
+}
+
+void WriteKey(TIniFile& ini, const QString& section, const char* key, qint32 value)
+{
+    ini.writeInteger(section, key, value);
+}
+void WriteKey(TIniFile& ini, const QString& section, const char* key, bool value)
+{
+    ini.writeBool(section, key, value);
+}
+void WriteKey(TIniFile& ini, const QString& section, const char* key, float value)
+{
+    // The rates live in single precision, so they are saved as that float's exact value.
+    ini.writeFloat(section, key, double(value));
+}
+void WriteKey(TIniFile& ini, const QString& section, const char* key, const QString& value)
+{
+    ini.writeString(section, key, value);
+}
+void WriteKey(TIniFile& ini, const QString& section, const char* key, TActivationFunction value)
+{
+    ini.writeInteger(section, key, value);
+}
+void WriteKey(TIniFile& ini, const QString& section, const char* key, TTrainingAlgorithm value)
+{
+    ini.writeInteger(section, key, value);
+}
+
+void WriteKeys(TIniFile& ini, const TSystemSettings& settings, TKeyWritten when)
+{
+    // The fields are reached through a copy: the table's accessors serve reading as well.
+    TSystemSettings values = settings;
+    for (const TSettingKey& row : SettingKeys)
+        if (row.written & when)
+            std::visit([&](auto field) { WriteKey(ini, settings.Name, row.key, field(values)); }, row.field);
 }
 
 } // namespace
@@ -38,38 +178,16 @@ QString HistorySection(const QString& systemName)
 
 TSystemSettings ReadSystemSettings(const TIniFile& ini, const QString& name)
 {
-    // The defaults of every key are those of a fresh settings record; a new system has no size yet.
-    const TSystemSettings d;
     TSystemSettings s;
+    for (const TSettingKey& row : SettingKeys)
+        std::visit([&](auto field) { ReadKey(ini, name, row.key, field(s), field(KeyDefaults())); },
+                   row.field);
     s.Name = name;
-    s.Guess = ini.readInteger(name, "Guess", 7);
-    s.Pool = ini.readInteger(name, "Pool", 39);
     // Sizes that no system can have (a hand-edited file) read as the defaults, as unreadable values do.
     if (s.Guess < 1 || s.Guess > 49)
-        s.Guess = 7;
+        s.Guess = DefaultGuess;
     if (s.Pool < 1 || s.Pool > 99)
-        s.Pool = 39;
-    s.OrUp = ini.readInteger(name, "OrUp", d.OrUp);
-    s.TableCols = ini.readInteger(name, "Table cols", d.TableCols);
-    s.MostProbableGoes = ini.readBool(name, "Most probable goes", d.MostProbableGoes);
-    s.LastMatchProbabilityGoes = ini.readBool(name, "Last match probability goes", d.LastMatchProbabilityGoes);
-    s.FormWidth = ini.readInteger(name, "Form width", d.FormWidth);
-    s.PanelRightWidth = ini.readInteger(name, "Panel right width", d.PanelRightWidth);
-    s.EpochCount = ini.readInteger(name, "EpochCount", d.EpochCount);
-    s.Alpha = float(ini.readFloat(name, "Alpha", d.Alpha));
-    s.Momentum = float(ini.readFloat(name, "Momentum", d.Momentum));
-    s.TeachRate = float(ini.readFloat(name, "TeachRate", d.TeachRate));
-    s.ActivationFunctionHidden = ini.readInteger(name, "Activation Function Hidden", d.ActivationFunctionHidden);
-    s.ActivationFunctionOutput = ini.readInteger(name, "Activation Function Output", d.ActivationFunctionOutput);
-    s.TrainingAlgorithm = ini.readInteger(name, "Training Algorithm", d.TrainingAlgorithm);
-    s.MiddleLayers = ini.readInteger(name, "MiddleLayers", d.MiddleLayers);
-    s.HardTuneEpochs = ini.readInteger(name, "HardTuneEpochs", d.HardTuneEpochs);
-    s.FineTuneEpochs = ini.readInteger(name, "FineTuneEpochs", d.FineTuneEpochs);
-    s.Random1 = ini.readInteger(name, "Random 1", d.Random1);
-    s.Random2 = ini.readInteger(name, "Random 2", d.Random2);
-    s.Random3 = ini.readInteger(name, "Random 3", d.Random3);
-    s.Draw = ini.readString(name, "Draw", QString());
-    s.LastProb = ini.readString(name, "LastProb", QString());
+        s.Pool = DefaultPool;
     return s;
 }
 
@@ -87,43 +205,15 @@ void WriteSystemSettings(TIniFile& ini, const TSystemSettings& settings,
     // Without a current system there is no section to write to; an empty name would add "[]".
     if (settings.Name.isEmpty())
         return;
-    const QString& name = settings.Name;
-    ini.writeString(GeneralSection, "System", name);
-    ini.writeInteger(name, "Form width", settings.FormWidth);
-    ini.writeInteger(name, "Panel right width", settings.PanelRightWidth);
-    ini.writeInteger(name, "Random 1", settings.Random1);
-    ini.writeInteger(name, "Random 2", settings.Random2);
-    ini.writeInteger(name, "Random 3", settings.Random3);
-    ini.writeString(name, "Draw", settings.Draw);
-    ini.writeString(name, "LastProb", settings.LastProb);
-    ini.writeInteger(name, "OrUp", settings.OrUp);
-    ini.writeInteger(name, "EpochCount", settings.EpochCount);
-    // The rates live in single precision, so they are saved as that float's exact value.
-    ini.writeFloat(name, "Alpha", double(settings.Alpha));
-    ini.writeFloat(name, "Momentum", double(settings.Momentum));
-    ini.writeFloat(name, "TeachRate", double(settings.TeachRate));
-    ini.writeInteger(name, "MiddleLayers", settings.MiddleLayers);
-    ini.writeInteger(name, "HardTuneEpochs", settings.HardTuneEpochs);
-    ini.writeInteger(name, "FineTuneEpochs", settings.FineTuneEpochs);
-    ini.writeInteger(name, "Table cols", settings.TableCols);
-    ini.writeBool(name, "Most probable goes", settings.MostProbableGoes);
-    ini.writeBool(name, "Last match probability goes", settings.LastMatchProbabilityGoes);
-    ini.writeInteger(name, "Activation Function Hidden", settings.ActivationFunctionHidden);
-    ini.writeInteger(name, "Activation Function Output", settings.ActivationFunctionOutput);
-    ini.writeInteger(name, "Training Algorithm", settings.TrainingAlgorithm);
+    ini.writeString(GeneralSection, "System", settings.Name);
+    WriteKeys(ini, settings, OnSave);
     for (const TNumberProb& record : probabilities)
-        ini.writeFloat(name, ProbabilityKey(record.Number), record.Probability);
+        ini.writeFloat(settings.Name, ProbabilityKey(record.Number), record.Probability);
 }
 
 void WriteNewSystem(TIniFile& ini, const TSystemSettings& settings)
 {
-    const QString& name = settings.Name;
-    ini.writeInteger(name, "Guess", settings.Guess);
-    ini.writeInteger(name, "Pool", settings.Pool);
-    ini.writeInteger(name, "OrUp", settings.OrUp);
-    ini.writeInteger(name, "Table cols", settings.TableCols);
-    ini.writeBool(name, "Most probable goes", settings.MostProbableGoes);
-    ini.writeBool(name, "Last match probability goes", settings.LastMatchProbabilityGoes);
+    WriteKeys(ini, settings, OnCreate);
 }
 
 QStringList ReadHistory(const TIniFile& ini, const QString& name)

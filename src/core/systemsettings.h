@@ -1,11 +1,14 @@
 #pragma once
 
+#include "networksettings.h"
+
 #include <QString>
 #include <QStringList>
 
 class TIniFile;
 
-// The settings of the current system, one field per key of its section.
+// The settings of the current system, one field per key of its section; the initial values are the
+// defaults of the keys, apart from the size, which a system gets when it is made.
 struct TSystemSettings
 {
     QString Name;
@@ -17,17 +20,7 @@ struct TSystemSettings
     bool LastMatchProbabilityGoes = true;
     qint32 FormWidth = 640;
     qint32 PanelRightWidth = 100;
-    qint32 EpochCount = 10000;
-    // Held by the network component while the system is loaded; copied here for reading and saving.
-    float Alpha = 1.0f;
-    float Momentum = 0.0f;
-    float TeachRate = 0.7f;
-    qint32 ActivationFunctionHidden = 3;
-    qint32 ActivationFunctionOutput = 3;
-    qint32 TrainingAlgorithm = 2;
-    qint32 MiddleLayers = 1;
-    qint32 HardTuneEpochs = 500;
-    qint32 FineTuneEpochs = 1000;
+    TNetworkSettings Network;
     qint32 Random1 = 2;
     qint32 Random2 = 8;
     qint32 Random3 = 100;

@@ -1,8 +1,8 @@
 #include "dNetSett.h"
 
 #include "core/numberformat.h"
-#include "widgets/uistyle.h"
 #include "platform/prompter.h"
+#include "widgets/uistyle.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -35,30 +35,6 @@ const QStringList ActivationFunctionNames{"FANN_LINEAR",
                                           "FANN_COS_SYMMETRIC",
                                           "FANN_SIN",
                                           "FANN_COS"};
-
-constexpr int DefaultAlphaPosition = 100;
-constexpr int DefaultMomentumPosition = 0;
-constexpr int DefaultTeachRatePosition = 70;
-constexpr int DefaultEpochCount = 10000;
-constexpr int DefaultTrainingAlgorithm = 2; // FANN_TRAIN_RPROP
-constexpr int DefaultActivation = 3;        // FANN_SIGMOID
-
-// Out-of-range ordinals get the same substitutes as the network component gives them.
-int ActivationIndex(int ordinal)
-{
-    return ordinal >= 0 && ordinal < ActivationFunctionNames.size() ? ordinal : DefaultActivation;
-}
-
-int TrainingIndex(int ordinal)
-{
-    return ordinal >= 0 && ordinal < TrainingAlgorithmNames.size() ? ordinal : DefaultTrainingAlgorithm;
-}
-
-// The rate a track bar position stands for, formed in extended precision like the stored value.
-float PositionRate(int position)
-{
-    return static_cast<float>(static_cast<long double>(position) * 0.01L);
-}
 
 QString PositionText(int position)
 {
@@ -189,40 +165,30 @@ TdlgNeuralNet::TdlgNeuralNet(int defaultHidden, QWidget* parent)
     connect(RzButton1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-int TdlgNeuralNet::RatePosition(float value)
+void TdlgNeuralNet::setSettings(const TNetworkSettings& settings)
 {
-    const long double scaled = static_cast<long double>(value) * 100;
-    // Also catches NaN, which no comparison lets through.
-    if (!(scaled > 0))
-        return 0;
-    if (scaled >= 100)
-        return 100;
-    return static_cast<int>(RoundHalfEven(scaled));
+    m_shown = settings;
+    tbAlpha->setValue(RatePosition(settings.Alpha));
+    tbMomentum->setValue(RatePosition(settings.Momentum));
+    tbTeachRate->setValue(RatePosition(settings.TeachRate));
+    cbAFHidden->setCurrentIndex(ActivationFunctionOf(settings.ActivationFunctionHidden));
+    cbAFOutput->setCurrentIndex(ActivationFunctionOf(settings.ActivationFunctionOutput));
+    cbTrainAlgorithm->setCurrentIndex(TrainingAlgorithmOf(settings.TrainingAlgorithm));
+    edEpochCount->setValue(settings.EpochCount);
+    edHidden->setValue(settings.MiddleLayers);
 }
 
-void TdlgNeuralNet::setSettings(const TNeuralNetSettings& settings)
+TNetworkSettings TdlgNeuralNet::settings() const
 {
-    tbAlpha->setValue(RatePosition(settings.connectionRate));
-    tbMomentum->setValue(RatePosition(settings.momentum));
-    tbTeachRate->setValue(RatePosition(settings.learningRate));
-    cbAFHidden->setCurrentIndex(ActivationIndex(settings.activationHidden));
-    cbAFOutput->setCurrentIndex(ActivationIndex(settings.activationOutput));
-    cbTrainAlgorithm->setCurrentIndex(TrainingIndex(settings.trainingAlgorithm));
-    edEpochCount->setValue(settings.epochCount);
-    edHidden->setValue(settings.middleLayers);
-}
-
-TNeuralNetSettings TdlgNeuralNet::settings() const
-{
-    TNeuralNetSettings result;
-    result.connectionRate = PositionRate(tbAlpha->value());
-    result.momentum = PositionRate(tbMomentum->value());
-    result.learningRate = PositionRate(tbTeachRate->value());
-    result.activationHidden = cbAFHidden->currentIndex();
-    result.activationOutput = cbAFOutput->currentIndex();
-    result.trainingAlgorithm = cbTrainAlgorithm->currentIndex();
-    result.epochCount = edEpochCount->value();
-    result.middleLayers = edHidden->value();
+    TNetworkSettings result = m_shown;
+    result.Alpha = PositionRate(tbAlpha->value());
+    result.Momentum = PositionRate(tbMomentum->value());
+    result.TeachRate = PositionRate(tbTeachRate->value());
+    result.ActivationFunctionHidden = ActivationFunctionOf(cbAFHidden->currentIndex());
+    result.ActivationFunctionOutput = ActivationFunctionOf(cbAFOutput->currentIndex());
+    result.TrainingAlgorithm = TrainingAlgorithmOf(cbTrainAlgorithm->currentIndex());
+    result.EpochCount = edEpochCount->value();
+    result.MiddleLayers = edHidden->value();
     return result;
 }
 
@@ -254,13 +220,14 @@ void TdlgNeuralNet::RzButton3Click()
 {
     if (!TPrompter::instance().confirmOkCancel(this, "Set default values for all parameteres?"))
         return;
-    tbAlpha->setValue(DefaultAlphaPosition);
-    tbMomentum->setValue(DefaultMomentumPosition);
-    tbTeachRate->setValue(DefaultTeachRatePosition);
+    const TNetworkSettings defaults;
+    tbAlpha->setValue(RatePosition(defaults.Alpha));
+    tbMomentum->setValue(RatePosition(defaults.Momentum));
+    tbTeachRate->setValue(RatePosition(defaults.TeachRate));
     edHidden->setValue(m_defaultHidden);
-    edEpochCount->setValue(DefaultEpochCount);
-    cbTrainAlgorithm->setCurrentIndex(DefaultTrainingAlgorithm);
-    cbAFHidden->setCurrentIndex(DefaultActivation);
-    cbAFOutput->setCurrentIndex(DefaultActivation);
+    edEpochCount->setValue(defaults.EpochCount);
+    cbTrainAlgorithm->setCurrentIndex(defaults.TrainingAlgorithm);
+    cbAFHidden->setCurrentIndex(defaults.ActivationFunctionHidden);
+    cbAFOutput->setCurrentIndex(defaults.ActivationFunctionOutput);
     TPrompter::instance().beepInfo();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/networksettings.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -10,22 +12,6 @@ class QSlider;
 class QSpinBox;
 class TGradientHeader;
 
-// The network settings as the dialog shows and returns them; the activation functions and the
-// training algorithm are the ordinals of the network component's enumerations.
-struct TNeuralNetSettings
-{
-    float connectionRate = 1.0f;
-    float momentum = 0.0f;
-    float learningRate = 0.7f;
-    int trainingAlgorithm = 2;
-    int activationHidden = 3;
-    int activationOutput = 3;
-    qint32 epochCount = 10000;
-    qint32 middleLayers = 1;
-
-    bool operator==(const TNeuralNetSettings&) const = default;
-};
-
 class TdlgNeuralNet : public QDialog
 {
     Q_OBJECT
@@ -33,11 +19,9 @@ public:
     // defaultHidden: the hidden layer size that "Set default" restores, (Guess + 1 + Pool) div 2.
     explicit TdlgNeuralNet(int defaultHidden, QWidget* parent = nullptr);
 
-    void setSettings(const TNeuralNetSettings& settings);
-    TNeuralNetSettings settings() const;
-
-    // The track bar position that shows a rate: value x 100 rounded half to even, held within 0..100.
-    static int RatePosition(float value);
+    // The settings to show; those the dialog has no control for come back from settings() as given.
+    void setSettings(const TNetworkSettings& settings);
+    TNetworkSettings settings() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -49,6 +33,7 @@ private:
     void RzButton3Click();
 
     int m_defaultHidden;
+    TNetworkSettings m_shown;
 
     TGradientHeader* JvGradientHeaderPanel1;
     QLabel* Label2;

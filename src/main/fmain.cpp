@@ -23,11 +23,11 @@
 #include "dialogs/dNetSett.h"
 #include "dialogs/dNew.h"
 #include "dialogs/dRandom.h"
-#include "widgets/uistyle.h"
 #include "network/fannnetwork.h"
 #include "platform/datafolder.h"
 #include "platform/desktop.h"
 #include "platform/prompter.h"
+#include "widgets/uistyle.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -563,28 +563,6 @@ void TMainForm::checkSystemItem(const QString& name)
     }
 }
 
-void TMainForm::applyNetworkSettings(const TSystemSettings& settings)
-{
-    NN->setConnectionRate(settings.Alpha);
-    NN->setLearningMometum(settings.Momentum);
-    NN->setLearningRate(settings.TeachRate);
-    NN->setActivationFunctionHidden(
-        static_cast<TActivationFunction>(quint8(settings.ActivationFunctionHidden)));
-    NN->setActivationFunctionOutput(
-        static_cast<TActivationFunction>(quint8(settings.ActivationFunctionOutput)));
-    NN->setTrainingAlgorithm(static_cast<TTrainingAlgorithm>(quint8(settings.TrainingAlgorithm)));
-}
-
-void TMainForm::copyNetworkSettings(TSystemSettings& settings) const
-{
-    settings.Alpha = NN->ConnectionRate();
-    settings.Momentum = NN->LearningMometum();
-    settings.TeachRate = NN->LearningRate();
-    settings.ActivationFunctionHidden = static_cast<int>(NN->ActivationFunctionHidden());
-    settings.ActivationFunctionOutput = static_cast<int>(NN->ActivationFunctionOutput());
-    settings.TrainingAlgorithm = static_cast<int>(NN->TrainingAlgorithm());
-}
-
 void TMainForm::LoadSystem(const QString& name)
 {
     addStartupMessage("load system " + name);
@@ -601,7 +579,7 @@ void TMainForm::LoadSystem(const QString& name)
     const int right = std::clamp(m_settings.PanelRightWidth, 0, std::max(0, total - 50));
     JvSplitter1->resize(total, JvSplitter1->height());
     JvSplitter1->setSizes({std::max(0, total - right - JvSplitter1->handleWidth()), right});
-    applyNetworkSettings(m_settings);
+    NN->applySettings(m_settings.Network);
 
     const QList<double> stored = ReadStoredProbabilities(ini, name, m_settings.Pool);
     m_probabilities.clear();
@@ -672,7 +650,7 @@ void TMainForm::SaveSettings()
     settings.PanelRightWidth = panelRight->width();
     settings.Draw = m_winComb;
     settings.LastProb = LastProbText();
-    copyNetworkSettings(settings);
+    settings.Network = NN->settingsInUse(settings.Network);
     WriteSystemSettings(ini, settings, m_probabilities);
     ini.flush();
 }
@@ -853,7 +831,7 @@ void TMainForm::addStartupMessage(const QString& text)
 
 void TMainForm::UpdateCounters()
 {
-    RzFieldStatus1->setCaption(QString::number(m_settings.EpochCount));
+    RzFieldStatus1->setCaption(QString::number(m_settings.Network.EpochCount));
     RzFieldStatus2->setCaption(QString::number(m_history.size()));
     RzFieldStatus3->setCaption(QString::number(ListBox1 ? ListBox1->count() : 0));
 }
@@ -1062,8 +1040,8 @@ void TMainForm::ResCalculateExecute()
 
 void TMainForm::CalculateNetworkExecute()
 {
-    TTrainingRun run(m_history, m_settings.Guess, m_settings.Pool, m_settings.MiddleLayers,
-                     m_settings.EpochCount, [this](const QString& line) { AddMessage(line); });
+    TTrainingRun run(m_history, m_settings.Guess, m_settings.Pool, m_settings.Network.MiddleLayers,
+                     m_settings.Network.EpochCount, [this](const QString& line) { AddMessage(line); });
     bool stopped = false;
     {
         showProgress(run.epochCount());
@@ -1097,23 +1075,11 @@ void TMainForm::CalculateNetworkExecute()
 void TMainForm::NuralNetSettingsExecute()
 {
     TdlgNeuralNet dialog((m_settings.Guess + 1 + m_settings.Pool) / 2, this);
-    TSystemSettings current = m_settings;
-    copyNetworkSettings(current);
-    dialog.setSettings({current.Alpha, current.Momentum, current.TeachRate, current.TrainingAlgorithm,
-                        current.ActivationFunctionHidden, current.ActivationFunctionOutput, current.EpochCount,
-                        current.MiddleLayers});
+    dialog.setSettings(NN->settingsInUse(m_settings.Network));
     if (runDialog(dialog) != QDialog::Accepted)
         return;
-    const TNeuralNetSettings chosen = dialog.settings();
-    m_settings.Alpha = chosen.connectionRate;
-    m_settings.Momentum = chosen.momentum;
-    m_settings.TeachRate = chosen.learningRate;
-    m_settings.TrainingAlgorithm = chosen.trainingAlgorithm;
-    m_settings.ActivationFunctionHidden = chosen.activationHidden;
-    m_settings.ActivationFunctionOutput = chosen.activationOutput;
-    m_settings.EpochCount = chosen.epochCount;
-    m_settings.MiddleLayers = chosen.middleLayers;
-    applyNetworkSettings(m_settings);
+    m_settings.Network = dialog.settings();
+    NN->applySettings(m_settings.Network);
     UpdateCounters();
     if (TPrompter::instance().confirmOkCancel(
             this, "Neural network configuration has changed. Recalculate network?"))

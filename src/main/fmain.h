@@ -122,8 +122,6 @@ private:
     int runDialog(QDialog& dialog);
     void addSystemItem(const QString& name, bool checked);
     void checkSystemItem(const QString& name);
-    void applyNetworkSettings(const TSystemSettings& settings);
-    void copyNetworkSettings(TSystemSettings& settings) const;
     void rebuildNumberTiles();
     void centreOnScreen(bool horizontallyOnly);
     void addStartupMessage(const QString& text);

@@ -11,35 +11,20 @@
 namespace {
 const QString NotBuiltText = QStringLiteral("The nework has not been built");
 
-int ActivationRule(int value)
-{
-    return value >= FANN_LINEAR && value <= FANN_COS ? value : FANN_SIGMOID;
-}
-
-int TrainingRule(int value)
-{
-    return value >= FANN_TRAIN_INCREMENTAL && value <= FANN_TRAIN_QUICKPROP ? value : FANN_TRAIN_RPROP;
-}
+// The ordinals are the library's constants.
+static_assert(afFANN_LINEAR == FANN_LINEAR && afFANN_SIGMOID == FANN_SIGMOID && afFANN_COS == FANN_COS);
+static_assert(taFANN_TRAIN_INCREMENTAL == FANN_TRAIN_INCREMENTAL && taFANN_TRAIN_RPROP == FANN_TRAIN_RPROP &&
+              taFANN_TRAIN_QUICKPROP == FANN_TRAIN_QUICKPROP);
 } // namespace
 
 int FannActivationConstant(TActivationFunction value)
 {
-    return ActivationRule(value);
-}
-
-TActivationFunction ActivationFunctionOf(int fannConstant)
-{
-    return static_cast<TActivationFunction>(ActivationRule(fannConstant));
+    return ActivationFunctionOf(value);
 }
 
 int FannTrainingConstant(TTrainingAlgorithm value)
 {
-    return TrainingRule(value);
-}
-
-TTrainingAlgorithm TrainingAlgorithmOf(int fannConstant)
-{
-    return static_cast<TTrainingAlgorithm>(TrainingRule(fannConstant));
+    return TrainingAlgorithmOf(value);
 }
 
 TFannNetwork::TFannNetwork(QObject* parent) : QObject(parent) {}
@@ -141,6 +126,27 @@ void TFannNetwork::setActivationFunctionOutput(TActivationFunction value)
     if (m_network)
         fann_set_activation_function_output(m_network, static_cast<fann_activationfunc_enum>(constant));
     m_activationOutput = constant;
+}
+
+void TFannNetwork::applySettings(const TNetworkSettings& settings)
+{
+    setConnectionRate(settings.Alpha);
+    setLearningMometum(settings.Momentum);
+    setLearningRate(settings.TeachRate);
+    setActivationFunctionHidden(settings.ActivationFunctionHidden);
+    setActivationFunctionOutput(settings.ActivationFunctionOutput);
+    setTrainingAlgorithm(settings.TrainingAlgorithm);
+}
+
+TNetworkSettings TFannNetwork::settingsInUse(TNetworkSettings settings) const
+{
+    settings.Alpha = ConnectionRate();
+    settings.Momentum = LearningMometum();
+    settings.TeachRate = LearningRate();
+    settings.ActivationFunctionHidden = ActivationFunctionHidden();
+    settings.ActivationFunctionOutput = ActivationFunctionOutput();
+    settings.TrainingAlgorithm = TrainingAlgorithm();
+    return settings;
 }
 
 void TFannNetwork::Build()

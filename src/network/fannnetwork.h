@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/networksettings.h"
 #include "core/training.h"
 
 #include <QObject>
@@ -8,45 +9,9 @@
 // The library's network stays opaque here; only fannnetwork.cpp sees its headers.
 struct fann;
 
-// Training algorithms by the ordinal that the configuration file and the settings dialog use; each
-// ordinal is the library's constant of the same number.
-enum TTrainingAlgorithm : quint8
-{
-    taFANN_TRAIN_INCREMENTAL = 0,
-    taFANN_TRAIN_BATCH = 1,
-    taFANN_TRAIN_RPROP = 2,
-    taFANN_TRAIN_QUICKPROP = 3
-};
-
-// Activation functions by ordinal; each ordinal is the library's constant of the same number.
-enum TActivationFunction : quint8
-{
-    afFANN_LINEAR = 0,
-    afFANN_THRESHOLD = 1,
-    afFANN_THRESHOLD_SYMMETRIC = 2,
-    afFANN_SIGMOID = 3,
-    afFANN_SIGMOID_STEPWISE = 4,
-    afFANN_SIGMOID_SYMMETRIC = 5,
-    afFANN_SIGMOID_SYMMETRIC_STEPWISE = 6,
-    afFANN_GAUSSIAN = 7,
-    afFANN_GAUSSIAN_SYMMETRIC = 8,
-    afFANN_GAUSSIAN_STEPWISE = 9,
-    afFANN_ELLIOT = 10,
-    afFANN_ELLIOT_SYMMETRIC = 11,
-    afFANN_LINEAR_PIECE = 12,
-    afFANN_LINEAR_PIECE_SYMMETRIC = 13,
-    afFANN_SIN_SYMMETRIC = 14,
-    afFANN_COS_SYMMETRIC = 15,
-    afFANN_SIN = 16,
-    afFANN_COS = 17
-};
-
-// Ordinal <-> library constant. Activation: 0..17 keep their number, anything else is sigmoid (3).
-// Training: 0..3 keep their number, anything else is RPROP (2).
+// Ordinal -> library constant, with the substitutes of ActivationFunctionOf and TrainingAlgorithmOf.
 int FannActivationConstant(TActivationFunction value);
-TActivationFunction ActivationFunctionOf(int fannConstant);
 int FannTrainingConstant(TTrainingAlgorithm value);
-TTrainingAlgorithm TrainingAlgorithmOf(int fannConstant);
 
 // Owns at most one feed-forward network of the library and keeps its parameters while none exists, so
 // that settings can be loaded and edited at any time and take effect at the next Build.
@@ -86,6 +51,13 @@ public:
     TActivationFunction ActivationFunctionOutput() const;
     void setActivationFunctionOutput(TActivationFunction value);
 
+    // Takes the rates, the activation functions and the training algorithm of the settings; the epoch
+    // count and the hidden layer belong to the training run.
+    void applySettings(const TNetworkSettings& settings);
+    // The settings with the rates, functions and algorithm the network holds now: a built network
+    // reports the connection rate it was built with.
+    TNetworkSettings settingsInUse(TNetworkSettings settings) const;
+
     // A fresh network from the properties; any earlier one is destroyed once the layer list converted.
     void Build();
     // Trains once on the pair; the mean square error of that pair.
@@ -106,11 +78,11 @@ private:
     fann* m_network = nullptr;
     bool m_built = false;
     QStringList m_layers;
-    float m_learningRate = 0.7f;
-    float m_connectionRate = 1.0f;
-    float m_learningMomentum = 0.0f;
-    int m_activationHidden = 3;  // FANN_SIGMOID
-    int m_activationOutput = 3;  // FANN_SIGMOID
-    int m_trainingAlgorithm = 2; // FANN_TRAIN_RPROP
-    int m_outputCount = 0;       // size of the built network's output layer
+    float m_learningRate = TNetworkSettings{}.TeachRate;
+    float m_connectionRate = TNetworkSettings{}.Alpha;
+    float m_learningMomentum = TNetworkSettings{}.Momentum;
+    int m_activationHidden = TNetworkSettings{}.ActivationFunctionHidden;
+    int m_activationOutput = TNetworkSettings{}.ActivationFunctionOutput;
+    int m_trainingAlgorithm = TNetworkSettings{}.TrainingAlgorithm;
+    int m_outputCount = 0; // size of the built network's output layer
 };

@@ -10,17 +10,17 @@
 #include <QTest>
 
 // The settings of a system that someone has tuned away from every default.
-static TNeuralNetSettings TunedSettings()
+static TNetworkSettings TunedSettings()
 {
-    TNeuralNetSettings tuned;
-    tuned.connectionRate = 0.5f;
-    tuned.momentum = 0.25f;
-    tuned.learningRate = 0.3f;
-    tuned.trainingAlgorithm = 0;
-    tuned.activationHidden = 5;
-    tuned.activationOutput = 17;
-    tuned.epochCount = 500;
-    tuned.middleLayers = 7;
+    TNetworkSettings tuned;
+    tuned.Alpha = 0.5f;
+    tuned.Momentum = 0.25f;
+    tuned.TeachRate = 0.3f;
+    tuned.TrainingAlgorithm = taFANN_TRAIN_INCREMENTAL;
+    tuned.ActivationFunctionHidden = afFANN_SIGMOID_SYMMETRIC;
+    tuned.ActivationFunctionOutput = afFANN_COS;
+    tuned.EpochCount = 500;
+    tuned.MiddleLayers = 7;
     return tuned;
 }
 
@@ -85,10 +85,10 @@ void TestNetSettingsDialog::ratePositionAndLabel()
     QFETCH(QString, text);
 
     TdlgNeuralNet dialog(23);
-    TNeuralNetSettings settings;
-    settings.connectionRate = value;
-    settings.momentum = value;
-    settings.learningRate = value;
+    TNetworkSettings settings;
+    settings.Alpha = value;
+    settings.Momentum = value;
+    settings.TeachRate = value;
     dialog.setSettings(settings);
 
     QCOMPARE(control<QSlider>(dialog, bar.toLatin1())->value(), position);
@@ -128,10 +128,10 @@ void TestNetSettingsDialog::settingsRoundTrip()
     TdlgNeuralNet dialog(23);
     QCOMPARE(control<QLabel>(dialog, "lbAlpha")->text(), QString("0"));
 
-    TNeuralNetSettings stored = TunedSettings();
-    stored.learningRate = 0.7f;
-    stored.epochCount = 2147483647;
-    stored.middleLayers = 0;
+    TNetworkSettings stored = TunedSettings();
+    stored.TeachRate = 0.7f;
+    stored.EpochCount = 2147483647;
+    stored.MiddleLayers = 0;
     dialog.setSettings(stored);
 
     QCOMPARE(control<QSlider>(dialog, "tbAlpha")->value(), 50);
@@ -143,20 +143,20 @@ void TestNetSettingsDialog::settingsRoundTrip()
     QCOMPARE(control<QSpinBox>(dialog, "edEpochCount")->value(), 2147483647);
     QCOMPARE(control<QSpinBox>(dialog, "edHidden")->value(), 0);
 
-    const TNeuralNetSettings read = dialog.settings();
-    QCOMPARE(read.learningRate, 0.7f);
-    QCOMPARE(read.connectionRate, 0.5f);
-    QCOMPARE(read.momentum, 0.25f);
-    QCOMPARE(read.trainingAlgorithm, 0);
-    QCOMPARE(read.activationHidden, 5);
-    QCOMPARE(read.activationOutput, 17);
-    QCOMPARE(read.epochCount, 2147483647);
-    QCOMPARE(read.middleLayers, 0);
+    const TNetworkSettings read = dialog.settings();
+    QCOMPARE(read.TeachRate, 0.7f);
+    QCOMPARE(read.Alpha, 0.5f);
+    QCOMPARE(read.Momentum, 0.25f);
+    QCOMPARE(int(read.TrainingAlgorithm), 0);
+    QCOMPARE(int(read.ActivationFunctionHidden), 5);
+    QCOMPARE(int(read.ActivationFunctionOutput), 17);
+    QCOMPARE(read.EpochCount, 2147483647);
+    QCOMPARE(read.MiddleLayers, 0);
 
     // A connection rate above 1 comes back as 1.
-    stored.connectionRate = 1.5f;
+    stored.Alpha = 1.5f;
     dialog.setSettings(stored);
-    QCOMPARE(dialog.settings().connectionRate, 1.0f);
+    QCOMPARE(dialog.settings().Alpha, 1.0f);
 }
 
 void TestNetSettingsDialog::invalidOrdinalsClamp_data()
@@ -181,18 +181,18 @@ void TestNetSettingsDialog::invalidOrdinalsClamp()
     QFETCH(int, trainingIndex);
 
     TdlgNeuralNet dialog(23);
-    TNeuralNetSettings settings = TunedSettings();
-    settings.activationHidden = activation;
-    settings.activationOutput = activation;
-    settings.trainingAlgorithm = training;
+    TNetworkSettings settings = TunedSettings();
+    settings.ActivationFunctionHidden = TActivationFunction(activation);
+    settings.ActivationFunctionOutput = TActivationFunction(activation);
+    settings.TrainingAlgorithm = TTrainingAlgorithm(training);
     dialog.setSettings(settings);
 
     QCOMPARE(control<QComboBox>(dialog, "cbAFHidden")->currentIndex(), activationIndex);
     QCOMPARE(control<QComboBox>(dialog, "cbAFOutput")->currentIndex(), activationIndex);
     QCOMPARE(control<QComboBox>(dialog, "cbTrainAlgorithm")->currentIndex(), trainingIndex);
-    const TNeuralNetSettings read = dialog.settings();
-    QCOMPARE(read.activationHidden, activationIndex);
-    QCOMPARE(read.trainingAlgorithm, trainingIndex);
+    const TNetworkSettings read = dialog.settings();
+    QCOMPARE(int(read.ActivationFunctionHidden), activationIndex);
+    QCOMPARE(int(read.TrainingAlgorithm), trainingIndex);
 }
 
 void TestNetSettingsDialog::setDefault_data()
@@ -210,16 +210,16 @@ void TestNetSettingsDialog::setDefault()
     prompter.answers = {answer};
     // A 6-of-45 system: (6 + 1 + 45) div 2 hidden neurons by default.
     TdlgNeuralNet dialog((6 + 1 + 45) / 2);
-    const TNeuralNetSettings tuned = TunedSettings();
+    const TNetworkSettings tuned = TunedSettings();
     dialog.setSettings(tuned);
 
     QTest::mouseClick(control<QPushButton>(dialog, "RzButton3"), Qt::LeftButton);
 
     QCOMPARE(prompter.questions, QStringList{"Set default values for all parameteres?"});
-    const TNeuralNetSettings read = dialog.settings();
+    const TNetworkSettings read = dialog.settings();
     if (answer) {
-        TNeuralNetSettings expected;
-        expected.middleLayers = 26;
+        TNetworkSettings expected;
+        expected.MiddleLayers = 26;
         QVERIFY(read == expected);
         QCOMPARE(control<QSlider>(dialog, "tbAlpha")->value(), 100);
         QCOMPARE(control<QSlider>(dialog, "tbTeachRate")->value(), 70);

@@ -134,7 +134,7 @@ private slots:
         auto window = startWindow();
         systemItem(*window, "B")->trigger();
         QCOMPARE(window->Settings().Name, QString("B"));
-        QCOMPARE(window->Settings().EpochCount, 777);
+        QCOMPARE(window->Settings().Network.EpochCount, 777);
         QCOMPARE(systemItems(*window), (QStringList{"A", "B*"}));
         const TIniFile ini(configPath());
         QCOMPARE(ini.readString("General", "System", ""), QString("A"));
@@ -207,8 +207,8 @@ private slots:
         const TSystemSettings& settings = window->Settings();
         QCOMPARE(settings.FormWidth, 640);
         QCOMPARE(window->width(), 700); // the minimum width wins
-        QCOMPARE(settings.EpochCount, 10000);
-        QCOMPARE(settings.MiddleLayers, 1);
+        QCOMPARE(settings.Network.EpochCount, 10000);
+        QCOMPARE(settings.Network.MiddleLayers, 1);
         QCOMPARE(settings.LastMatchProbabilityGoes, false);
         QCOMPARE(window->Probabilities().size(), 49);
         for (const TNumberProb& record : window->Probabilities())

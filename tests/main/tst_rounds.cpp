@@ -239,7 +239,7 @@ private slots:
         window->ExecuteAction(action(*window, "NuralNetSettings"));
         QCOMPARE(m_prompter->questions,
                  QStringList{"Neural network configuration has changed. Recalculate network?"});
-        QCOMPARE(window->Settings().EpochCount, 150);
+        QCOMPARE(window->Settings().Network.EpochCount, 150);
         QCOMPARE(window->findChild<TStatusField*>("RzFieldStatus1")->caption(), QString("150"));
         QCOMPARE(window->Messages().contains("network training started"), retrain);
         window->close();
