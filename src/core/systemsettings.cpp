@@ -160,6 +160,12 @@ void WriteKeys(TIniFile& ini, const TSystemSettings& settings, TKeyWritten when)
 
 } // namespace
 
+bool IsPlayableDefinition(const TSystemDefinition& d)
+{
+    return d.guess >= 1 && d.pool >= 1 && d.orUp >= 1 && d.orUp < d.guess && d.guess < d.pool &&
+           !d.name.trimmed().isEmpty();
+}
+
 QStringList ListSystems(const QStringList& sections)
 {
     QStringList systems;

@@ -7,6 +7,21 @@
 
 class TIniFile;
 
+// The game properties of a system as the definition dialog shows and returns them.
+struct TSystemDefinition
+{
+    QString name;
+    int guess = 7;
+    int pool = 39;
+    int orUp = 3;
+    int tableCols = 3;
+    bool mostProbable = true;
+    bool lastProbable = false;
+};
+// Whether a definition makes a playable system: at least one number to guess, fewer than the pool, a
+// winning threshold of at least one below the guess, and a name that is not blank.
+bool IsPlayableDefinition(const TSystemDefinition& definition);
+
 // The settings of the current system, one field per key of its section; the initial values are the
 // defaults of the keys, apart from the size, which a system gets when it is made.
 struct TSystemSettings

@@ -3,8 +3,9 @@
 #include "core/conversions.h"
 #include "core/geometry.h"
 #include "core/numberformat.h"
-#include "widgets/uistyle.h"
 #include "platform/prompter.h"
+#include "widgets/numbercell.h"
+#include "widgets/uistyle.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -233,45 +234,15 @@ void TdlgComb::PaintBox1Paint(QPainter& painter)
     if (size < 1)
         return;
     const QStringList selected = selection();
-    const QFontMetrics metrics(painter.font());
-    const QPen labelGrey(TamraStyle::Grey);
-    // The platform's wide pens end in round caps.
-    const QPen cornerPen(TamraStyle::Grey, 3, Qt::SolidLine, Qt::RoundCap);
-
     for (int n = 1; n <= m_pool; ++n) {
-        const QRect cell = TamraGeometry::GridCellRect(n, size, m_cols);
-        painter.fillRect(cell, m_cellColours[n]);
-
-        const QString label = QString::number(n);
-        const int tw = metrics.horizontalAdvance(label);
-        const int th = metrics.height();
-        const int x = cell.left() + (cell.width() - tw) / 2;
-        const int y = cell.top() + (cell.height() - th) / 2;
-        const QPoint baseline(x, y + metrics.ascent());
-
-        // Only the label is clipped to its cell; the corner lines are not.
-        painter.setClipRect(cell);
-        if (selected.contains(FormatTwoDigits(n))) {
-            painter.setPen(Qt::black);
-            painter.drawText(baseline, label);
-            painter.setClipping(false);
-            // Corners of the cell, its right and bottom edges being exclusive.
-            const int right = cell.left() + cell.width();
-            const int bottom = cell.top() + cell.height();
-            painter.setPen(cornerPen);
-            painter.drawLine(cell.left(), cell.top(), x, y);
-            painter.drawLine(right, cell.top(), x + tw, y);
-            painter.drawLine(right, bottom, x + tw, y + th);
-            painter.drawLine(cell.left(), bottom, x, y + th);
-        } else {
-            painter.setPen(labelGrey);
-            painter.drawText(baseline, label);
-            painter.setClipping(false);
-        }
-
-        painter.setPen(labelGrey);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(cell.adjusted(0, 0, -1, -1));
+        TNumberCellLook look;
+        look.fill = m_cellColours[n];
+        const bool isSelected = selected.contains(FormatTwoDigits(n));
+        look.label = isSelected ? QColor(Qt::black) : TamraStyle::Grey;
+        // The platform's wide pens end in round caps.
+        if (isSelected)
+            look.rays = QPen(TamraStyle::Grey, 3, Qt::SolidLine, Qt::RoundCap);
+        PaintNumberCell(painter, TamraGeometry::GridCellRect(n, size, m_cols), n, look);
     }
 
     // Where the keyboard is, while the grid has the focus.

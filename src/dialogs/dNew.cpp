@@ -177,10 +177,9 @@ void TdlgNewSystem::showEvent(QShowEvent* event)
 
 void TdlgNewSystem::OKUpdate()
 {
-    const int g = guess->value();
-    const int p = pool->value();
-    const int w = pay->value();
-    OK->setEnabled(g >= 1 && p >= 1 && w >= 1 && w < g && g < p && !name->text().trimmed().isEmpty());
+    // The values as typed: a field settles only when it is left.
+    OK->setEnabled(IsPlayableDefinition(
+        {.name = name->text(), .guess = guess->value(), .pool = pool->value(), .orUp = pay->value()}));
 }
 
 void TdlgNewSystem::OKExecute()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/systemsettings.h"
+
 #include <QDialog>
 #include <QSpinBox>
 #include <QString>
@@ -10,18 +12,6 @@ class QGroupBox;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
-
-// The game properties of a system as the definition dialog shows and returns them.
-struct TSystemDefinition
-{
-    QString name;
-    int guess = 7;
-    int pool = 39;
-    int orUp = 3;
-    int tableCols = 3;
-    bool mostProbable = true;
-    bool lastProbable = false;
-};
 
 // A spin box that holds whatever number is typed, in range or not, until it loses the focus; only
 // then is the value pulled to the nearest bound. A text that is not a whole number counts as the

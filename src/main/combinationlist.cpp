@@ -2,6 +2,7 @@
 
 #include "core/matchstats.h"
 #include "core/numberformat.h"
+#include "core/picturerules.h"
 #include "widgets/uistyle.h"
 
 #include <QMouseEvent>
@@ -89,16 +90,6 @@ int TCombinationListModel::matchCount(int row) const
     if (row < 0 || row >= m_entries.size())
         return 0;
     return CountMatches(m_entries.at(row), m_winning);
-}
-
-TCombinationRowStyle CombinationRowStyle(int matches, int orUp)
-{
-    TCombinationRowStyle style;
-    // Strictly greater: an entry with exactly orUp matches keeps a grey number but a bold count.
-    style.blackNumber = matches > orUp;
-    style.countShown = matches > 0;
-    style.countSmallRed = matches < orUp;
-    return style;
 }
 
 void TCombinationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

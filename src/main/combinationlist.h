@@ -49,15 +49,6 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
-// How one row looks, decided apart from the painting.
-struct TCombinationRowStyle
-{
-    bool blackNumber = false; // else grey
-    bool countShown = false;
-    bool countSmallRed = false; // else bold navy
-};
-TCombinationRowStyle CombinationRowStyle(int matches, int orUp);
-
 // The combination list of the main window: owner-drawn rows of 16 pixels, single selection, the row
 // painter never uses the system's highlight colour. A right click leaves the selection alone, so the
 // pop-up menu acts on the entry selected before.

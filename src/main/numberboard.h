@@ -1,25 +1,7 @@
 #pragma once
 
-#include <QRect>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
-
-// The pure decisions behind the board's picture.
-namespace TamraBoard {
-
-// The numbers of the selected combination as texts, sorted; empty for no selection.
-QStringList SelectedNumbers(const QString& selectedCombination);
-// A number is drawn when its "%2.2d" text occurs in the winning combination text.
-bool IsDrawn(int number, const QString& winning);
-bool IsSelected(int number, const QStringList& selectedNumbers);
-// The label's box in the cell: centred with insets truncated towards zero, so a label wider than the
-// cell starts left of it.
-QRect LabelRect(const QRect& cell, int textWidth, int textHeight);
-// Accessible summary: "Drawn: 01, 03. Selected: 05, 12." with "none" for an empty part.
-QString Description(int pool, const QString& winning, const QString& selectedCombination);
-
-} // namespace TamraBoard
 
 // The board of all numbers of the pool: drawn numbers on yellow cells, the selected combination's
 // numbers in blue with four rays from the cell's corners. Takes no input; the cells not covered show

@@ -5,22 +5,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-QList<TWinCombTile> WinCombTiles(const QString& winning, int tileCount)
-{
-    QList<TWinCombTile> placed;
-    if (winning.isEmpty())
-        return placed;
-    const QStringList items = SplitCommaText(winning);
-    for (int a = 0; a < items.size(); ++a) {
-        // A stored draw that no longer fits the system may hold items outside the pool.
-        const std::optional<qint32> number = TryStrToInt(items.at(a));
-        if (!number || *number < 1 || *number > tileCount)
-            continue;
-        placed.append({a * TWinCombPanel::TileSize + 1, *number - 1});
-    }
-    return placed;
-}
-
 TWinCombPanel::TWinCombPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName("WinCombPanel");

@@ -1,27 +1,18 @@
 #pragma once
 
+#include "core/picturerules.h"
+
 #include <QList>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
-
-// Where each tile of the winning-numbers strip goes: the item's slot from the left and the tile index.
-struct TWinCombTile
-{
-    int x = 0;
-    int tile = 0;
-    bool operator==(const TWinCombTile&) const = default;
-};
-// One tile per item in text order, item a at x = a * 18 + 1; items that are not a number from 1 to
-// tileCount get no tile and leave their slot empty.
-QList<TWinCombTile> WinCombTiles(const QString& winning, int tileCount);
 
 // The winning numbers painted as number tiles, side by side, at the left of the strip.
 class TWinCombPanel : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int TileSize = 18;
+    static constexpr int TileSize = WinCombTileSize;
 
     explicit TWinCombPanel(QWidget* parent = nullptr);
 

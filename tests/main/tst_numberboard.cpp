@@ -1,6 +1,6 @@
 #include "common/pixels.h"
-#include "widgets/uistyle.h"
 #include "main/numberboard.h"
+#include "widgets/uistyle.h"
 
 #include <QAccessible>
 #include <QImage>
@@ -170,53 +170,6 @@ private slots:
         QVERIFY(Label(picture.font, 39, cell).width() > s);
         const QRect beyond(cell.left() + s, cell.top() + 2, 8, s - 4);
         QCOMPARE(CountPixels(picture.image, beyond, Green), beyond.width() * beyond.height());
-    }
-
-    void decisions_data()
-    {
-        QTest::addColumn<int>("number");
-        QTest::addColumn<QString>("winning");
-        QTest::addColumn<QString>("selected");
-        QTest::addColumn<bool>("drawn");
-        QTest::addColumn<bool>("isSelected");
-        QTest::newRow("drawn and selected") << 7 << "01,07,39"
-                                            << "02,07" << true << true;
-        QTest::newRow("two-digit text does not match across a comma") << 1 << "10,11"
-                                                                      << "10,11" << false << false;
-        QTest::newRow("no winning numbers, no selection") << 5 << ""
-                                                          << "" << false << false;
-        QTest::newRow("selection with blanks after commas") << 12 << ""
-                                                            << "05, 12" << false << true;
-    }
-    void decisions()
-    {
-        QFETCH(int, number);
-        QFETCH(QString, winning);
-        QFETCH(QString, selected);
-        QFETCH(bool, drawn);
-        QFETCH(bool, isSelected);
-        QCOMPARE(TamraBoard::IsDrawn(number, winning), drawn);
-        QCOMPARE(TamraBoard::IsSelected(number, TamraBoard::SelectedNumbers(selected)), isSelected);
-    }
-
-    void labelRect_data()
-    {
-        QTest::addColumn<int>("cellSize");
-        QTest::addColumn<int>("textWidth");
-        QTest::addColumn<int>("textHeight");
-        QTest::addColumn<QPoint>("topLeft");
-        QTest::newRow("centred, odd remainder rounds down") << 39 << 16 << 16 << QPoint(1 + 11, 1 + 11);
-        QTest::newRow("wider than the cell truncates towards zero") << 10 << 17 << 16 << QPoint(1 - 3, 1 - 3);
-    }
-    void labelRect()
-    {
-        QFETCH(int, cellSize);
-        QFETCH(int, textWidth);
-        QFETCH(int, textHeight);
-        QFETCH(QPoint, topLeft);
-        const QRect box = TamraBoard::LabelRect(QRect(1, 1, cellSize, cellSize), textWidth, textHeight);
-        QCOMPARE(box.topLeft(), topLeft);
-        QCOMPARE(box.size(), QSize(textWidth, textHeight));
     }
 
     void accessibleDescription()

@@ -3,8 +3,6 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-using TTiles = QList<TWinCombTile>;
-
 namespace {
 
 // Tile n - 1 filled in a colour of its own, so the picture tells which tile stands where.
@@ -31,23 +29,6 @@ class TestWinCombPanel : public QObject
     Q_OBJECT
 
 private slots:
-    void placements_data()
-    {
-        QTest::addColumn<QString>("winning");
-        QTest::addColumn<TTiles>("tiles");
-        QTest::newRow("text order, not sorted") << "07,03,25" << TTiles{{1, 6}, {19, 2}, {37, 24}};
-        QTest::newRow("highest and lowest of the pool") << "01,39" << TTiles{{1, 0}, {19, 38}};
-        QTest::newRow("number beyond the pool keeps its empty slot") << "01,45,03" << TTiles{{1, 0}, {37, 2}};
-        QTest::newRow("zero and text items skipped") << "00,xx,05" << TTiles{{37, 4}};
-        QTest::newRow("no winning numbers") << "" << TTiles{};
-    }
-    void placements()
-    {
-        QFETCH(QString, winning);
-        QFETCH(TTiles, tiles);
-        QCOMPARE(WinCombTiles(winning, 39), tiles);
-    }
-
     void paintsTilesSideBySide()
     {
         TWinCombPanel panel;
