@@ -1,14 +1,12 @@
 #include "combaccessible.h"
 
 #include "core/numberformat.h"
-#include "dialogs/dComb.h"
+#include "widgets/numbergrid.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
-#include <QPointer>
 #include <optional>
 #include <vector>
 
@@ -52,14 +50,20 @@ private:
     int m_number;
 };
 
-// The grid itself: its children are the numbers of the pool, in grid order. Qt asks for it while the
-// picker is still being built, so it looks at the picker only once the picker stands.
+// The grid itself: its children are the numbers of the pool, in grid order.
 class TCombGridAccessible final : public QAccessibleWidget
 {
 public:
-    TCombGridAccessible(TPaintBox* box, TdlgComb* dialog)
-        : QAccessibleWidget(box, QAccessible::Grouping), m_dialog(dialog)
+    explicit TCombGridAccessible(TNumberGrid* grid) : QAccessibleWidget(grid, QAccessible::Grouping)
     {
+        for (int n = 1; n <= grid->pool(); ++n) {
+            auto* cell = new TCombCellAccessible(this, n);
+            QAccessible::registerAccessibleInterface(cell);
+            m_cells.push_back(cell);
+            m_checked.push_back(isSelected(n));
+        }
+        // Screen readers hear each cell whose state a change of the selection turns.
+        m_watch = QObject::connect(grid, &TNumberGrid::selectionChanged, grid, [this] { announceChanges(); });
     }
 
     ~TCombGridAccessible() override
@@ -69,66 +73,31 @@ public:
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(cell));
     }
 
-    int childCount() const override { return int(cells().size()); }
+    int childCount() const override { return int(m_cells.size()); }
     QAccessibleInterface* child(int index) const override
     {
-        const auto& all = cells();
-        return index >= 0 && index < int(all.size()) ? all[size_t(index)] : nullptr;
+        return index >= 0 && index < int(m_cells.size()) ? m_cells[size_t(index)] : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        const auto& all = cells();
-        for (size_t i = 0; i < all.size(); ++i)
-            if (all[i] == child)
+        for (size_t i = 0; i < m_cells.size(); ++i)
+            if (m_cells[i] == child)
                 return int(i);
         return -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override
     {
-        for (TCombCellAccessible* cell : cells())
+        for (TCombCellAccessible* cell : m_cells)
             if (cell->rect().contains(x, y))
                 return cell;
         return nullptr;
     }
 
-    TPaintBox* box() const { return static_cast<TPaintBox*>(widget()); }
-    bool isSelected(int number) const
-    {
-        return memo() && m_dialog->selection().contains(FormatTwoDigits(number));
-    }
-    std::optional<QRect> cellRect(int number) const
-    {
-        return memo() ? m_dialog->cellRect(number) : std::nullopt;
-    }
+    TNumberGrid* grid() const { return static_cast<TNumberGrid*>(widget()); }
+    bool isSelected(int number) const { return grid()->selection().contains(FormatTwoDigits(number)); }
+    std::optional<QRect> cellRect(int number) const { return grid()->cellRect(number); }
 
 private:
-    // The memo holds the selection and is made after the grid: once it exists, the picker stands.
-    QPlainTextEdit* memo() const
-    {
-        if (!m_memo)
-            m_memo = m_dialog->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
-        return m_memo;
-    }
-
-    const std::vector<TCombCellAccessible*>& cells() const
-    {
-        if (m_built || !memo())
-            return m_cells;
-        m_built = true;
-        auto* self = const_cast<TCombGridAccessible*>(this);
-        // The pool is the run of numbers that have a cell.
-        for (int n = 1; m_dialog->cellRect(n).has_value(); ++n) {
-            auto* cell = new TCombCellAccessible(self, n);
-            QAccessible::registerAccessibleInterface(cell);
-            m_cells.push_back(cell);
-            m_checked.push_back(isSelected(n));
-        }
-        // Screen readers hear each cell whose state a change of the selection turns.
-        m_watch = QObject::connect(m_memo, &QPlainTextEdit::textChanged, box(),
-                                   [self] { self->announceChanges(); });
-        return m_cells;
-    }
-
     void announceChanges()
     {
         for (size_t i = 0; i < m_cells.size(); ++i) {
@@ -143,12 +112,9 @@ private:
         }
     }
 
-    TdlgComb* m_dialog;
-    mutable QPointer<QPlainTextEdit> m_memo;
-    mutable bool m_built = false;
-    mutable std::vector<TCombCellAccessible*> m_cells; // owned by the accessibility cache once registered
-    mutable std::vector<bool> m_checked;
-    mutable QMetaObject::Connection m_watch;
+    std::vector<TCombCellAccessible*> m_cells; // owned by the accessibility cache once registered
+    std::vector<bool> m_checked;
+    QMetaObject::Connection m_watch;
 };
 
 bool TCombCellAccessible::isValid() const
@@ -176,7 +142,7 @@ QRect TCombCellAccessible::rect() const
     const std::optional<QRect> cell = m_grid->cellRect(m_number);
     if (!cell)
         return {};
-    return {m_grid->box()->mapToGlobal(cell->topLeft()), cell->size()};
+    return {m_grid->grid()->mapToGlobal(cell->topLeft()), cell->size()};
 }
 
 QAccessible::State TCombCellAccessible::state() const
@@ -184,7 +150,7 @@ QAccessible::State TCombCellAccessible::state() const
     QAccessible::State s;
     s.checkable = true;
     s.checked = m_grid->isSelected(m_number);
-    const TPaintBox* box = m_grid->box();
+    const TNumberGrid* box = m_grid->grid();
     s.disabled = !box->isEnabled();
     s.invisible = !box->isVisible();
     const std::optional<QRect> cell = m_grid->cellRect(m_number);
@@ -194,13 +160,13 @@ QAccessible::State TCombCellAccessible::state() const
 
 void TCombCellAccessible::doAction(const QString& actionName)
 {
-    if (actionName != toggleAction() || !m_grid->box()->isEnabled())
+    if (actionName != toggleAction() || !m_grid->grid()->isEnabled())
         return;
     const std::optional<QRect> cell = m_grid->cellRect(m_number);
     if (!cell || cell->isEmpty())
         return;
     // A press and a release on the cell: the picker treats it as the click of a mouse user.
-    TPaintBox* box = m_grid->box();
+    TNumberGrid* box = m_grid->grid();
     const QPointF local = cell->center();
     const QPointF global = box->mapToGlobal(local);
     QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
@@ -213,12 +179,9 @@ void TCombCellAccessible::doAction(const QString& actionName)
 
 QAccessibleInterface* TamraAccessibleFactory(const QString&, QObject* object)
 {
-    // Matched by kind, not by name: Qt asks before the picker has named its grid.
-    auto* box = qobject_cast<TPaintBox*>(object);
-    if (!box)
-        return nullptr;
-    auto* dialog = qobject_cast<TdlgComb*>(box->parentWidget());
-    return dialog ? new TCombGridAccessible(box, dialog) : nullptr;
+    // Matched by kind, not by name: Qt may ask before the picker has named its grid.
+    auto* grid = qobject_cast<TNumberGrid*>(object);
+    return grid ? new TCombGridAccessible(grid) : nullptr;
 }
 
 } // namespace

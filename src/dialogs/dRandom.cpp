@@ -1,6 +1,5 @@
 #include "dRandom.h"
 
-#include "core/conversions.h"
 #include "widgets/uistyle.h"
 
 #include <QPushButton>
@@ -34,21 +33,21 @@ TdlgRandom::TdlgRandom(int preset1, int preset2, int preset3, QWidget* parent) :
         QPushButton* button = TamraStyle::MakeDialogButton("btn" + tag, QStringLiteral("Configure ..."),
                                                            QRect(16, tops[i], 121, 65), this);
         button->setFont(bigFont);
-        connect(button, &QPushButton::clicked, this, [this, button] { btn1Click(button); });
         *buttons[i] = button;
 
         auto* edit = new QSpinBox(this);
         edit->setObjectName("ed" + tag);
-        edit->setProperty("Tag", i + 1);
         edit->setAccessibleName("Preset " + tag);
         edit->setGeometry(16, tops[i] + 64, 121, 21);
         edit->setRange(0, 1000000);
         edit->setVisible(false);
         edit->setValue(presets[i]);
-        connect(edit, &QSpinBox::valueChanged, this, [this, edit] { ed1Change(edit); });
-        // The value may equal the spin edit's start value, which emits no change.
-        ed1Change(edit);
         *edits[i] = edit;
+        // The button shows its preset's count, and choosing it adds that many.
+        connect(edit, &QSpinBox::valueChanged, this, [button, edit] { ed1Change(button, edit); });
+        // The value may equal the spin edit's start value, which emits no change.
+        ed1Change(button, edit);
+        connect(button, &QPushButton::clicked, this, [this, edit] { choose(edit->value()); });
     }
 
     RzButton1 = TamraStyle::MakeDialogButton("RzButton1", QStringLiteral("Configure ..."),
@@ -87,16 +86,14 @@ int TdlgRandom::preset(int index) const
     }
 }
 
-void TdlgRandom::ed1Change(QSpinBox* edit)
+void TdlgRandom::ed1Change(QPushButton* button, const QSpinBox* edit)
 {
-    const QString name = "btn" + QString::number(edit->property("Tag").toInt());
-    if (auto* button = findChild<QPushButton*>(name, Qt::FindDirectChildrenOnly))
-        button->setText(QString::number(edit->value()));
+    button->setText(QString::number(edit->value()));
 }
 
-void TdlgRandom::btn1Click(QPushButton* button)
+void TdlgRandom::choose(int count)
 {
-    m_chosenCount = StrToInt(button->text());
+    m_chosenCount = count;
     accept();
 }
 
@@ -109,6 +106,5 @@ void TdlgRandom::RzButton1Click()
 
 void TdlgRandom::RzButton3Click()
 {
-    m_chosenCount = 1;
-    accept();
+    choose(1);
 }

@@ -21,8 +21,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void ed1Change(QSpinBox* edit);
-    void btn1Click(QPushButton* button);
+    static void ed1Change(QPushButton* button, const QSpinBox* edit);
+    void choose(int count);
     void RzButton1Click();
     void RzButton3Click();
 

@@ -1,6 +1,7 @@
 #include "common/scriptedprompter.h"
 #include "core/geometry.h"
 #include "dialogs/dComb.h"
+#include "widgets/numbergrid.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -53,7 +54,7 @@ struct TPicker
     TPicker(int pool, int cols, int guess, const QString& preset = {}, const TProbabilityList& list = {},
             long double totalWeight = 0)
         : dialog(pool, totalWeight, list.isEmpty() ? RankedList(pool) : list, preset, cols, guess),
-          grid(dialog.findChild<QWidget*>("PaintBox1")), pool(pool), cols(cols)
+          grid(dialog.grid()), pool(pool), cols(cols)
     {
     }
 
@@ -381,7 +382,7 @@ void TestDComb::cellColours()
     QCOMPARE(prompter.messages,
              badData ? QStringList{"Bad probability data! Please, recalculate network!"} : QStringList{});
 
-    auto* grid = dialog.findChild<QWidget*>("PaintBox1");
+    auto* grid = dialog.grid();
     const int s = TamraGeometry::GridCellSize(grid->width(), grid->height(), pool, 3);
     QCOMPARE(s, 32);
     const QImage image = grid->grab().toImage();

@@ -1,6 +1,7 @@
 #include "common/scriptedprompter.h"
 #include "dialogs/combaccessible.h"
 #include "dialogs/dComb.h"
+#include "widgets/numbergrid.h"
 
 #include <QAccessible>
 #include <QPushButton>
@@ -21,7 +22,7 @@ private:
     }
     static QAccessibleInterface* Grid(TdlgComb& dialog)
     {
-        return QAccessible::queryAccessibleInterface(dialog.findChild<QWidget*>("PaintBox1"));
+        return QAccessible::queryAccessibleInterface(dialog.grid());
     }
     static void Toggle(QAccessibleInterface* grid, int number)
     {

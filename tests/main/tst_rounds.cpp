@@ -5,12 +5,12 @@
 #include "dialogs/dRandom.h"
 #include "main/fmain.h"
 #include "main/statusfield.h"
+#include "widgets/numbergrid.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -62,7 +62,7 @@ private:
         auto window = std::make_unique<TMainForm>();
         window->setDialogRunner([this](QDialog& dialog) {
             if (auto* picker = qobject_cast<TdlgComb*>(&dialog)) {
-                picker->findChild<QPlainTextEdit*>("Memo1")->setPlainText(m_pick);
+                picker->grid()->setSelection(m_pick.split('\n'));
                 return int(QDialog::Accepted);
             }
             if (auto* settings = qobject_cast<TdlgNeuralNet*>(&dialog)) {

@@ -1,0 +1,157 @@
+#include "numbergrid.h"
+
+#include "core/conversions.h"
+#include "core/geometry.h"
+#include "core/numberformat.h"
+#include "numbercell.h"
+#include "uistyle.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+TNumberGrid::TNumberGrid(int pool, int cols, QWidget* parent) : QWidget(parent), m_pool(pool), m_cols(cols)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TNumberGrid::setSelection(const QStringList& items)
+{
+    QStringList lines;
+    for (const QString& item : items) {
+        const std::optional<qint32> value = TryStrToInt(item);
+        if (value && *value > 0)
+            lines.append(FormatTwoDigits(*value));
+    }
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    m_selection = lines;
+    update();
+    emit selectionChanged();
+}
+
+void TNumberGrid::toggleNumber(int number)
+{
+    if (number < 1 || number > m_pool)
+        return;
+    QStringList lines = m_selection;
+    const QString text = FormatTwoDigits(number);
+    if (!lines.removeOne(text))
+        lines.append(text);
+    setSelection(lines);
+}
+
+void TNumberGrid::setCellColours(const QList<QColor>& colours)
+{
+    m_cellColours = colours;
+    update();
+}
+
+int TNumberGrid::cellSize() const
+{
+    return TamraGeometry::GridCellSize(width(), height(), m_pool, m_cols);
+}
+
+std::optional<QRect> TNumberGrid::cellRect(int number) const
+{
+    if (number < 1 || number > m_pool)
+        return std::nullopt;
+    return TamraGeometry::GridCellRect(number, std::max(cellSize(), 0), m_cols);
+}
+
+int TNumberGrid::numberAt(const QPoint& point) const
+{
+    return TamraGeometry::GridNumberAt(point.x(), point.y(), cellSize(), m_cols, m_pool);
+}
+
+void TNumberGrid::paintEvent(QPaintEvent*)
+{
+    const int size = cellSize();
+    if (size < 1)
+        return;
+    QPainter painter(this);
+    for (int n = 1; n <= m_pool; ++n) {
+        TNumberCellLook look;
+        look.fill = n < m_cellColours.size() ? m_cellColours[n] : QColor(Qt::black);
+        const bool picked = m_selection.contains(FormatTwoDigits(n));
+        look.label = picked ? QColor(Qt::black) : TamraStyle::Grey;
+        // The platform's wide pens end in round caps.
+        if (picked)
+            look.rays = QPen(TamraStyle::Grey, 3, Qt::SolidLine, Qt::RoundCap);
+        PaintNumberCell(painter, TamraGeometry::GridCellRect(n, size, m_cols), n, look);
+    }
+
+    // Where the keyboard is, while the grid has the focus.
+    if (hasFocus()) {
+        const QRect cursor = TamraGeometry::GridCellRect(m_cursorNumber, size, m_cols);
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawRect(cursor.adjusted(2, 2, -3, -3));
+    }
+}
+
+void TNumberGrid::mousePressEvent(QMouseEvent* event)
+{
+    const int n = numberAt(event->position().toPoint());
+    if (n != 0)
+        m_pressedNumber = n;
+}
+
+void TNumberGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    const int n = numberAt(event->position().toPoint());
+    if (n == 0 || n != m_pressedNumber)
+        return;
+    m_cursorNumber = n;
+    toggleNumber(n);
+}
+
+void TNumberGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space) {
+        toggleNumber(m_cursorNumber);
+        event->accept();
+    } else if (moveCursor(event->key())) {
+        event->accept();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+bool TNumberGrid::moveCursor(int key)
+{
+    int next = m_cursorNumber;
+    switch (key) {
+    case Qt::Key_Left:
+        next -= 1;
+        break;
+    case Qt::Key_Right:
+        next += 1;
+        break;
+    case Qt::Key_Up:
+        next -= m_cols;
+        break;
+    case Qt::Key_Down:
+        next += m_cols;
+        break;
+    default:
+        return false;
+    }
+    if (next >= 1 && next <= m_pool) {
+        m_cursorNumber = next;
+        update();
+    }
+    return true;
+}
+
+void TNumberGrid::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TNumberGrid::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
