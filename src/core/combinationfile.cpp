@@ -31,6 +31,11 @@ QString Escaped(const QString& text)
 
 } // namespace
 
+QString ConfigurationFilePath(const QString& dataFolder)
+{
+    return dataFolder + QStringLiteral("tamra.conf");
+}
+
 QString CombinationFilePath(const QString& dataFolder, const QString& rawName)
 {
     // The file follows the system's section, which the configuration file finds without the name's

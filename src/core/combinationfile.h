@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+// The configuration file in the data folder.
+QString ConfigurationFilePath(const QString& dataFolder);
+
 // The file that holds a system's combination list: data folder + name + ".comb". Characters that
 // would make the name leave the folder or name a special file ("/", "\", NUL and other control
 // characters, "%", a name of "." or "..") are written as "%XX" (their UTF-8 bytes in hex); every other

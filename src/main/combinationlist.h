@@ -1,39 +1,10 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "core/combinationlistmodel.h"
+
 #include <QListView>
 #include <QStringList>
 #include <QStyledItemDelegate>
-
-// The entries of the combination list, with the winning combination they are scored against.
-class TCombinationListModel : public QAbstractListModel
-{
-    Q_OBJECT
-public:
-    // The entry's match count (0 when no winning combination is known).
-    static constexpr int MatchCountRole = Qt::UserRole + 1;
-
-    using QAbstractListModel::QAbstractListModel;
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-
-    const QStringList& entries() const { return m_entries; }
-    void setEntries(const QStringList& entries);
-    void appendEntries(const QStringList& entries);
-    void removeEntry(int index);
-    void clearEntries();
-
-    QString winning() const { return m_winning; }
-    int orUp() const { return m_orUp; }
-    void setScoring(const QString& winning, int orUp);
-    int matchCount(int row) const;
-
-private:
-    QStringList m_entries;
-    QString m_winning;
-    int m_orUp = 3;
-};
 
 // Paints one row: cream when selected, the row number, the entry in navy and its match count.
 class TCombinationRowDelegate : public QStyledItemDelegate
@@ -59,6 +30,8 @@ public:
     explicit TCombinationList(QWidget* parent = nullptr);
 
     TCombinationListModel* listModel() const { return m_model; }
+    // Shows a list that someone else owns (the working state's) instead of the view's own.
+    void setListModel(TCombinationListModel* model);
 
     void setEntries(const QStringList& entries);
     const QStringList& entries() const;
@@ -81,6 +54,7 @@ protected:
 
 private:
     void reportSelection();
+    void watchModel();
 
     TCombinationListModel* m_model = nullptr;
     int m_reportedIndex = -1;

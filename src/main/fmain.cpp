@@ -8,13 +8,9 @@
 #include "statusfield.h"
 #include "wincombpanel.h"
 
-#include "core/combinationfile.h"
-#include "core/combinationtext.h"
-#include "core/inifile.h"
 #include "core/matchstats.h"
 #include "core/numberformat.h"
 #include "core/randomgen.h"
-#include "core/rankings.h"
 #include "core/tamraerror.h"
 #include "core/training.h"
 #include "dialogs/dComb.h"
@@ -35,16 +31,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QSet>
 #include <QSplitter>
@@ -53,34 +46,48 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 const QString InitialCaption = QStringLiteral("Tamra Artificial Inteligence - Brevadi Software");
-// Long operations hand control to the window at most this often, so that painting and input stay
-// alive without costing the work more than a trifle.
-constexpr qint64 EventProcessingIntervalMs = 15;
 // A pseudo-random run gives up after this many draws in a row that found nothing new.
 constexpr int MaxConsecutiveRepeats = 20000;
 
-// The properties of a system that can change after it exists.
-void ApplyGameProperties(TSystemSettings& settings, const TSystemDefinition& definition)
-{
-    settings.OrUp = definition.orUp;
-    settings.TableCols = definition.tableCols;
-    settings.MostProbableGoes = definition.mostProbable;
-    settings.LastMatchProbabilityGoes = definition.lastProbable;
-}
-
-// The length of a combination text of exactly Guess numbers: the quick test of stored lists.
-int CombinationTextLength(const TSystemSettings& s)
-{
-    return s.Guess * 3 - 1;
-}
-
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_random(std::make_unique<TRandomGenerator>())
+// A long operation as the window shows it: the busy state set and the progress bar in place of the
+// summary, both undone on every way out.
+class TMainForm::LongRun
+{
+public:
+    LongRun(TMainForm& form, int total) : m_form(form), m_operation(std::in_place, form.m_busy)
+    {
+        form.showProgress(total);
+    }
+    ~LongRun()
+    {
+        m_operation.reset();
+        m_form.hideProgress();
+    }
+    LongRun(const LongRun&) = delete;
+    LongRun& operator=(const LongRun&) = delete;
+
+    // Shows the progress and lets the window process its events now and then.
+    void step(int completed)
+    {
+        m_form.setProgress(completed);
+        if (m_operation->timeForEvents())
+            QCoreApplication::processEvents();
+    }
+    bool stopRequested() const { return m_operation->stopRequested(); }
+
+private:
+    TMainForm& m_form;
+    std::optional<TBusyState::LongOperationScope> m_operation;
+};
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("TMainForm");
     setWindowTitle(InitialCaption);
@@ -93,6 +100,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_random(std::make_
     createActions();
     createWidgets();
     createMenus();
+    connectViews();
 
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &TMainForm::UpdateActions);
@@ -109,7 +117,7 @@ void TMainForm::setDialogRunner(DialogRunner runner)
 int TMainForm::runDialog(QDialog& dialog)
 {
     // A close is waiting for the running command to end; no new question holds it up.
-    if (m_closeRequested)
+    if (m_busy.closeRequested())
         return QDialog::Rejected;
     return m_dialogRunner ? m_dialogRunner(dialog) : dialog.exec();
 }
@@ -138,7 +146,7 @@ QAction* TMainForm::makeAction(const char* objectName, const QString& caption, c
 void TMainForm::createActions()
 {
     const auto always = [] { return true; };
-    const auto idle = [this] { return !m_longOperation; };
+    const auto idle = [this] { return !m_busy.longOperationRunning(); };
 
     HistImport = makeAction("HistImport", "Edit earlier draws", "Bulk edit all known history of draws",
                             &TMainForm::HistImportExecute, idle);
@@ -159,10 +167,11 @@ void TMainForm::createActions()
                               "Add quasy random numbers (with modified probabilities according to Neural "
                               "Network calculation) to the result set",
                               &TMainForm::ResCalculateExecute, idle);
-    CalculateNetwork = makeAction(
-        "CalculateNetwork", "Recalculate network",
-        "Recalculate probabilities for a current draw using Back Propagated Neural Networks ",
-        &TMainForm::CalculateNetworkExecute, [this] { return !m_longOperation && m_history.size() > 1; });
+    CalculateNetwork =
+        makeAction("CalculateNetwork", "Recalculate network",
+                   "Recalculate probabilities for a current draw using Back Propagated Neural Networks ",
+                   &TMainForm::CalculateNetworkExecute,
+                   [this] { return !m_busy.longOperationRunning() && m_state.history().size() > 1; });
     NuralNetSettings =
         makeAction("NuralNetSettings", "Neural network settings",
                    "Change settings used by Back Propagation Teaching algorithm for Neural Network",
@@ -174,13 +183,13 @@ void TMainForm::createActions()
         makeAction("AddMostProbable", "Add most probable", {}, &TMainForm::AddMostProbableExecute, always);
     AddLastProbable =
         makeAction("AddLastProbable", "Add last time probable", {}, &TMainForm::AddLastProbableExecute,
-                   [this] { return !LastProbText().isEmpty(); });
+                   [this] { return !m_state.lastProb().isEmpty(); });
     NextRound = makeAction("NextRound", "Go to next round", {}, &TMainForm::NextRoundExecute,
-                           [this] { return !m_longOperation && !m_winComb.isEmpty(); });
+                           [this] { return !m_busy.longOperationRunning() && !m_state.winning().isEmpty(); });
     AddSystem = makeAction("AddSystem", "Add new system", {}, &TMainForm::AddSystemExecute, idle);
     EditSystem = makeAction("EditSystem", "System properties", {}, &TMainForm::EditSystemExecute, idle);
     DeleteSystem = makeAction("DeleteSystem", "Delete system", {}, &TMainForm::DeleteSystemExecute, [this] {
-        return !m_longOperation && System1 && System1->actions().size() > 1;
+        return !m_busy.longOperationRunning() && System1 && System1->actions().size() > 1;
     });
     AddManual = makeAction("AddManual", "Add manual", {}, &TMainForm::AddManualExecute, always);
     HelpLocal = makeAction("HelpLocal", "Local help", {}, &TMainForm::HelpLocalExecute, &LocalHelpAvailable);
@@ -275,10 +284,10 @@ void TMainForm::createWidgets()
     m_bottomSplitter = new TSizeBarSplitter(Panel3);
     m_bottomSplitter->setObjectName("RzSizePanel1Bar");
     ListBox1 = new TCombinationList(m_bottomSplitter);
+    ListBox1->setListModel(m_state.list());
     ListBox1->setObjectName("ListBox1");
     ListBox1->setAccessibleName("Combinations");
     ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ListBox1, &TCombinationList::selectionChanged, this, &TMainForm::ListBox1Click);
     connect(ListBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu2->popup(ListBox1->viewport()->mapToGlobal(pos)); });
 
@@ -326,10 +335,6 @@ void TMainForm::createWidgets()
     rightLayout->addWidget(PaintBox1);
     JvSplitter1->setStretchFactor(0, 1);
     JvSplitter1->setStretchFactor(1, 0);
-    connect(JvSplitter1, &QSplitter::splitterMoved, this, [this] {
-        repaintBoard();
-        ListBox1->viewport()->update();
-    });
     setCentralWidget(central);
 
     auto* RzStatusBar1 = new QStatusBar(this);
@@ -435,14 +440,41 @@ void TMainForm::createMenus()
         connect(menu, &QMenu::aboutToShow, this, &TMainForm::UpdateActions);
 }
 
+// Every view follows the working state from here; commands only change the state.
+void TMainForm::connectViews()
+{
+    connect(&m_state, &TWorkState::listChanged, this, [this] {
+        UpdateCounters();
+        RefreshStats();
+    });
+    connect(&m_state, &TWorkState::historyChanged, this, &TMainForm::UpdateCounters);
+    connect(&m_state, &TWorkState::winningChanged, this, [this] {
+        showWinning();
+        RefreshStats();
+        RefreshErrorStatus();
+        repaintBoard();
+    });
+    connect(&m_state, &TWorkState::settingsChanged, this, [this] {
+        UpdateCounters();
+        RefreshStats();
+        repaintBoard();
+    });
+    connect(&m_state, &TWorkState::messageAdded, this, &TMainForm::AddMessage);
+    connect(ListBox1, &TCombinationList::selectionChanged, this, &TMainForm::ListBox1Click);
+    connect(JvSplitter1, &QSplitter::splitterMoved, this, [this] {
+        repaintBoard();
+        ListBox1->viewport()->update();
+    });
+}
+
 void TMainForm::UpdateActions()
 {
     for (auto it = m_updateRules.cbegin(); it != m_updateRules.cend(); ++it)
         it.key()->setEnabled(it.value()());
-    const bool idle = !m_longOperation;
+    const bool idle = !m_busy.longOperationRunning();
     for (QAction* item : m_systemGroup->actions())
         item->setEnabled(idle);
-    m_stopAction->setEnabled(m_longOperation);
+    m_stopAction->setEnabled(!idle);
 }
 
 bool TMainForm::ExecuteAction(QAction* action)
@@ -463,15 +495,16 @@ bool TMainForm::ExecuteAction(QAction* action)
 
 void TMainForm::runCommand(const std::function<void()>& command)
 {
-    ++m_commandDepth;
-    try {
-        command();
-    } catch (const TamraError& error) {
-        TPrompter::instance().error(this, error.text());
-    } catch (const std::exception& error) {
-        TPrompter::instance().error(this, QString::fromLocal8Bit(error.what()));
+    {
+        const TBusyState::CommandScope running(m_busy);
+        try {
+            command();
+        } catch (const TamraError& error) {
+            TPrompter::instance().error(this, error.text());
+        } catch (const std::exception& error) {
+            TPrompter::instance().error(this, QString::fromLocal8Bit(error.what()));
+        }
     }
-    --m_commandDepth;
     UpdateActions();
     closeIfRequested();
 }
@@ -485,10 +518,8 @@ bool TMainForm::blockedByModalDialog() const
 
 void TMainForm::closeIfRequested()
 {
-    if (!m_closeRequested || m_commandDepth > 0 || m_longOperation)
-        return;
-    m_closeRequested = false;
-    QTimer::singleShot(0, this, &QWidget::close);
+    if (m_busy.takeCloseRequest())
+        QTimer::singleShot(0, this, &QWidget::close);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -496,12 +527,7 @@ void TMainForm::closeIfRequested()
 
 QString TMainForm::ConfigPath() const
 {
-    return ConfigurationFilePath(m_dataFolder);
-}
-
-QString TMainForm::combinationFilePath() const
-{
-    return CombinationFilePath(m_dataFolder, m_settings.Name);
+    return m_state.configPath();
 }
 
 void TMainForm::FormCreate()
@@ -510,23 +536,13 @@ void TMainForm::FormCreate()
         msgs->clear();
         addStartupMessage("system starting ...");
         QLocale::setDefault(QLocale::c());
-        m_history.clear();
-        m_random->randomize();
-        m_dataFolder = DataFolder();
-        m_probabilities.clear();
-        m_unsaved = false;
+        m_state.startWorkspace(DataFolder());
 
-        QString toOpen;
-        {
-            const TIniFile ini(ConfigPath());
-            for (const QString& name : ListSystems(ini.sections())) {
-                if (toOpen.isEmpty())
-                    toOpen = name;
-                addSystemItem(name, name == toOpen);
-            }
-        }
-        if (!toOpen.isEmpty())
-            LoadSystem(toOpen);
+        const QStringList systems = m_state.systemNames();
+        for (const QString& name : systems)
+            addSystemItem(name, name == systems.first());
+        if (!systems.isEmpty())
+            LoadSystem(systems.first());
         else
             ExecuteAction(AddSystem);
         addStartupMessage("system started");
@@ -547,7 +563,7 @@ void TMainForm::addSystemItem(const QString& name, bool checked)
         if (!blockedByModalDialog())
             runCommand([this, item] { System1Click(item); });
         else
-            checkSystemItem(m_settings.Name);
+            checkSystemItem(m_state.settings().Name);
     });
 }
 
@@ -567,37 +583,19 @@ void TMainForm::LoadSystem(const QString& name)
 {
     addStartupMessage("load system " + name);
     Label1->clear();
-    const TIniFile ini(ConfigPath());
-
-    m_settings = ReadSystemSettings(ini, name);
-    m_settings.Name = name;
+    m_state.loadSystem(name);
+    const TSystemSettings& settings = m_state.settings();
     setWindowTitle("Tamra Combinations <" + name + ">");
-    resize(std::max(m_settings.FormWidth, minimumWidth()), height());
+    resize(std::max(settings.FormWidth, minimumWidth()), height());
     // The splitter takes the width the new window width leaves it now, not at the next layout, so that
     // the board gets exactly its stored width.
     const int total = width() - RzGroupBar1->width();
-    const int right = std::clamp(m_settings.PanelRightWidth, 0, std::max(0, total - 50));
+    const int right = std::clamp(settings.PanelRightWidth, 0, std::max(0, total - 50));
     JvSplitter1->resize(total, JvSplitter1->height());
     JvSplitter1->setSizes({std::max(0, total - right - JvSplitter1->handleWidth()), right});
-    NN->applySettings(m_settings.Network);
+    NN->applySettings(settings.Network);
 
-    const QList<double> stored = ReadStoredProbabilities(ini, name, m_settings.Pool);
-    m_probabilities.clear();
-    for (int n = 1; n <= stored.size(); ++n)
-        m_probabilities.append(TNumberProb{n, stored[n - 1]});
-
-    m_history = ReadHistory(ini, name);
-
-    // A missing file reads as an empty list.
-    ListBox1->setEntries(ReadCombinationFile(combinationFilePath()));
-
-    if (!m_history.isEmpty() && m_history.first().size() != CombinationTextLength(m_settings))
-        m_history.clear();
-    if (ListBox1->count() > 0 && ListBox1->entries().first().size() != CombinationTextLength(m_settings))
-        ListBox1->clearEntries();
-
-    m_random->randomize();
-    if (m_history.isEmpty()) {
+    if (m_state.history().isEmpty()) {
         // A failed save of the editor is reported; the load still completes, so that the window never
         // shows a half-loaded system.
         try {
@@ -607,27 +605,13 @@ void TMainForm::LoadSystem(const QString& name)
         }
     }
 
-    setWinComb(m_settings.Draw);
-    if (m_winComb.isEmpty() && !m_history.isEmpty())
-        setWinComb(m_history.first());
-    setLastProb(m_settings.LastProb);
-
-    WinCombPanel->setFixedWidth(std::max(1, m_settings.Guess * 18 + 1));
-    WinCombPanel->update();
-
-    RefreshErrorStatus();
-    RefreshStats();
-    UpdateCounters();
-
-    SortProbabilities();
-    RebuildWeights();
-
+    m_state.resumeRound();
+    WinCombPanel->setFixedWidth(std::max(1, settings.Guess * 18 + 1));
     ListBox1->viewport()->update();
-    repaintBoard();
     checkSystemItem(name);
     rebuildNumberTiles();
 
-    if (m_weights.TotalWeight == 0 && !m_history.isEmpty() &&
+    if (m_state.weights().TotalWeight == 0 && !m_state.history().isEmpty() &&
         TPrompter::instance().confirmOkCancel(this, "Recalculate network"))
         ExecuteAction(CalculateNetwork);
 }
@@ -635,39 +619,28 @@ void TMainForm::LoadSystem(const QString& name)
 void TMainForm::rebuildNumberTiles()
 {
     ImageList1.clear();
-    for (int n = 1; n <= m_settings.Pool; ++n)
+    for (int n = 1; n <= m_state.settings().Pool; ++n)
         ImageList1.append(MakeNumberTile(n, TamraStyle::Yellow));
     WinCombPanel->setTiles(ImageList1);
 }
 
 void TMainForm::SaveSettings()
 {
-    if (m_settings.Name.isEmpty())
-        return;
-    TIniFile ini(ConfigPath());
-    TSystemSettings settings = m_settings;
+    TSystemSettings settings = m_state.settings();
     settings.FormWidth = width();
     settings.PanelRightWidth = panelRight->width();
-    settings.Draw = m_winComb;
-    settings.LastProb = LastProbText();
     settings.Network = NN->settingsInUse(settings.Network);
-    WriteSystemSettings(ini, settings, m_probabilities);
-    ini.flush();
+    m_state.saveSettings(settings);
 }
 
 void TMainForm::ClearProbabilities()
 {
-    m_probabilities.clear();
+    m_state.clearProbabilities();
 }
 
 void TMainForm::SaveHistory()
 {
-    // Without a current system there is no section to write the draws to.
-    if (m_settings.Name.isEmpty())
-        return;
-    TIniFile ini(ConfigPath());
-    WriteHistory(ini, m_settings.Name, m_history);
-    ini.flush();
+    m_state.saveHistory();
 }
 
 void TMainForm::System1Click(QAction* item)
@@ -675,8 +648,8 @@ void TMainForm::System1Click(QAction* item)
     const QString name = item->text();
     // The radio group has already moved the check; it follows the current system until the switch
     // has succeeded.
-    checkSystemItem(m_settings.Name);
-    if (name == m_settings.Name) {
+    checkSystemItem(m_state.settings().Name);
+    if (name == m_state.settings().Name) {
         TPrompter::instance().beepError();
         return;
     }
@@ -688,16 +661,11 @@ void TMainForm::System1Click(QAction* item)
 
 void TMainForm::DeleteSystemExecute()
 {
-    if (!TPrompter::instance().confirmOkCancel(this, "Delete tamra system " + m_settings.Name +
+    if (!TPrompter::instance().confirmOkCancel(this, "Delete tamra system " + m_state.settings().Name +
                                                          " and exit application?"))
         return;
-    {
-        TIniFile ini(ConfigPath());
-        ini.eraseSection(m_settings.Name);
-        ini.eraseSection(HistorySection(m_settings.Name));
-        // Written before the menu changes, so that a failed write leaves menu and file in step.
-        ini.flush();
-    }
+    // Written before the menu changes, so that a failed write leaves menu and file in step.
+    m_state.deleteSystem();
     QAction* checked = m_systemGroup->checkedAction();
     if (checked) {
         System1->removeAction(checked);
@@ -719,16 +687,15 @@ void TMainForm::FormDestroy()
         return;
     m_destroyed = true;
     runCommand([this] { SaveSettings(); });
-    ClearProbabilities();
-    m_history.clear();
+    m_state.closeWorkspace();
 }
 
 bool TMainForm::FormCloseQuery()
 {
-    if (ListBox1->count() > 0 && m_unsaved &&
+    if (!m_state.combinations().isEmpty() && m_state.unsaved() &&
         TPrompter::instance().confirmYesNo(this, "Save combinations?")) {
         try {
-            writeCombinationList();
+            m_state.writeList();
         } catch (const TamraError& error) {
             // The list would be lost with the window; keep it open so the user can try again or
             // answer No.
@@ -743,9 +710,8 @@ void TMainForm::closeEvent(QCloseEvent* event)
 {
     // In the middle of a command (a run, or a load waiting for its history editor) the state is half
     // made; the window closes as soon as the command has ended.
-    if (m_longOperation || m_commandDepth > 0) {
-        m_closeRequested = true;
-        m_stopRequested = true;
+    if (m_busy.longOperationRunning() || m_busy.commandRunning()) {
+        m_busy.requestClose();
         if (QWidget* modal = QApplication::activeModalWidget())
             modal->close();
         event->ignore();
@@ -795,17 +761,7 @@ void TMainForm::resizeEvent(QResizeEvent* event)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Shared operations
-
-QStringList TMainForm::Combinations() const
-{
-    return ListBox1->entries();
-}
-
-QString TMainForm::LastProbText() const
-{
-    return LastProb ? LastProb->text() : QString();
-}
+// Views of the working state
 
 QStringList TMainForm::Messages() const
 {
@@ -831,56 +787,37 @@ void TMainForm::addStartupMessage(const QString& text)
 
 void TMainForm::UpdateCounters()
 {
-    RzFieldStatus1->setCaption(QString::number(m_settings.Network.EpochCount));
-    RzFieldStatus2->setCaption(QString::number(m_history.size()));
-    RzFieldStatus3->setCaption(QString::number(ListBox1 ? ListBox1->count() : 0));
+    RzFieldStatus1->setCaption(QString::number(m_state.settings().Network.EpochCount));
+    RzFieldStatus2->setCaption(QString::number(m_state.history().size()));
+    RzFieldStatus3->setCaption(QString::number(m_state.combinations().size()));
 }
 
 void TMainForm::RefreshStats()
 {
-    WinStatus->setCaption(MatchStatsLine(ListBox1->entries(), m_winComb, m_settings.OrUp));
+    WinStatus->setCaption(MatchStatsLine(m_state.combinations(), m_state.winning(), m_state.settings().OrUp));
 }
 
 void TMainForm::RefreshErrorStatus()
 {
-    ErrorStatus->setCaption(ErrorStatusText(LastProbText(), m_settings.Guess, m_settings.Pool));
+    const TSystemSettings& settings = m_state.settings();
+    ErrorStatus->setCaption(ErrorStatusText(m_state.lastProb(), settings.Guess, settings.Pool));
 }
 
-void TMainForm::SortProbabilities()
+void TMainForm::showWinning()
 {
-    ::SortProbabilities(m_probabilities);
-}
-
-void TMainForm::RebuildWeights()
-{
-    ::RebuildWeights(m_probabilities, m_settings.Pool, m_weights);
-}
-
-bool TMainForm::CheckStringCombination(QString& text) const
-{
-    return ::CheckStringCombination(text, m_settings.Guess, m_settings.Pool);
-}
-
-void TMainForm::setWinComb(const QString& text)
-{
-    m_winComb = text;
-    WinComb->setAccessibleDescription(text);
-    WinCombPanel->setWinning(text);
-    ListBox1->setScoring(m_winComb, m_settings.OrUp);
-}
-
-void TMainForm::setLastProb(const QString& text)
-{
-    LastProb->setText(text);
-    LastProb->setAccessibleDescription(text);
+    WinComb->setAccessibleDescription(m_state.winning());
+    WinCombPanel->setWinning(m_state.winning());
+    LastProb->setText(m_state.lastProb());
+    LastProb->setAccessibleDescription(m_state.lastProb());
 }
 
 void TMainForm::repaintBoard()
 {
     const int selected = ListBox1->selectedIndex();
-    const QString selection =
-        selected >= 0 && selected < ListBox1->count() ? ListBox1->entries().at(selected) : QString();
-    PaintBox1->setBoard(m_settings.Pool, m_settings.TableCols, m_winComb, selection);
+    const QStringList& list = m_state.combinations();
+    const QString selection = selected >= 0 && selected < list.size() ? list.at(selected) : QString();
+    const TSystemSettings& settings = m_state.settings();
+    PaintBox1->setBoard(settings.Pool, settings.TableCols, m_state.winning(), selection);
 }
 
 void TMainForm::ListBox1Click()
@@ -888,20 +825,8 @@ void TMainForm::ListBox1Click()
     repaintBoard();
 }
 
-void TMainForm::appendCombination(const QString& text)
-{
-    ListBox1->appendEntries({text});
-}
-
-void TMainForm::writeCombinationList()
-{
-    WriteCombinationFile(combinationFilePath(), ListBox1->entries());
-}
-
 void TMainForm::showProgress(int total)
 {
-    m_longOperation = true;
-    m_stopRequested = m_closeRequested;
     ProgressBar1->setRange(0, std::max(1, total));
     ProgressBar1->setValue(0);
     ProgressBar1->setFormat("0%");
@@ -925,162 +850,129 @@ void TMainForm::hideProgress()
     ProgressBar1->hide();
     m_stopButton->hide();
     WinStatus->show();
-    m_longOperation = false;
     UpdateActions();
     closeIfRequested();
 }
 
-void TMainForm::processPendingEvents(bool force)
-{
-    if (!force && m_sinceEventProcessing.isValid() &&
-        m_sinceEventProcessing.elapsed() < EventProcessingIntervalMs)
-        return;
-    m_sinceEventProcessing.start();
-    QCoreApplication::processEvents();
-}
-
 void TMainForm::StopLongOperation()
 {
-    if (m_longOperation)
-        m_stopRequested = true;
+    m_busy.requestStop();
 }
 
 // ---------------------------------------------------------------------------------------------
-// Commands
+// Commands: each changes the working state and returns; the views follow its signals.
 
 void TMainForm::HistImportExecute()
 {
-    TdlgHistory dialog(m_history, m_settings.Guess, m_settings.Pool, this);
-    if (runDialog(dialog) != QDialog::Accepted)
-        return;
-    m_history = dialog.history();
-    SaveHistory();
-    UpdateCounters();
+    const TSystemSettings& settings = m_state.settings();
+    TdlgHistory dialog(m_state.history(), settings.Guess, settings.Pool, this);
+    if (runDialog(dialog) == QDialog::Accepted)
+        m_state.setHistory(dialog.history());
 }
 
 void TMainForm::ResSaveExecute()
 {
-    writeCombinationList();
-    m_unsaved = false;
-    UpdateCounters();
+    m_state.saveList();
 }
 
 void TMainForm::ResClearExecute()
 {
-    if (!TPrompter::instance().confirmOkCancel(this, "Delete all combination from the list?"))
-        return;
-    ListBox1->clearEntries();
-    m_unsaved = true;
-    UpdateCounters();
-    repaintBoard();
-    RefreshStats();
+    if (TPrompter::instance().confirmOkCancel(this, "Delete all combination from the list?"))
+        m_state.clearList();
 }
 
 void TMainForm::ResDeleteExecute()
 {
-    const int selected = ListBox1->selectedIndex();
-    if (selected < 0 || selected >= ListBox1->count())
-        return;
-    ListBox1->removeEntry(selected);
-    m_unsaved = true;
-    UpdateCounters();
-    // The summary would otherwise describe an entry that is gone.
-    RefreshStats();
+    m_state.deleteCombination(ListBox1->selectedIndex());
 }
 
 void TMainForm::ResCalculateExecute()
 {
-    TdlgRandom dialog(m_settings.Random1, m_settings.Random2, m_settings.Random3, this);
+    const TSystemSettings& settings = m_state.settings();
+    TdlgRandom dialog(settings.Random1, settings.Random2, settings.Random3, this);
     if (runDialog(dialog) != QDialog::Accepted)
         return;
-    m_settings.Random1 = dialog.preset(1);
-    m_settings.Random2 = dialog.preset(2);
-    m_settings.Random3 = dialog.preset(3);
+    m_state.setRandomPresets({dialog.preset(1), dialog.preset(2), dialog.preset(3)});
     const int wanted = dialog.chosenCount();
 
     // Always draw by the current prediction.
-    RebuildWeights();
-    if (wanted > 0 && PositiveWeightCount(m_weights.Weight, m_settings.Pool) < m_settings.Guess) {
+    m_state.rebuildWeights();
+    const TWeightTable& weights = m_state.weights();
+    if (wanted > 0 && PositiveWeightCount(weights.Weight, settings.Pool) < settings.Guess) {
         AddMessage("no pseudo-random combinations: too few numbers have a probability above zero");
         TPrompter::instance().message(this, "Too few numbers have a probability above zero to draw a "
                                             "combination. Please, recalculate network!");
         return;
     }
 
-    showProgress(wanted);
-    const auto restore = qScopeGuard([this] { hideProgress(); });
-    // The closed dialog leaves the screen before the work starts.
-    processPendingEvents(true);
-    QSet<QString> seen;
     QStringList batch;
-    int repeats = 0;
-    while (batch.size() < wanted && !m_stopRequested && repeats < MaxConsecutiveRepeats) {
-        setProgress(batch.size());
-        processPendingEvents();
-        const QString combination =
-            DrawWeightedCombination(*m_random, m_weights.Weight, m_settings.Pool, m_settings.Guess);
-        if (seen.contains(combination)) {
-            ++repeats;
-            continue;
+    {
+        LongRun run(*this, wanted);
+        // The closed dialog leaves the screen before the work starts.
+        QCoreApplication::processEvents();
+        QSet<QString> seen;
+        int repeats = 0;
+        while (batch.size() < wanted && !run.stopRequested() && repeats < MaxConsecutiveRepeats) {
+            run.step(int(batch.size()));
+            const QString combination =
+                DrawWeightedCombination(m_state.random(), weights.Weight, settings.Pool, settings.Guess);
+            if (seen.contains(combination)) {
+                ++repeats;
+                continue;
+            }
+            repeats = 0;
+            seen.insert(combination);
+            batch.append(combination);
         }
-        repeats = 0;
-        seen.insert(combination);
-        batch.append(combination);
     }
     std::sort(batch.begin(), batch.end());
     if (batch.size() < wanted)
         AddMessage(
             QString("found %1 of %2 requested pseudo-random combinations").arg(batch.size()).arg(wanted));
     AddMessage(QString("added %1 pseudo-random combinations").arg(batch.size()));
-    ListBox1->appendEntries(batch);
-    UpdateCounters();
-    RefreshStats();
-    m_unsaved = true;
+    m_state.appendCombinations(batch);
 }
 
 void TMainForm::CalculateNetworkExecute()
 {
-    TTrainingRun run(m_history, m_settings.Guess, m_settings.Pool, m_settings.Network.MiddleLayers,
-                     m_settings.Network.EpochCount, [this](const QString& line) { AddMessage(line); });
+    const TSystemSettings& settings = m_state.settings();
+    TTrainingRun run(m_state.history(), settings.Guess, settings.Pool, settings.Network.MiddleLayers,
+                     settings.Network.EpochCount, [this](const QString& line) { AddMessage(line); });
     bool stopped = false;
     {
-        showProgress(run.epochCount());
-        const auto restore = qScopeGuard([this] { hideProgress(); });
+        LongRun progress(*this, run.epochCount());
         run.start(*NN);
         while (!run.epochsDone()) {
-            setProgress(run.epoch() + 1);
-            processPendingEvents();
-            if (m_stopRequested) {
+            progress.step(run.epoch() + 1);
+            if (progress.stopRequested()) {
                 stopped = true;
                 break;
             }
             run.runEpoch(*NN);
         }
-        if (!stopped) {
-            const QList<float> outputs = run.finish(*NN);
-            RefillProbabilities(m_probabilities, outputs);
-        }
+        if (!stopped)
+            m_state.setPrediction(run.finish(*NN));
     }
     if (stopped) {
         AddMessage(QString("training stopped at epoch %1; the prediction was kept").arg(run.epoch()));
         return;
     }
-    if (m_settings.MostProbableGoes)
+    if (settings.MostProbableGoes)
         ExecuteAction(AddMostProbable);
-    if (m_settings.LastMatchProbabilityGoes)
+    if (settings.LastMatchProbabilityGoes)
         ExecuteAction(AddLastProbable);
     TPrompter::instance().beepInfo();
 }
 
 void TMainForm::NuralNetSettingsExecute()
 {
-    TdlgNeuralNet dialog((m_settings.Guess + 1 + m_settings.Pool) / 2, this);
-    dialog.setSettings(NN->settingsInUse(m_settings.Network));
+    const TSystemSettings& settings = m_state.settings();
+    TdlgNeuralNet dialog((settings.Guess + 1 + settings.Pool) / 2, this);
+    dialog.setSettings(NN->settingsInUse(settings.Network));
     if (runDialog(dialog) != QDialog::Accepted)
         return;
-    m_settings.Network = dialog.settings();
-    NN->applySettings(m_settings.Network);
-    UpdateCounters();
+    m_state.setNetworkSettings(dialog.settings());
+    NN->applySettings(m_state.settings().Network);
     if (TPrompter::instance().confirmOkCancel(
             this, "Neural network configuration has changed. Recalculate network?"))
         ExecuteAction(CalculateNetwork);
@@ -1088,65 +980,40 @@ void TMainForm::NuralNetSettingsExecute()
 
 void TMainForm::EnterWinExecute()
 {
-    TdlgComb picker(m_settings.Pool, m_weights.TotalWeight, m_probabilities, m_winComb, m_settings.TableCols,
-                    m_settings.Guess, this);
+    const TSystemSettings& settings = m_state.settings();
+    TdlgComb picker(settings.Pool, m_state.weights().TotalWeight, m_state.probabilities(), m_state.winning(),
+                    settings.TableCols, settings.Guess, this);
     if (runDialog(picker) != QDialog::Accepted)
         return;
-    setWinComb(picker.selectionText());
-    WinCombPanel->update();
-    RefreshStats();
-    ListBox1->viewport()->update();
-    repaintBoard();
+    m_state.setWinning(picker.selectionText());
     RefreshLastProb();
 }
 
 void TMainForm::ShowProbabilitiesExecute()
 {
-    RebuildWeights();
-    TdlgProbabilities dialog(m_probabilities, m_weights.TotalWeight, m_settings.Pool, m_settings.Guess, this);
+    m_state.rebuildWeights();
+    const TSystemSettings& settings = m_state.settings();
+    TdlgProbabilities dialog(m_state.probabilities(), m_state.weights().TotalWeight, settings.Pool,
+                             settings.Guess, this);
     runDialog(dialog);
 }
 
 void TMainForm::AddMostProbableExecute()
 {
-    RebuildWeights();
-    addProbableCombination(MostProbableText(m_probabilities, m_settings.Guess),
-                           "added the most probable combination");
-}
-
-void TMainForm::addProbableCombination(QString text, const QString& message)
-{
-    const bool accepted = CheckStringCombination(text);
-    if (accepted)
-        appendCombination(text);
-    else
+    if (!m_state.addMostProbable())
         TPrompter::instance().beepError();
-    UpdateCounters();
-    RefreshStats();
-    m_unsaved = true;
-    if (accepted)
-        AddMessage(message);
-}
-
-void TMainForm::RefreshLastProb()
-{
-    RebuildWeights();
-    QString text = RanksText(m_probabilities, m_winComb);
-    if (CheckStringCombination(text)) {
-        RefreshStats();
-        m_unsaved = true;
-    } else {
-        TPrompter::instance().beepError();
-    }
-    setLastProb(text);
-    RefreshErrorStatus();
 }
 
 void TMainForm::AddLastProbableExecute()
 {
-    RebuildWeights();
-    addProbableCombination(NumbersAtRanks(m_probabilities, LastProbText()),
-                           "added last round probable combination");
+    if (!m_state.addLastProbable())
+        TPrompter::instance().beepError();
+}
+
+void TMainForm::RefreshLastProb()
+{
+    if (!m_state.refreshLastProb())
+        TPrompter::instance().beepError();
 }
 
 void TMainForm::NextRoundExecute()
@@ -1154,23 +1021,17 @@ void TMainForm::NextRoundExecute()
     if (!TPrompter::instance().confirmOkCancel(this, "Close this round and prepare for new draw!?"))
         return;
     RefreshLastProb();
-    QString text = m_winComb;
-    if (!CheckStringCombination(text)) {
+    QString text = m_state.winning();
+    if (!m_state.checkCombination(text)) {
         TPrompter::instance().beepError();
         return;
     }
-    if (!m_history.isEmpty() && m_history.first() == text &&
+    const QStringList& history = m_state.history();
+    if (!history.isEmpty() && history.first() == text &&
         !TPrompter::instance().confirmYesNo(this,
                                             "This combination is already entered as last!\r\nEnter again?!"))
         return;
-    m_history.prepend(text);
-    setWinComb(text);
-    SaveHistory();
-    ListBox1->clearEntries();
-    UpdateCounters();
-    // The summary would otherwise still describe the emptied list.
-    RefreshStats();
-    repaintBoard();
+    m_state.closeRound(text);
     ExecuteAction(CalculateNetwork);
 }
 
@@ -1180,58 +1041,38 @@ void TMainForm::AddSystemExecute()
     if (runDialog(dialog) != QDialog::Accepted)
         return;
     const TSystemDefinition definition = dialog.definition();
-    TSystemSettings created;
-    created.Name = definition.name;
-    created.Guess = definition.guess;
-    created.Pool = definition.pool;
-    ApplyGameProperties(created, definition);
-    {
-        TIniFile ini(ConfigPath());
-        WriteNewSystem(ini, created);
-        ini.flush();
-    }
+    m_state.createSystem(definition);
     addSystemItem(definition.name, true);
     ClearProbabilities();
     LoadSystem(definition.name);
-    if (m_history.isEmpty())
+    if (m_state.history().isEmpty())
         ExecuteAction(HistImport);
 }
 
 void TMainForm::EditSystemExecute()
 {
-    const TSystemDefinition current{m_settings.Name,
-                                    m_settings.Guess,
-                                    m_settings.Pool,
-                                    m_settings.OrUp,
-                                    m_settings.TableCols,
-                                    m_settings.MostProbableGoes,
-                                    m_settings.LastMatchProbabilityGoes};
-    TdlgNewSystem dialog(current, true, this);
+    const TSystemSettings& settings = m_state.settings();
+    TdlgNewSystem dialog({.name = settings.Name,
+                          .guess = settings.Guess,
+                          .pool = settings.Pool,
+                          .orUp = settings.OrUp,
+                          .tableCols = settings.TableCols,
+                          .mostProbable = settings.MostProbableGoes,
+                          .lastProbable = settings.LastMatchProbabilityGoes},
+                         true, this);
     if (runDialog(dialog) != QDialog::Accepted)
         return;
-    ApplyGameProperties(m_settings, dialog.definition());
+    m_state.setGameProperties(dialog.definition());
     SaveSettings();
-    repaintBoard();
-    // The new threshold shows at once in the summary and the rows.
-    ListBox1->setScoring(m_winComb, m_settings.OrUp);
-    RefreshStats();
 }
 
 void TMainForm::AddManualExecute()
 {
-    TdlgComb picker(m_settings.Pool, m_weights.TotalWeight, m_probabilities, QString(), m_settings.TableCols,
-                    m_settings.Guess, this);
-    if (runDialog(picker) != QDialog::Accepted)
-        return;
-    QString text = picker.selectionText();
-    if (CheckStringCombination(text)) {
-        appendCombination(text);
-        m_unsaved = true;
-    }
-    UpdateCounters();
-    RefreshStats();
-    ListBox1->viewport()->update();
-    repaintBoard();
+    const TSystemSettings& settings = m_state.settings();
+    TdlgComb picker(settings.Pool, m_state.weights().TotalWeight, m_state.probabilities(), QString(),
+                    settings.TableCols, settings.Guess, this);
+    if (runDialog(picker) == QDialog::Accepted)
+        m_state.addManualCombination(picker.selectionText());
 }
 
 void TMainForm::WinCombDblClick()

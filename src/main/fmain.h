@@ -1,9 +1,8 @@
 #pragma once
 
-#include "core/probability.h"
-#include "core/systemsettings.h"
+#include "busystate.h"
+#include "core/workstate.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -27,9 +26,9 @@ class TIniFile;
 class TNumberBoard;
 class TStatusField;
 class TWinCombPanel;
-class TRandomGenerator;
 
-// The main window: owns the whole working state of the current lottery system and every command.
+// The main window: the views of the working state and every command. The state itself lives in
+// TWorkState; the views follow its signals, and a command changes the state and returns.
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
@@ -50,16 +49,17 @@ public:
     void UpdateActions();
 
     // The working state, for the window's own views and for tests.
-    const TSystemSettings& Settings() const { return m_settings; }
-    const QStringList& History() const { return m_history; }
-    const TProbabilityList& Probabilities() const { return m_probabilities; }
-    const TWeightTable& Weights() const { return m_weights; }
-    QStringList Combinations() const;
-    QString WinCombText() const { return m_winComb; }
-    QString LastProbText() const;
-    bool Unsaved() const { return m_unsaved; }
-    bool LongOperationRunning() const { return m_longOperation; }
-    QString DataFolderPath() const { return m_dataFolder; }
+    TWorkState& State() { return m_state; }
+    const TSystemSettings& Settings() const { return m_state.settings(); }
+    const QStringList& History() const { return m_state.history(); }
+    const TProbabilityList& Probabilities() const { return m_state.probabilities(); }
+    const TWeightTable& Weights() const { return m_state.weights(); }
+    QStringList Combinations() const { return m_state.combinations(); }
+    QString WinCombText() const { return m_state.winning(); }
+    QString LastProbText() const { return m_state.lastProb(); }
+    bool Unsaved() const { return m_state.unsaved(); }
+    bool LongOperationRunning() const { return m_busy.longOperationRunning(); }
+    QString DataFolderPath() const { return m_state.dataFolder(); }
     QString ConfigPath() const;
     QStringList Messages() const;
     TFannNetwork& Network() { return *NN; }
@@ -73,9 +73,6 @@ public:
     void RefreshStats();
     void RefreshLastProb();
     void RefreshErrorStatus();
-    void SortProbabilities();
-    void RebuildWeights();
-    bool CheckStringCombination(QString& text) const;
     void AddMessage(const QString& text);
     // Asks a running training run or pseudo-random generation to stop at its next step.
     void StopLongOperation();
@@ -111,9 +108,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    class LongRun;
+
     void createActions();
     void createWidgets();
     void createMenus();
+    void connectViews();
     QAction* makeAction(const char* objectName, const QString& caption, const QString& hint,
                         void (TMainForm::*handler)(), std::function<bool()> update = {});
     void runCommand(const std::function<void()>& command);
@@ -126,38 +126,19 @@ private:
     void centreOnScreen(bool horizontallyOnly);
     void addStartupMessage(const QString& text);
     void repaintBoard();
-    void setWinComb(const QString& text);
-    void setLastProb(const QString& text);
+    void showWinning();
     void showProgress(int total);
     void hideProgress();
     void setProgress(int completed);
-    void processPendingEvents(bool force = false);
-    void appendCombination(const QString& text);
-    // Appends a combination built from the ranking, or beeps when it is refused.
-    void addProbableCombination(QString text, const QString& message);
-    void writeCombinationList();
     bool FormCloseQuery();
     void FormDestroy();
-    QString combinationFilePath() const;
 
-    // Working state of the current system.
-    TSystemSettings m_settings;
-    QStringList m_history;
-    TProbabilityList m_probabilities;
-    TWeightTable m_weights;
-    QString m_winComb;
-    bool m_unsaved = false;
-    QString m_dataFolder;
+    TWorkState m_state;
+    TBusyState m_busy;
     QList<QPixmap> ImageList1;
-    std::unique_ptr<TRandomGenerator> m_random;
     DialogRunner m_dialogRunner;
-    bool m_longOperation = false;
-    bool m_stopRequested = false;
-    bool m_closeRequested = false;
     bool m_destroyed = false;
     bool m_shownOnce = false;
-    int m_commandDepth = 0;
-    QElapsedTimer m_sinceEventProcessing;
 
     // Components.
     TFannNetwork* NN = nullptr;

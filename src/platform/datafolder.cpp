@@ -13,8 +13,3 @@ QString DataFolder()
         QDir().mkpath(folder);
     return folder;
 }
-
-QString ConfigurationFilePath(const QString& dataFolder)
-{
-    return dataFolder + QStringLiteral("tamra.conf");
-}

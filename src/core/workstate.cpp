@@ -1,0 +1,296 @@
+#include "workstate.h"
+
+#include "combinationfile.h"
+#include "combinationtext.h"
+#include "inifile.h"
+#include "rankings.h"
+#include "training.h"
+
+namespace {
+
+// The length of a combination text of exactly Guess numbers: the quick test of stored lists.
+int CombinationTextLength(const TSystemSettings& s)
+{
+    return s.Guess * 3 - 1;
+}
+
+} // namespace
+
+TWorkState::TWorkState(QObject* parent) : QObject(parent) {}
+
+QString TWorkState::configPath() const
+{
+    return ConfigurationFilePath(m_dataFolder);
+}
+
+QString TWorkState::combinationFilePath() const
+{
+    return CombinationFilePath(m_dataFolder, m_settings.Name);
+}
+
+void TWorkState::startWorkspace(const QString& dataFolder)
+{
+    m_history.clear();
+    m_random.randomize();
+    m_dataFolder = dataFolder;
+    m_probabilities.clear();
+    m_unsaved = false;
+    emit historyChanged();
+    emit predictionChanged();
+}
+
+void TWorkState::closeWorkspace()
+{
+    m_probabilities.clear();
+    m_history.clear();
+    emit predictionChanged();
+    emit historyChanged();
+}
+
+QStringList TWorkState::systemNames() const
+{
+    const TIniFile ini(configPath());
+    return ListSystems(ini.sections());
+}
+
+void TWorkState::loadSystem(const QString& name)
+{
+    const TIniFile ini(configPath());
+    m_settings = ReadSystemSettings(ini, name);
+
+    const QList<double> stored = ReadStoredProbabilities(ini, name, m_settings.Pool);
+    m_probabilities.clear();
+    for (int n = 1; n <= stored.size(); ++n)
+        m_probabilities.append(TNumberProb{n, stored[n - 1]});
+
+    m_history = ReadHistory(ini, name);
+    // A missing file reads as an empty list.
+    QStringList entries = ReadCombinationFile(combinationFilePath());
+    if (!m_history.isEmpty() && m_history.first().size() != CombinationTextLength(m_settings))
+        m_history.clear();
+    if (!entries.isEmpty() && entries.first().size() != CombinationTextLength(m_settings))
+        entries.clear();
+    m_list.setEntries(entries);
+    m_list.setScoring(m_winning, m_settings.OrUp);
+    m_random.randomize();
+
+    emit settingsChanged();
+    emit predictionChanged();
+    emit historyChanged();
+    emit listChanged();
+}
+
+void TWorkState::resumeRound()
+{
+    m_winning = m_settings.Draw;
+    if (m_winning.isEmpty() && !m_history.isEmpty())
+        m_winning = m_history.first();
+    m_list.setScoring(m_winning, m_settings.OrUp);
+    m_lastProb = m_settings.LastProb;
+    emit winningChanged();
+
+    ::SortProbabilities(m_probabilities);
+    rebuildWeights();
+    emit predictionChanged();
+}
+
+void TWorkState::saveSettings(const TSystemSettings& settings) const
+{
+    if (settings.Name.isEmpty())
+        return;
+    TIniFile ini(configPath());
+    TSystemSettings stored = settings;
+    stored.Draw = m_winning;
+    stored.LastProb = m_lastProb;
+    WriteSystemSettings(ini, stored, m_probabilities);
+    ini.flush();
+}
+
+void TWorkState::saveHistory() const
+{
+    // Without a current system there is no section to write the draws to.
+    if (m_settings.Name.isEmpty())
+        return;
+    TIniFile ini(configPath());
+    WriteHistory(ini, m_settings.Name, m_history);
+    ini.flush();
+}
+
+void TWorkState::clearProbabilities()
+{
+    m_probabilities.clear();
+    emit predictionChanged();
+}
+
+void TWorkState::createSystem(const TSystemDefinition& definition) const
+{
+    TSystemSettings created;
+    created.Name = definition.name;
+    created.Guess = definition.guess;
+    created.Pool = definition.pool;
+    created.OrUp = definition.orUp;
+    created.TableCols = definition.tableCols;
+    created.MostProbableGoes = definition.mostProbable;
+    created.LastMatchProbabilityGoes = definition.lastProbable;
+    TIniFile ini(configPath());
+    WriteNewSystem(ini, created);
+    ini.flush();
+}
+
+void TWorkState::deleteSystem() const
+{
+    TIniFile ini(configPath());
+    ini.eraseSection(m_settings.Name);
+    ini.eraseSection(HistorySection(m_settings.Name));
+    ini.flush();
+}
+
+void TWorkState::setHistory(const QStringList& history)
+{
+    m_history = history;
+    saveHistory();
+    emit historyChanged();
+}
+
+void TWorkState::setNetworkSettings(const TNetworkSettings& network)
+{
+    m_settings.Network = network;
+    emit settingsChanged();
+}
+
+void TWorkState::setRandomPresets(const std::array<qint32, 3>& presets)
+{
+    m_settings.Random1 = presets[0];
+    m_settings.Random2 = presets[1];
+    m_settings.Random3 = presets[2];
+    emit settingsChanged();
+}
+
+void TWorkState::setGameProperties(const TSystemDefinition& definition)
+{
+    m_settings.OrUp = definition.orUp;
+    m_settings.TableCols = definition.tableCols;
+    m_settings.MostProbableGoes = definition.mostProbable;
+    m_settings.LastMatchProbabilityGoes = definition.lastProbable;
+    // The new threshold shows at once in the summary and the rows.
+    m_list.setScoring(m_winning, m_settings.OrUp);
+    emit settingsChanged();
+}
+
+void TWorkState::saveList()
+{
+    writeList();
+    m_unsaved = false;
+}
+
+void TWorkState::writeList() const
+{
+    WriteCombinationFile(combinationFilePath(), m_list.entries());
+}
+
+void TWorkState::clearList()
+{
+    m_list.clearEntries();
+    m_unsaved = true;
+    emit listChanged();
+}
+
+void TWorkState::deleteCombination(int index)
+{
+    if (index < 0 || index >= m_list.entries().size())
+        return;
+    m_list.removeEntry(index);
+    m_unsaved = true;
+    emit listChanged();
+}
+
+void TWorkState::appendCombinations(const QStringList& combinations)
+{
+    m_list.appendEntries(combinations);
+    m_unsaved = true;
+    emit listChanged();
+}
+
+bool TWorkState::addManualCombination(QString text)
+{
+    if (!checkCombination(text))
+        return false;
+    appendCombinations({text});
+    return true;
+}
+
+bool TWorkState::addMostProbable()
+{
+    rebuildWeights();
+    return addProbable(MostProbableText(m_probabilities, m_settings.Guess),
+                       "added the most probable combination");
+}
+
+bool TWorkState::addLastProbable()
+{
+    rebuildWeights();
+    return addProbable(NumbersAtRanks(m_probabilities, m_lastProb), "added last round probable combination");
+}
+
+bool TWorkState::addProbable(QString text, const QString& message)
+{
+    const bool accepted = checkCombination(text);
+    if (accepted)
+        m_list.appendEntries({text});
+    // A refused combination still counts as a change of the list.
+    m_unsaved = true;
+    emit listChanged();
+    if (accepted)
+        emit messageAdded(message);
+    return accepted;
+}
+
+void TWorkState::rebuildWeights()
+{
+    ::RebuildWeights(m_probabilities, m_settings.Pool, m_weights);
+}
+
+void TWorkState::setPrediction(const QList<float>& outputs)
+{
+    RefillProbabilities(m_probabilities, outputs);
+    emit predictionChanged();
+}
+
+bool TWorkState::checkCombination(QString& text) const
+{
+    return CheckStringCombination(text, m_settings.Guess, m_settings.Pool);
+}
+
+void TWorkState::setWinning(const QString& text)
+{
+    m_winning = text;
+    m_list.setScoring(m_winning, m_settings.OrUp);
+    emit winningChanged();
+}
+
+void TWorkState::setLastProb(const QString& text)
+{
+    m_lastProb = text;
+    emit winningChanged();
+}
+
+bool TWorkState::refreshLastProb()
+{
+    rebuildWeights();
+    QString text = RanksText(m_probabilities, m_winning);
+    const bool valid = checkCombination(text);
+    if (valid)
+        m_unsaved = true;
+    setLastProb(text);
+    return valid;
+}
+
+void TWorkState::closeRound(const QString& draw)
+{
+    m_history.prepend(draw);
+    setWinning(draw);
+    saveHistory();
+    m_list.clearEntries();
+    emit historyChanged();
+    emit listChanged();
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "combinationlistmodel.h"
+#include "probability.h"
+#include "randomgen.h"
+#include "systemsettings.h"
+
+#include <QObject>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+// The whole working state of the current lottery system and the operations on it, without a window:
+// settings, history, prediction with its weights, the combination list, the winning combination, the
+// ranks text and the unsaved-changes flag. Every change is announced by the signal of its kind, so views
+// connect once and refresh themselves; an operation changes the state and returns.
+class TWorkState : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TWorkState(QObject* parent = nullptr);
+
+    // Where tamra.conf and the list files live.
+    void setDataFolder(const QString& folder) { m_dataFolder = folder; }
+    QString dataFolder() const { return m_dataFolder; }
+    QString configPath() const;
+    QString combinationFilePath() const;
+
+    const TSystemSettings& settings() const { return m_settings; }
+    const QStringList& history() const { return m_history; }
+    const TProbabilityList& probabilities() const { return m_probabilities; }
+    const TWeightTable& weights() const { return m_weights; }
+    TCombinationListModel* list() { return &m_list; }
+    const QStringList& combinations() const { return m_list.entries(); }
+    QString winning() const { return m_winning; }
+    QString lastProb() const { return m_lastProb; }
+    bool unsaved() const { return m_unsaved; }
+    TRandomGenerator& random() { return m_random; }
+
+    // Start-up of the workspace: no history, no prediction, nothing unsaved, a fresh seed.
+    void startWorkspace(const QString& dataFolder);
+    // The end of the workspace, once its settings are saved: no history, no prediction.
+    void closeWorkspace();
+    // The systems of the configuration file, in file order.
+    QStringList systemNames() const;
+
+    // Reads the system's settings, prediction, history and list; a history or list whose first entry
+    // does not have the system's length is dropped.
+    void loadSystem(const QString& name);
+    // The round as it was left: the stored winning combination (or else the newest draw), the stored
+    // ranks text, and the prediction sorted with its weights.
+    void resumeRound();
+    // Writes the settings given (the current ones with the window's layout and the network's values)
+    // with the winning combination, the ranks text and the prediction.
+    void saveSettings(const TSystemSettings& settings) const;
+    void saveHistory() const;
+    void clearProbabilities();
+
+    // Writes a new system's section.
+    void createSystem(const TSystemDefinition& definition) const;
+    // Erases the current system's sections from the configuration file.
+    void deleteSystem() const;
+
+    void setHistory(const QStringList& history);
+    void setNetworkSettings(const TNetworkSettings& network);
+    void setRandomPresets(const std::array<qint32, 3>& presets);
+    // The properties of a system that can change after it exists.
+    void setGameProperties(const TSystemDefinition& definition);
+
+    // The list. Saving writes its file and marks it saved; writing only writes the file.
+    void saveList();
+    void writeList() const;
+    void clearList();
+    void deleteCombination(int index);
+    void appendCombinations(const QStringList& combinations);
+    // Appends the combination in its canonical form; false (nothing added) when it is refused.
+    bool addManualCombination(QString text);
+    // Append the combination of the ranking, or refuse it (false); either way the list counts as changed.
+    bool addMostProbable();
+    bool addLastProbable();
+
+    // The prediction.
+    void rebuildWeights();
+    void setPrediction(const QList<float>& outputs);
+    bool checkCombination(QString& text) const;
+
+    // Winning numbers and the round.
+    void setWinning(const QString& text);
+    // Records at which ranks of the current prediction the winning numbers stand; false (the text is
+    // still shown) when that text is not a valid combination.
+    bool refreshLastProb();
+    // The draw joins the history as its newest entry and stays the winning combination; the list is
+    // emptied for the new round (its file and the unsaved flag stay as they are).
+    void closeRound(const QString& draw);
+
+signals:
+    void listChanged();
+    void historyChanged();
+    void predictionChanged();
+    // The winning combination or the ranks text.
+    void winningChanged();
+    void settingsChanged();
+    // A line for the message list.
+    void messageAdded(const QString& text);
+
+private:
+    bool addProbable(QString text, const QString& message);
+    void setLastProb(const QString& text);
+
+    QString m_dataFolder;
+    TSystemSettings m_settings;
+    QStringList m_history;
+    TProbabilityList m_probabilities;
+    TWeightTable m_weights;
+    TCombinationListModel m_list;
+    QString m_winning;
+    QString m_lastProb;
+    bool m_unsaved = false;
+    TRandomGenerator m_random;
+};
