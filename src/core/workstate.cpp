@@ -3,10 +3,17 @@
 #include "combinationfile.h"
 #include "combinationtext.h"
 #include "inifile.h"
+#include "matchstats.h"
 #include "rankings.h"
 #include "training.h"
 
+#include <QSet>
+#include <algorithm>
+
 namespace {
+
+// A pseudo-random run gives up after this many draws in a row that found nothing new.
+constexpr int MaxConsecutiveRepeats = 20000;
 
 // The length of a combination text of exactly Guess numbers: the quick test of stored lists.
 int CombinationTextLength(const TSystemSettings& s)
@@ -219,6 +226,37 @@ bool TWorkState::addManualCombination(QString text)
     return true;
 }
 
+bool TWorkState::canDrawPseudoRandom()
+{
+    rebuildWeights();
+    return PositiveWeightCount(m_weights.Weight, m_settings.Pool) >= m_settings.Guess;
+}
+
+QStringList TWorkState::drawPseudoRandom(int wanted, const std::function<bool(int found)>& keepGoing)
+{
+    rebuildWeights();
+    QSet<QString> seen;
+    QStringList batch;
+    int repeats = 0;
+    while (batch.size() < wanted && repeats < MaxConsecutiveRepeats && keepGoing(int(batch.size()))) {
+        const QString combination =
+            DrawWeightedCombination(m_random, m_weights.Weight, m_settings.Pool, m_settings.Guess);
+        if (seen.contains(combination)) {
+            ++repeats;
+            continue;
+        }
+        repeats = 0;
+        seen.insert(combination);
+        batch.append(combination);
+    }
+    std::sort(batch.begin(), batch.end());
+    if (batch.size() < wanted)
+        emit messageAdded(
+            QString("found %1 of %2 requested pseudo-random combinations").arg(batch.size()).arg(wanted));
+    emit messageAdded(QString("added %1 pseudo-random combinations").arg(batch.size()));
+    return batch;
+}
+
 bool TWorkState::addMostProbable()
 {
     rebuildWeights();
@@ -259,6 +297,16 @@ void TWorkState::setPrediction(const QList<float>& outputs)
 bool TWorkState::checkCombination(QString& text) const
 {
     return CheckStringCombination(text, m_settings.Guess, m_settings.Pool);
+}
+
+QString TWorkState::matchStatsLine() const
+{
+    return MatchStatsLine(m_list.entries(), m_winning, m_settings.OrUp);
+}
+
+QString TWorkState::errorStatusText() const
+{
+    return ErrorStatusText(m_lastProb, m_settings.Guess, m_settings.Pool);
 }
 
 void TWorkState::setWinning(const QString& text)

@@ -75,6 +75,13 @@ public:
     void appendCombinations(const QStringList& combinations);
     // Appends the combination in its canonical form; false (nothing added) when it is refused.
     bool addManualCombination(QString text);
+    // Whether the prediction gives at least Guess numbers a weight above zero, so that a pseudo-random
+    // combination can be drawn.
+    bool canDrawPseudoRandom();
+    // Draws up to wanted distinct combinations by the weights of the current prediction, sorted, and
+    // reports a shortfall; gives up after a long run of repeats, or when keepGoing(found so far),
+    // asked before each draw, says so. The list is not touched.
+    QStringList drawPseudoRandom(int wanted, const std::function<bool(int found)>& keepGoing);
     // Append the combination of the ranking, or refuse it (false); either way the list counts as changed.
     bool addMostProbable();
     bool addLastProbable();
@@ -83,6 +90,10 @@ public:
     void rebuildWeights();
     void setPrediction(const QList<float>& outputs);
     bool checkCombination(QString& text) const;
+
+    // The statistics: the match summary of the list, and the error measure of the ranks text.
+    QString matchStatsLine() const;
+    QString errorStatusText() const;
 
     // Winning numbers and the round.
     void setWinning(const QString& text);

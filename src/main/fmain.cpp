@@ -1,18 +1,9 @@
 #include "fmain.h"
 
 #include "combinationlist.h"
-#include "groupbar.h"
-#include "numberboard.h"
-#include "sizebar.h"
 #include "splash.h"
-#include "statusfield.h"
-#include "wincombpanel.h"
 
-#include "core/matchstats.h"
-#include "core/numberformat.h"
-#include "core/randomgen.h"
 #include "core/tamraerror.h"
-#include "core/training.h"
 #include "dialogs/dComb.h"
 #include "dialogs/dGuess.h"
 #include "dialogs/dHistory.h"
@@ -31,28 +22,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
-#include <QMenuBar>
-#include <QProgressBar>
-#include <QScreen>
-#include <QSet>
 #include <QSplitter>
-#include <QStatusBar>
 #include <QTimer>
-#include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
 
 namespace {
 
 const QString InitialCaption = QStringLiteral("Tamra Artificial Inteligence - Brevadi Software");
-// A pseudo-random run gives up after this many draws in a row that found nothing new.
-constexpr int MaxConsecutiveRepeats = 20000;
 
 } // namespace
 
@@ -212,234 +192,6 @@ void TMainForm::createActions()
     addAction(m_stopAction);
 }
 
-void TMainForm::createWidgets()
-{
-    auto* central = new QWidget(this);
-    auto* centralLayout = new QHBoxLayout(central);
-    centralLayout->setContentsMargins(0, 0, 0, 0);
-    centralLayout->setSpacing(0);
-
-    RzGroupBar1 = new TGroupBar(central);
-    RzGroupBar1->setObjectName("RzGroupBar1");
-    RzGroupBar1->setFixedWidth(185);
-    RzGroupBar1->addGroup("RzGroup1", "Tamra System", {AddSystem, EditSystem, DeleteSystem});
-    RzGroupBar1->addGroup("RzGroup2", "Combinations", {ResDelete, ResSave, ResClear});
-    RzGroupBar1->addGroup("RzGroup3", "Add to Combinations",
-                          {ResCalculate, AddMostProbable, AddLastProbable, AddManual});
-    RzGroupBar1->addGroup("RzGroup4", "Neural Network",
-                          {CalculateNetwork, NuralNetSettings, ShowProbabilities, HistImport});
-    RzGroupBar1->addGroup("RzGroup5", "Play Game", {EnterWin, NextRound});
-    centralLayout->addWidget(RzGroupBar1);
-
-    auto* Panel1 = new QWidget(central);
-    Panel1->setObjectName("Panel1");
-    TamraStyle::SetMoneyGreenBackground(Panel1);
-    auto* panel1Layout = new QHBoxLayout(Panel1);
-    panel1Layout->setContentsMargins(0, 0, 0, 0);
-    centralLayout->addWidget(Panel1, 1);
-
-    JvSplitter1 = new QSplitter(Qt::Horizontal, Panel1);
-    JvSplitter1->setObjectName("JvSplitter1");
-    JvSplitter1->setHandleWidth(3);
-    JvSplitter1->setChildrenCollapsible(false);
-    panel1Layout->addWidget(JvSplitter1);
-
-    Panel3 = new QWidget(JvSplitter1);
-    Panel3->setObjectName("Panel3");
-    auto* panel3Layout = new QVBoxLayout(Panel3);
-    panel3Layout->setContentsMargins(0, 0, 0, 0);
-    panel3Layout->setSpacing(0);
-
-    auto* strip = new QFrame(Panel3);
-    WinComb = strip;
-    strip->setObjectName("WinComb");
-    strip->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    strip->setFixedHeight(22);
-    strip->setAutoFillBackground(true);
-    QPalette white = strip->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    strip->setPalette(white);
-    strip->setFont(TamraStyle::PixelFont("Verdana", 11, true));
-    strip->setAccessibleName("Winning combination");
-    auto* stripLayout = new QHBoxLayout(strip);
-    stripLayout->setContentsMargins(1, 1, 1, 1);
-    stripLayout->setSpacing(0);
-    WinCombPanel = new TWinCombPanel(strip);
-    WinCombPanel->setObjectName("WinCombPanel");
-    WinCombPanel->setFixedSize(1, 18);
-    connect(WinCombPanel, &TWinCombPanel::doubleClicked, this, &TMainForm::WinCombDblClick);
-    stripLayout->addWidget(WinCombPanel);
-    LastProb = new QLabel(strip);
-    LastProb->setObjectName("LastProb");
-    LastProb->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LastProb->setFont(TamraStyle::PixelFont("Verdana", 9));
-    QPalette grey = LastProb->palette();
-    grey.setColor(QPalette::WindowText, TamraStyle::Grey);
-    LastProb->setPalette(grey);
-    LastProb->setAccessibleName("Last round ranks");
-    stripLayout->addWidget(LastProb, 1);
-    strip->installEventFilter(this);
-    panel3Layout->addWidget(strip);
-
-    m_bottomSplitter = new TSizeBarSplitter(Panel3);
-    m_bottomSplitter->setObjectName("RzSizePanel1Bar");
-    ListBox1 = new TCombinationList(m_bottomSplitter);
-    ListBox1->setListModel(m_state.list());
-    ListBox1->setObjectName("ListBox1");
-    ListBox1->setAccessibleName("Combinations");
-    ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ListBox1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu2->popup(ListBox1->viewport()->mapToGlobal(pos)); });
-
-    RzSizePanel1 = new QWidget(m_bottomSplitter);
-    RzSizePanel1->setObjectName("RzSizePanel1");
-    auto* sizePanelLayout = new QVBoxLayout(RzSizePanel1);
-    sizePanelLayout->setContentsMargins(0, 0, 0, 0);
-    sizePanelLayout->setSpacing(0);
-    msgs = new QListWidget(RzSizePanel1);
-    msgs->setObjectName("msgs");
-    msgs->setAccessibleName("Messages");
-    msgs->setFrameShape(QFrame::NoFrame);
-    msgs->setFont(TamraStyle::PixelFont("Verdana", 9));
-    msgs->setUniformItemSizes(true);
-    QPalette green = msgs->palette();
-    green.setColor(QPalette::Base, TamraStyle::MoneyGreen);
-    msgs->setPalette(green);
-    msgs->setStyleSheet("QListWidget::item { height: 12px; }");
-    // Training lines must stay readable in a narrow panel: they scroll instead of being cut short.
-    msgs->setTextElideMode(Qt::ElideNone);
-    msgs->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    sizePanelLayout->addWidget(msgs, 1);
-    Label1 = new QLabel(RzSizePanel1);
-    Label1->setObjectName("Label1");
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignBottom | Qt::AlignLeft);
-    Label1->setFont(TamraStyle::PixelFont("Verdana", 9));
-    Label1->hide(); // nothing writes to it
-    sizePanelLayout->addWidget(Label1);
-    m_bottomSplitter->setStretchFactor(0, 1);
-    m_bottomSplitter->setStretchFactor(1, 0);
-    m_bottomSplitter->setSizes({400, 155});
-    // The bar hides the messages, never the list.
-    m_bottomSplitter->setCollapsible(0, false);
-    ListBox1->setMinimumHeight(48);
-    panel3Layout->addWidget(m_bottomSplitter, 1);
-
-    panelRight = new QWidget(JvSplitter1);
-    panelRight->setObjectName("panelRight");
-    TamraStyle::SetMoneyGreenBackground(panelRight);
-    auto* rightLayout = new QVBoxLayout(panelRight);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    PaintBox1 = new TNumberBoard(panelRight);
-    PaintBox1->setObjectName("PaintBox1");
-    rightLayout->addWidget(PaintBox1);
-    JvSplitter1->setStretchFactor(0, 1);
-    JvSplitter1->setStretchFactor(1, 0);
-    setCentralWidget(central);
-
-    auto* RzStatusBar1 = new QStatusBar(this);
-    RzStatusBar1->setObjectName("RzStatusBar1");
-    RzStatusBar1->setSizeGripEnabled(false);
-    RzStatusBar1->setFixedHeight(19);
-    RzFieldStatus1 = new TStatusField("RzFieldStatus1", "Epochs", 84, false, RzStatusBar1);
-    RzFieldStatus2 = new TStatusField("RzFieldStatus2", "History", 84, false, RzStatusBar1);
-    RzFieldStatus3 = new TStatusField("RzFieldStatus3", "Result list", 99, false, RzStatusBar1);
-    ErrorStatus = new TStatusField("ErrorStatus", "Error", 83, true, RzStatusBar1);
-    WinStatus = new TStatusField("WinStatus", "Win", 60, false, RzStatusBar1);
-    RzStatusBar1->addWidget(RzFieldStatus1);
-    RzStatusBar1->addWidget(RzFieldStatus2);
-    RzStatusBar1->addWidget(RzFieldStatus3);
-    RzStatusBar1->addWidget(ErrorStatus);
-    RzStatusBar1->addWidget(WinStatus, 1);
-    ProgressBar1 = new QProgressBar(RzStatusBar1);
-    ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setFixedWidth(185);
-    ProgressBar1->setTextVisible(true);
-    ProgressBar1->setAccessibleName("Progress");
-    ProgressBar1->setStyleSheet(
-        "QProgressBar { border: 1px solid grey; text-align: center;"
-        " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 black, stop:1 white); }"
-        "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
-        " stop:0 rgb(128,128,128), stop:1 rgb(192,220,192)); }");
-    ProgressBar1->hide();
-    m_stopButton = new QToolButton(RzStatusBar1);
-    m_stopButton->setObjectName("StopButton");
-    m_stopButton->setDefaultAction(m_stopAction);
-    m_stopButton->setAutoRaise(true);
-    m_stopButton->hide();
-    RzStatusBar1->addPermanentWidget(m_stopButton);
-    RzStatusBar1->addPermanentWidget(ProgressBar1);
-    setStatusBar(RzStatusBar1);
-
-    UpdateCounters();
-    ErrorStatus->setCaption("N/A");
-    WinStatus->setCaption("empty");
-}
-
-void TMainForm::createMenus()
-{
-    auto* MainMenu1 = menuBar();
-    MainMenu1->setObjectName("MainMenu1");
-
-    QMenu* system = MainMenu1->addMenu("System");
-    system->setObjectName("MenuSystem");
-    system->addAction(AddSystem);
-    system->addAction(EditSystem);
-    system->addAction(DeleteSystem);
-    system->addSeparator();
-    System1 = system->addMenu("Change system");
-    System1->setObjectName("System1");
-    m_systemGroup = new QActionGroup(this);
-    m_systemGroup->setExclusive(true);
-
-    QMenu* rounds = MainMenu1->addMenu("Rounds (Draws)");
-    rounds->setObjectName("MenuRounds");
-    rounds->addAction(NextRound);
-    rounds->addSeparator();
-    rounds->addAction(HistImport);
-
-    QMenu* network = MainMenu1->addMenu("Network");
-    network->setObjectName("MenuNetwork");
-    network->addAction(CalculateNetwork);
-    network->addAction(NuralNetSettings);
-    network->addAction(ShowProbabilities);
-
-    QMenu* combinations = MainMenu1->addMenu("Combinations");
-    combinations->setObjectName("MenuCombinations");
-    QMenu* add = combinations->addMenu("Add");
-    add->setObjectName("MenuAdd");
-    add->addAction(ResCalculate);
-    add->addAction(AddMostProbable);
-    add->addAction(AddLastProbable);
-    combinations->addAction(EnterWin);
-    combinations->addSeparator();
-    combinations->addAction(ResClear);
-    combinations->addAction(ResDelete);
-    combinations->addAction(ResSave);
-
-    QMenu* help = MainMenu1->addMenu("Help");
-    help->setObjectName("MenuHelp");
-    help->addAction(m_about);
-    help->addAction(HelpLocal);
-    help->addAction(HelpOnLine);
-    help->addSeparator();
-    help->addAction(m_makerSite);
-
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName("PopupMenu2");
-    PopupMenu2->addAction(ResDelete);
-    PopupMenu2->addAction(ResClear);
-    PopupMenu2->addAction(ResSave);
-    PopupMenu2->addSeparator();
-    PopupMenu2->addAction(AddManual);
-    PopupMenu2->addAction(ResCalculate);
-    PopupMenu2->addAction(AddMostProbable);
-    PopupMenu2->addAction(AddLastProbable);
-    connect(PopupMenu2, &QMenu::aboutToShow, this, &TMainForm::UpdateActions);
-    for (QMenu* menu : {system, rounds, network, combinations, add, help})
-        connect(menu, &QMenu::aboutToShow, this, &TMainForm::UpdateActions);
-}
-
 // Every view follows the working state from here; commands only change the state.
 void TMainForm::connectViews()
 {
@@ -584,16 +336,8 @@ void TMainForm::LoadSystem(const QString& name)
     addStartupMessage("load system " + name);
     Label1->clear();
     m_state.loadSystem(name);
-    const TSystemSettings& settings = m_state.settings();
-    setWindowTitle("Tamra Combinations <" + name + ">");
-    resize(std::max(settings.FormWidth, minimumWidth()), height());
-    // The splitter takes the width the new window width leaves it now, not at the next layout, so that
-    // the board gets exactly its stored width.
-    const int total = width() - RzGroupBar1->width();
-    const int right = std::clamp(settings.PanelRightWidth, 0, std::max(0, total - 50));
-    JvSplitter1->resize(total, JvSplitter1->height());
-    JvSplitter1->setSizes({std::max(0, total - right - JvSplitter1->handleWidth()), right});
-    NN->applySettings(settings.Network);
+    showLoadedSystem();
+    NN->applySettings(m_state.settings().Network);
 
     if (m_state.history().isEmpty()) {
         // A failed save of the editor is reported; the load still completes, so that the window never
@@ -606,22 +350,12 @@ void TMainForm::LoadSystem(const QString& name)
     }
 
     m_state.resumeRound();
-    WinCombPanel->setFixedWidth(std::max(1, settings.Guess * 18 + 1));
-    ListBox1->viewport()->update();
-    checkSystemItem(name);
     rebuildNumberTiles();
+    checkSystemItem(name);
 
     if (m_state.weights().TotalWeight == 0 && !m_state.history().isEmpty() &&
         TPrompter::instance().confirmOkCancel(this, "Recalculate network"))
         ExecuteAction(CalculateNetwork);
-}
-
-void TMainForm::rebuildNumberTiles()
-{
-    ImageList1.clear();
-    for (int n = 1; n <= m_state.settings().Pool; ++n)
-        ImageList1.append(MakeNumberTile(n, TamraStyle::Yellow));
-    WinCombPanel->setTiles(ImageList1);
 }
 
 void TMainForm::SaveSettings()
@@ -725,135 +459,6 @@ void TMainForm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-bool TMainForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == WinComb && event->type() == QEvent::MouseButtonDblClick) {
-        WinCombDblClick();
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void TMainForm::centreOnScreen(bool horizontallyOnly)
-{
-    const QScreen* display = screen();
-    if (!display)
-        return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(display->availableGeometry().center());
-    move(frame.left(), horizontallyOnly ? y() : frame.top());
-}
-
-void TMainForm::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    if (!m_shownOnce) {
-        m_shownOnce = true;
-        centreOnScreen(false);
-    }
-}
-
-void TMainForm::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-    ListBox1->viewport()->update();
-    repaintBoard();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Views of the working state
-
-QStringList TMainForm::Messages() const
-{
-    QStringList lines;
-    for (int i = 0; i < msgs->count(); ++i)
-        lines << msgs->item(i)->text();
-    return lines;
-}
-
-void TMainForm::AddMessage(const QString& text)
-{
-    msgs->addItem(text);
-    msgs->setCurrentRow(msgs->count() - 1);
-    msgs->scrollToBottom();
-}
-
-void TMainForm::addStartupMessage(const QString& text)
-{
-    // Start-up and loading lines are not selected, but the newest stays in view.
-    msgs->addItem(text);
-    msgs->scrollToBottom();
-}
-
-void TMainForm::UpdateCounters()
-{
-    RzFieldStatus1->setCaption(QString::number(m_state.settings().Network.EpochCount));
-    RzFieldStatus2->setCaption(QString::number(m_state.history().size()));
-    RzFieldStatus3->setCaption(QString::number(m_state.combinations().size()));
-}
-
-void TMainForm::RefreshStats()
-{
-    WinStatus->setCaption(MatchStatsLine(m_state.combinations(), m_state.winning(), m_state.settings().OrUp));
-}
-
-void TMainForm::RefreshErrorStatus()
-{
-    const TSystemSettings& settings = m_state.settings();
-    ErrorStatus->setCaption(ErrorStatusText(m_state.lastProb(), settings.Guess, settings.Pool));
-}
-
-void TMainForm::showWinning()
-{
-    WinComb->setAccessibleDescription(m_state.winning());
-    WinCombPanel->setWinning(m_state.winning());
-    LastProb->setText(m_state.lastProb());
-    LastProb->setAccessibleDescription(m_state.lastProb());
-}
-
-void TMainForm::repaintBoard()
-{
-    const int selected = ListBox1->selectedIndex();
-    const QStringList& list = m_state.combinations();
-    const QString selection = selected >= 0 && selected < list.size() ? list.at(selected) : QString();
-    const TSystemSettings& settings = m_state.settings();
-    PaintBox1->setBoard(settings.Pool, settings.TableCols, m_state.winning(), selection);
-}
-
-void TMainForm::ListBox1Click()
-{
-    repaintBoard();
-}
-
-void TMainForm::showProgress(int total)
-{
-    ProgressBar1->setRange(0, std::max(1, total));
-    ProgressBar1->setValue(0);
-    ProgressBar1->setFormat("0%");
-    WinStatus->hide();
-    ProgressBar1->show();
-    m_stopButton->show();
-    UpdateActions();
-}
-
-void TMainForm::setProgress(int completed)
-{
-    if (ProgressBar1->value() == completed)
-        return;
-    ProgressBar1->setValue(completed);
-    const int total = std::max(1, ProgressBar1->maximum());
-    ProgressBar1->setFormat(QString("%1%").arg(RoundHalfEven(100.0L * completed / total)));
-}
-
-void TMainForm::hideProgress()
-{
-    ProgressBar1->hide();
-    m_stopButton->hide();
-    WinStatus->show();
-    UpdateActions();
-    closeIfRequested();
-}
-
 void TMainForm::StopLongOperation()
 {
     m_busy.requestStop();
@@ -895,41 +500,24 @@ void TMainForm::ResCalculateExecute()
     m_state.setRandomPresets({dialog.preset(1), dialog.preset(2), dialog.preset(3)});
     const int wanted = dialog.chosenCount();
 
-    // Always draw by the current prediction.
-    m_state.rebuildWeights();
-    const TWeightTable& weights = m_state.weights();
-    if (wanted > 0 && PositiveWeightCount(weights.Weight, settings.Pool) < settings.Guess) {
+    if (wanted > 0 && !m_state.canDrawPseudoRandom()) {
         AddMessage("no pseudo-random combinations: too few numbers have a probability above zero");
         TPrompter::instance().message(this, "Too few numbers have a probability above zero to draw a "
                                             "combination. Please, recalculate network!");
         return;
     }
-
     QStringList batch;
     {
         LongRun run(*this, wanted);
         // The closed dialog leaves the screen before the work starts.
         QCoreApplication::processEvents();
-        QSet<QString> seen;
-        int repeats = 0;
-        while (batch.size() < wanted && !run.stopRequested() && repeats < MaxConsecutiveRepeats) {
-            run.step(int(batch.size()));
-            const QString combination =
-                DrawWeightedCombination(m_state.random(), weights.Weight, settings.Pool, settings.Guess);
-            if (seen.contains(combination)) {
-                ++repeats;
-                continue;
-            }
-            repeats = 0;
-            seen.insert(combination);
-            batch.append(combination);
-        }
+        batch = m_state.drawPseudoRandom(wanted, [&run](int found) {
+            if (run.stopRequested())
+                return false;
+            run.step(found);
+            return true;
+        });
     }
-    std::sort(batch.begin(), batch.end());
-    if (batch.size() < wanted)
-        AddMessage(
-            QString("found %1 of %2 requested pseudo-random combinations").arg(batch.size()).arg(wanted));
-    AddMessage(QString("added %1 pseudo-random combinations").arg(batch.size()));
     m_state.appendCombinations(batch);
 }
 

@@ -122,6 +122,8 @@ private:
     int runDialog(QDialog& dialog);
     void addSystemItem(const QString& name, bool checked);
     void checkSystemItem(const QString& name);
+    void showLoadedSystem();
+    // The tiles of the strip and its width for the system's size.
     void rebuildNumberTiles();
     void centreOnScreen(bool horizontallyOnly);
     void addStartupMessage(const QString& text);
