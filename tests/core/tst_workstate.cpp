@@ -1,0 +1,195 @@
+#include "common/files.h"
+#include "core/workstate.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+using TOperation = std::function<void(TWorkState&)>;
+
+// A 6-of-49 system with two draws, a stored prediction that ranks 1..10 first, and a list of two
+// entries in its file; or a 6-of-7 system, whose seven combinations a pseudo-random run can exhaust.
+QByteArray SystemFile()
+{
+    QByteArray text = "[A]\r\nGuess=6\r\nPool=49\r\nOrUp=3\r\nhistory=2\r\n";
+    for (int n = 1; n <= 49; ++n)
+        text += "p " + QByteArray::number(n) + "=" + (n <= 10 ? "0.9" : "0.05") + "\r\n";
+    text += "[A-Hist]\r\n2=01,03,07,11,14,25\r\n1=02,04,06,08,10,12\r\n";
+    text += "[Small]\r\nGuess=6\r\nPool=7\r\n";
+    for (int n = 1; n <= 7; ++n)
+        text += "p " + QByteArray::number(n) + "=0.5\r\n";
+    return text;
+}
+
+} // namespace
+
+// The working state without a window: which change each operation announces, and the unsaved flag
+// the way each operation of a round leaves it.
+class TestWorkState : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<TWorkState> m_state;
+    QStringList m_signals;
+
+    void record(const char* name) { m_signals << QString::fromLatin1(name); }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_folder->isValid());
+        const QString folder = m_folder->path() + "/";
+        WriteBytes(folder + "tamra.conf", SystemFile());
+        WriteBytes(folder + "A.comb", "01,02,03,04,05,06\r\n07,08,09,10,11,12\r\n");
+        m_state = std::make_unique<TWorkState>();
+        m_state->startWorkspace(folder);
+        m_state->loadSystem("A");
+        m_state->resumeRound();
+        m_signals.clear();
+        connect(m_state.get(), &TWorkState::listChanged, this, [this] { record("list"); });
+        connect(m_state.get(), &TWorkState::historyChanged, this, [this] { record("history"); });
+        connect(m_state.get(), &TWorkState::predictionChanged, this, [this] { record("prediction"); });
+        connect(m_state.get(), &TWorkState::winningChanged, this, [this] { record("winning"); });
+        connect(m_state.get(), &TWorkState::settingsChanged, this, [this] { record("settings"); });
+    }
+    void cleanup()
+    {
+        m_state.reset();
+        m_folder.reset();
+    }
+
+    void loadingReadsTheRoundAsItWasLeft()
+    {
+        QCOMPARE(m_state->settings().Name, QString("A"));
+        QCOMPARE(m_state->history().size(), 2);
+        QCOMPARE(m_state->combinations().size(), 2);
+        // No stored winning numbers: the newest draw stands in.
+        QCOMPARE(m_state->winning(), QString("01,03,07,11,14,25"));
+        QCOMPARE(m_state->probabilities().first().Probability, 0.9);
+        QVERIFY(m_state->weights().TotalWeight > 0);
+        QVERIFY(!m_state->unsaved());
+        QCOMPARE(m_state->matchStatsLine().isEmpty(), false);
+
+        m_state->loadSystem("A");
+        QCOMPARE(m_signals, (QStringList{"settings", "prediction", "history", "list"}));
+    }
+
+    void eachOperationAnnouncesItsChange_data()
+    {
+        QTest::addColumn<TOperation>("operation");
+        QTest::addColumn<QStringList>("announced");
+        QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<int>("entries");
+
+        const auto row = [](const char* name, TOperation operation, QStringList announced, bool unsaved,
+                            int entries) {
+            QTest::newRow(name) << operation << announced << unsaved << entries;
+        };
+        row(
+            "clearing the list", [](TWorkState& s) { s.clearList(); }, {"list"}, true, 0);
+        row(
+            "deleting an entry", [](TWorkState& s) { s.deleteCombination(1); }, {"list"}, true, 1);
+        row(
+            "deleting no entry changes nothing", [](TWorkState& s) { s.deleteCombination(2); }, {}, false, 2);
+        row(
+            "saving the list marks it saved", [](TWorkState& s) { s.saveList(); }, {}, false, 2);
+        row(
+            "a manual combination in its canonical form",
+            [](TWorkState& s) { QVERIFY(s.addManualCombination("49,2,17,5,33,21")); }, {"list"}, true, 3);
+        row(
+            "a refused manual combination leaves list and flag",
+            [](TWorkState& s) { QVERIFY(!s.addManualCombination("01,02,03")); }, {}, false, 2);
+        row(
+            "the most probable combination", [](TWorkState& s) { QVERIFY(s.addMostProbable()); }, {"list"},
+            true, 3);
+        row(
+            "a refused last-time combination still counts as a change",
+            [](TWorkState& s) { QVERIFY(!s.addLastProbable()); }, {"list"}, true, 2);
+        row(
+            "winning numbers", [](TWorkState& s) { s.setWinning("01,02,03,04,05,06"); }, {"winning"}, false,
+            2);
+        row(
+            "the ranks of valid winning numbers", [](TWorkState& s) { QVERIFY(s.refreshLastProb()); },
+            {"winning"}, true, 2);
+        row(
+            "closing the round keeps the list's file and flag",
+            [](TWorkState& s) { s.closeRound("05,06,07,08,09,10"); }, {"winning", "history", "list"}, false,
+            0);
+        row(
+            "network settings", [](TWorkState& s) { s.setNetworkSettings({}); }, {"settings"}, false, 2);
+        row(
+            "a new prediction", [](TWorkState& s) { s.setPrediction(QList<float>(49, 0.5f)); },
+            {"prediction"}, false, 2);
+        row(
+            "an edited history", [](TWorkState& s) { s.setHistory({"01,02,03,04,05,06"}); }, {"history"},
+            false, 2);
+    }
+    void eachOperationAnnouncesItsChange()
+    {
+        QFETCH(TOperation, operation);
+        QFETCH(QStringList, announced);
+        QFETCH(bool, unsaved);
+        QFETCH(int, entries);
+        operation(*m_state);
+        QCOMPARE(m_signals, announced);
+        QCOMPARE(m_state->unsaved(), unsaved);
+        QCOMPARE(m_state->combinations().size(), entries);
+    }
+
+    void closingTheRoundMakesTheDrawTheNewestAndWritesIt()
+    {
+        m_state->closeRound("05,06,07,08,09,10");
+        QCOMPARE(m_state->history().first(), QString("05,06,07,08,09,10"));
+        QCOMPARE(m_state->winning(), QString("05,06,07,08,09,10"));
+        TWorkState reloaded;
+        reloaded.startWorkspace(m_state->dataFolder());
+        reloaded.loadSystem("A");
+        QCOMPARE(reloaded.history(), m_state->history());
+        // The list's file still holds the round's entries.
+        QCOMPARE(reloaded.combinations().size(), 2);
+    }
+
+    void pseudoRandomDrawsStopWhenAsked()
+    {
+        QStringList messages;
+        connect(m_state.get(), &TWorkState::messageAdded, this,
+                [&](const QString& line) { messages << line; });
+        QVERIFY(m_state->canDrawPseudoRandom());
+        int asked = 0;
+        const QStringList batch = m_state->drawPseudoRandom(50, [&](int found) {
+            ++asked;
+            return found < 5;
+        });
+        QCOMPARE(batch.size(), 5);
+        QVERIFY(std::is_sorted(batch.begin(), batch.end()));
+        QCOMPARE(asked, 6);
+        QCOMPARE(messages, (QStringList{"found 5 of 50 requested pseudo-random combinations",
+                                        "added 5 pseudo-random combinations"}));
+        // Drawing alone leaves the list to the caller.
+        QCOMPARE(m_state->combinations().size(), 2);
+    }
+
+    void pseudoRandomDrawsEndWhenNothingNewIsLeft()
+    {
+        m_state->loadSystem("Small");
+        m_state->resumeRound();
+        const QStringList batch = m_state->drawPseudoRandom(10, [](int) { return true; });
+        // Six of seven numbers: seven combinations exist.
+        QCOMPARE(batch.size(), 7);
+        QCOMPARE(QSet<QString>(batch.begin(), batch.end()).size(), 7);
+    }
+
+    void noPseudoRandomDrawFromAPredictionOfZeros()
+    {
+        m_state->setPrediction(QList<float>(49, 0.0f));
+        QVERIFY(!m_state->canDrawPseudoRandom());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWorkState)
+#include "tst_workstate.moc"
