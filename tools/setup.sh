@@ -9,7 +9,7 @@ TAMRA_PACKAGES=(
     libfann-dev libcanberra-dev
     fonts-dejavu-core
 )
-TAMRA_TEST_PACKAGES=(xvfb xauth libbenchmark-dev clang-14 libclang-rt-14-dev python3-pyatspi at-spi2-core dbus imagemagick
+TAMRA_TEST_PACKAGES=(xvfb xauth libbenchmark-dev clang-14 clang-format-14 libclang-rt-14-dev python3-pyatspi at-spi2-core dbus imagemagick
     desktop-file-utils appstream poppler-utils)
 
 tamra_missing_packages() {

@@ -3,6 +3,5 @@
 // One line a command; each lives in a unit of its own.
 QList<CliCommand> CliCommands()
 {
-    return {
-    };
+    return {};
 }

@@ -24,8 +24,11 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tamra-cli"));
     const TProgramVersion version = ReadProgramVersion();
-    QCoreApplication::setApplicationVersion(
-        QStringLiteral("%1.%2.%3.%4").arg(version.Major).arg(version.Minor).arg(version.Release).arg(version.Build));
+    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
+                                                .arg(version.Major)
+                                                .arg(version.Minor)
+                                                .arg(version.Release)
+                                                .arg(version.Build));
 
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -44,8 +47,8 @@ int main(int argc, char* argv[])
     }
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Tamra Combinations on the command line: the same systems and data folder as the window."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Tamra Combinations on the command line: the same systems and data folder as the window."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("The command to run."));
@@ -61,9 +64,10 @@ int main(int argc, char* argv[])
         out << parser.helpText() << CommandList();
         return CliDone;
     }
-    const QString message = parser.positionalArguments().isEmpty()
-                                ? QStringLiteral("No command given.")
-                                : QStringLiteral("Unknown command \"%1\".").arg(parser.positionalArguments().first());
+    const QString message =
+        parser.positionalArguments().isEmpty()
+            ? QStringLiteral("No command given.")
+            : QStringLiteral("Unknown command \"%1\".").arg(parser.positionalArguments().first());
     err << message << "\n\n" << parser.helpText() << CommandList();
     return CliBadArguments;
 }

@@ -34,7 +34,7 @@ public:
     TTrainingRun(const QStringList& history, int guess, int pool, int middleLayers, int epochCount,
                  MessageSink addMessage);
 
-    // Steps 1 to 5: the layer list, the build, "network training started".
+    // The layer list, the build, "network training started".
     void start(TTrainableNetwork& network);
     // One epoch (its steps, the error divided by the history length, the improvement line).
     void runEpoch(TTrainableNetwork& network);
@@ -66,5 +66,5 @@ private:
     int m_epoch = 0;
 };
 
-// Steps 10 and 11: the record at position i - 1 gets Number i and output i - 1, then the sort.
+// The record at position i - 1 gets Number i and output i - 1, then the list is sorted.
 void RefillProbabilities(TProbabilityList& list, const QList<float>& outputs);

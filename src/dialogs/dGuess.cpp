@@ -1,8 +1,8 @@
 #include "dGuess.h"
 
 #include "core/numberformat.h"
-#include "widgets/uistyle.h"
 #include "platform/prompter.h"
+#include "widgets/uistyle.h"
 
 #include <QIcon>
 #include <QPixmap>

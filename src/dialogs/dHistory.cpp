@@ -3,8 +3,8 @@
 #include "core/combinationtext.h"
 #include "core/numberformat.h"
 #include "core/tamraerror.h"
-#include "widgets/uistyle.h"
 #include "platform/prompter.h"
+#include "widgets/uistyle.h"
 
 #include <QListView>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "dialogs/combaccessible.h"
-#include "widgets/uistyle.h"
 #include "main/fmain.h"
 #include "platform/singleinstance.h"
+#include "widgets/uistyle.h"
 
 #include <QApplication>
 #include <QIcon>

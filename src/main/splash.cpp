@@ -1,7 +1,7 @@
 #include "splash.h"
 
-#include "widgets/uistyle.h"
 #include "platform/version.h"
+#include "widgets/uistyle.h"
 
 #include <QAction>
 #include <QApplication>

@@ -73,7 +73,7 @@ void TestCombinationFile::filePath_data()
     QTest::newRow("control characters") << "a\tb\nc\x1f"
                                         << "/data/Tamra/a%09b%0Ac%1F.comb";
     QTest::newRow("outer blanks go, as the section's do") << " Lotto 6-49 "
-                                                           << "/data/Tamra/Lotto 6-49.comb";
+                                                          << "/data/Tamra/Lotto 6-49.comb";
     QTest::newRow("dot dot within blanks") << " .. "
                                            << "/data/Tamra/%2E%2E.comb";
 }

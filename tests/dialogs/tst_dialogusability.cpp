@@ -6,8 +6,8 @@
 #include "dialogs/dNetSett.h"
 #include "dialogs/dNew.h"
 #include "dialogs/dRandom.h"
-#include "widgets/uistyle.h"
 #include "main/splash.h"
+#include "widgets/uistyle.h"
 
 #include <QAccessible>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "common/pixels.h"
-#include "widgets/uistyle.h"
 #include "main/combinationlist.h"
+#include "widgets/uistyle.h"
 
 #include <QPainter>
 #include <QSignalSpy>
