@@ -1,4 +1,4 @@
-#include "common/scriptedprompter.h"
+#include "common/windowfixture.h"
 #include "core/inifile.h"
 #include "dialogs/dHistory.h"
 #include "dialogs/dNew.h"
@@ -22,44 +22,19 @@ class TestMainForm : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<TScriptedPrompter> m_prompter;
-    QStringList m_dialogsRun;
-    // Handles the dialogs that the window runs; unlisted dialogs are cancelled.
-    std::function<int(QDialog&)> m_onDialog;
+    std::unique_ptr<TWindowFixture> m_fixture;
 
-    QString dataFolder() const { return m_home->path() + "/Tamra/"; }
-    QString configPath() const { return dataFolder() + "tamra.conf"; }
-
-    void writeFile(const QString& path, const QByteArray& bytes)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    QByteArray readFile(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QString dataFolder() const { return m_fixture->dataFolder(); }
+    QString configPath() const { return m_fixture->configPath(); }
+    QByteArray readFile(const QString& path) { return ReadBytes(path); }
+    // The configuration as an older installation wrote it: CR LF line ends.
     void writeConfig(const QByteArray& text)
     {
         QByteArray crlf = text;
         crlf.replace("\n", "\r\n");
-        writeFile(configPath(), crlf);
+        m_fixture->writeDataFile("tamra.conf", crlf);
     }
-
-    std::unique_ptr<TMainForm> startWindow()
-    {
-        auto window = std::make_unique<TMainForm>();
-        window->setDialogRunner([this](QDialog& dialog) {
-            m_dialogsRun << dialog.metaObject()->className();
-            return m_onDialog ? m_onDialog(dialog) : int(QDialog::Rejected);
-        });
-        window->FormCreate();
-        return window;
-    }
+    std::unique_ptr<TMainForm> startWindow() { return m_fixture->startWindow(); }
     QAction* systemItem(TMainForm& window, const QString& name)
     {
         for (QAction* item : window.findChild<QMenu*>("System1")->actions())
@@ -74,7 +49,10 @@ private:
             names << item->text() + (item->isChecked() ? "*" : "");
         return names;
     }
-    QAction* action(TMainForm& window, const char* name) { return window.findChild<QAction*>(name); }
+    static QAction* action(TMainForm& window, const char* name)
+    {
+        return TWindowFixture::action(window, name);
+    }
 
     static QByteArray SixOfFortyNine(const QByteArray& name)
     {
@@ -89,25 +67,17 @@ private:
 private slots:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        qputenv("XDG_DATA_HOME", m_home->path().toLocal8Bit());
-        m_prompter = std::make_unique<TScriptedPrompter>();
-        m_dialogsRun.clear();
-        m_onDialog = nullptr;
+        m_fixture = std::make_unique<TWindowFixture>();
+        QVERIFY(m_fixture->valid());
     }
-    void cleanup()
-    {
-        m_prompter.reset();
-        m_home.reset();
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void firstStartAsksForASystemAndWritesNothingWhenCancelled()
     {
         auto window = startWindow();
         QCOMPARE(window->Messages().value(0), QString("system starting ..."));
         QCOMPARE(window->Messages().last(), QString("system started"));
-        QCOMPARE(m_dialogsRun, QStringList{"TdlgNewSystem"});
+        QCOMPARE(m_fixture->dialogsRun, QStringList{"TdlgNewSystem"});
         QVERIFY(window->Settings().Name.isEmpty());
         QCOMPARE(window->windowTitle(), QString("Tamra Artificial Inteligence - Brevadi Software"));
         QVERIFY(QFileInfo(dataFolder()).isDir());
@@ -125,7 +95,7 @@ private slots:
         QCOMPARE(window->History(), (QStringList{"01,02,03,04,05,06", "07,08,09,10,11,12"}));
         QCOMPARE(window->WinCombText(), QString("01,02,03,04,05,06"));
         // All probabilities 0 with a history: the offer to train.
-        QCOMPARE(m_prompter->questions, QStringList{"Recalculate network"});
+        QCOMPARE(m_fixture->prompter.questions, QStringList{"Recalculate network"});
     }
 
     void switchingSavesTheSystemLeftBeforeLoadingTheOther()
@@ -144,13 +114,13 @@ private slots:
 
         // Clicking the current system beeps and changes nothing.
         systemItem(*window, "B")->trigger();
-        QCOMPARE(m_prompter->errorBeeps, 1);
+        QCOMPARE(m_fixture->prompter.errorBeeps, 1);
         QCOMPARE(systemItems(*window), (QStringList{"A", "B*"}));
     }
 
     void aNameWithHistMarkerIsNotListedAfterARestart()
     {
-        m_onDialog = [](QDialog& dialog) {
+        m_fixture->onDialog = [](QDialog& dialog) {
             if (auto* definition = qobject_cast<TdlgNewSystem*>(&dialog)) {
                 definition->findChild<QLineEdit*>("name")->setText("Euro-History");
                 return int(QDialog::Accepted);
@@ -161,27 +131,28 @@ private slots:
             auto window = startWindow();
             QCOMPARE(window->Settings().Name, QString("Euro-History"));
             // The history editor opens at the load and once more after it was cancelled.
-            QCOMPARE(m_dialogsRun, (QStringList{"TdlgNewSystem", "TdlgHistory", "TdlgHistory"}));
+            QCOMPARE(m_fixture->dialogsRun, (QStringList{"TdlgNewSystem", "TdlgHistory", "TdlgHistory"}));
             window->close();
         }
-        m_dialogsRun.clear();
-        m_onDialog = nullptr;
+        m_fixture->dialogsRun.clear();
+        m_fixture->onDialog = nullptr;
         auto window = startWindow();
         QVERIFY(window->Settings().Name.isEmpty());
-        QCOMPARE(m_dialogsRun, QStringList{"TdlgNewSystem"});
+        QCOMPARE(m_fixture->dialogsRun, QStringList{"TdlgNewSystem"});
     }
 
     void deletingTheCurrentSystemLoadsTheLastOneLeft()
     {
         writeConfig(SixOfFortyNine("A") + SixOfFortyNine("B") + SixOfFortyNine("C"));
-        writeFile(dataFolder() + "B.comb", "01,02,03,04,05,06\r\n");
+        m_fixture->writeDataFile("B.comb", "01,02,03,04,05,06\r\n");
         auto window = startWindow();
         QVERIFY(!action(*window, "DeleteSystem")->isEnabled() || systemItems(*window).size() > 1);
         systemItem(*window, "B")->trigger();
-        m_prompter->answers = {true};
-        m_prompter->questions.clear();
+        m_fixture->prompter.answers = {true};
+        m_fixture->prompter.questions.clear();
         action(*window, "DeleteSystem")->trigger();
-        QCOMPARE(m_prompter->questions.value(0), QString("Delete tamra system B and exit application?"));
+        QCOMPARE(m_fixture->prompter.questions.value(0),
+                 QString("Delete tamra system B and exit application?"));
         QCOMPARE(window->Settings().Name, QString("C"));
         QCOMPARE(systemItems(*window), (QStringList{"A", "C*"}));
         const TIniFile ini(configPath());
@@ -268,7 +239,7 @@ private slots:
                         .replace("Last match probability goes=0\n", "")
                         .replace("history=2\n", "history=2\n" + settings));
         auto window = startWindow();
-        QVERIFY(m_prompter->questions.isEmpty()); // a prediction is known: no offer to train
+        QVERIFY(m_fixture->prompter.questions.isEmpty()); // a prediction is known: no offer to train
         window->close();
         const TIniFile written(configPath());
         for (const QByteArray& line : settings.split('\n')) {
@@ -286,7 +257,7 @@ private slots:
             "[A]\nGuess=6\nPool=49\nhistory=2\n[A-Hist]\n2=01,02,03,04,05,06,07\n1=01,02,03,04,05,06\n");
         auto window = startWindow();
         QVERIFY(window->History().isEmpty());
-        QCOMPARE(m_dialogsRun, QStringList{"TdlgHistory"});
+        QCOMPARE(m_fixture->dialogsRun, QStringList{"TdlgHistory"});
         // Memory only: the file keeps the draws.
         QVERIFY(readFile(configPath()).contains("2=01,02,03,04,05,06,07"));
     }
@@ -306,7 +277,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QStringList, entries);
         writeConfig(SixOfFortyNine("A"));
-        writeFile(dataFolder() + "A.comb", file);
+        m_fixture->writeDataFile("A.comb", file);
         auto window = startWindow();
         QCOMPARE(window->Combinations(), entries);
     }
@@ -319,7 +290,7 @@ private slots:
         QVERIFY(QFile::remove(configPath()));
         QVERIFY(QDir().mkpath(configPath()));
         systemItem(*window, "B")->trigger();
-        QCOMPARE(m_prompter->errors, QStringList{"Unable to write to " + configPath()});
+        QCOMPARE(m_fixture->prompter.errors, QStringList{"Unable to write to " + configPath()});
         QCOMPARE(window->Settings().Name, QString("A"));
         QCOMPARE(systemItems(*window), (QStringList{"A*", "B"}));
     }
@@ -334,14 +305,14 @@ private slots:
     {
         QFETCH(bool, yes);
         writeConfig(SixOfFortyNine("A"));
-        writeFile(dataFolder() + "A.comb", "07,08,09,10,11,12\r\n");
+        m_fixture->writeDataFile("A.comb", "07,08,09,10,11,12\r\n");
         auto window = startWindow();
-        m_prompter->questions.clear();
+        m_fixture->prompter.questions.clear();
         window->ExecuteAction(action(*window, "AddMostProbable"));
         QVERIFY(window->Unsaved());
-        m_prompter->answers = {yes};
+        m_fixture->prompter.answers = {yes};
         window->close();
-        QCOMPARE(m_prompter->questions, QStringList{"Save combinations?"});
+        QCOMPARE(m_fixture->prompter.questions, QStringList{"Save combinations?"});
         const QByteArray expected =
             yes ? "07,08,09,10,11,12\r\n" + window->Combinations().last().toLatin1() + "\r\n"
                 : QByteArray("07,08,09,10,11,12\r\n");
@@ -356,8 +327,8 @@ private slots:
         QVERIFY(QDir().mkpath(dataFolder() + "A.comb"));
         window->UpdateActions();
         action(*window, "ResSave")->trigger();
-        QCOMPARE(m_prompter->errors.size(), 1);
-        QVERIFY(m_prompter->errors.first().startsWith("Cannot create file \""));
+        QCOMPARE(m_fixture->prompter.errors.size(), 1);
+        QVERIFY(m_fixture->prompter.errors.first().startsWith("Cannot create file \""));
         QVERIFY(window->Unsaved());
         QCOMPARE(window->Combinations().size(), 1);
     }
@@ -387,17 +358,17 @@ private slots:
         writeConfig(SixOfFortyNine("A") + "[B]\nGuess=6\nPool=49\nDraw=11,12,13,14,15,16\n");
         auto window = startWindow();
         window->show();
-        m_onDialog = [&window](QDialog& dialog) {
+        m_fixture->onDialog = [&window](QDialog& dialog) {
             if (qobject_cast<TdlgHistory*>(&dialog))
                 window->close(); // a termination request while the editor is open
             return int(QDialog::Rejected);
         };
-        m_dialogsRun.clear();
+        m_fixture->dialogsRun.clear();
         systemItem(*window, "B")->trigger();
         QCOMPARE(window->Settings().Name, QString("B"));
         QTRY_VERIFY(!window->isVisible());
         // No second editor was shown to a window that is closing, and B kept its own numbers.
-        QCOMPARE(m_dialogsRun, QStringList{"TdlgHistory"});
+        QCOMPARE(m_fixture->dialogsRun, QStringList{"TdlgHistory"});
         const TIniFile ini(configPath());
         QCOMPARE(ini.readString("B", "Draw", ""), QString("11,12,13,14,15,16"));
     }
@@ -426,7 +397,7 @@ private slots:
     {
         QFETCH(QByteArray, file);
         QFETCH(int, history);
-        writeFile(configPath(), file);
+        m_fixture->writeDataFile("tamra.conf", file);
         auto window = startWindow();
         if (history >= 0)
             QCOMPARE(window->History().size(), history);

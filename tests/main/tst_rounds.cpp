@@ -1,4 +1,4 @@
-#include "common/scriptedprompter.h"
+#include "common/windowfixture.h"
 #include "core/inifile.h"
 #include "dialogs/dComb.h"
 #include "dialogs/dNetSett.h"
@@ -29,12 +29,11 @@ class TestRounds : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<TScriptedPrompter> m_prompter;
+    std::unique_ptr<TWindowFixture> m_fixture;
     QString m_pick; // the numbers the grid picker returns, one per line
     std::function<void(TdlgRandom&)> m_random;
 
-    QString configPath() const { return m_home->path() + "/Tamra/tamra.conf"; }
+    QString configPath() const { return m_fixture->configPath(); }
 
     // A 6-of-49 system with the given draws (newest first) and, optionally, stored probabilities.
     void writeSystem(const QStringList& draws, const QString& extra = {}, bool probabilities = false,
@@ -51,37 +50,37 @@ private:
         text += "[A-Hist]\r\n";
         for (int i = 0; i < draws.size(); ++i)
             text += QString("%1=%2\r\n").arg(draws.size() - i).arg(draws[i]);
-        QDir().mkpath(m_home->path() + "/Tamra");
-        QFile file(configPath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
+        m_fixture->writeDataFile("tamra.conf", text.toUtf8());
     }
 
-    std::unique_ptr<TMainForm> startWindow()
+    std::unique_ptr<TMainForm> startWindow() { return m_fixture->startWindow(); }
+    // The dialogs of a round: the picker returns m_pick, the network settings come back with 150
+    // epochs and a learning rate of 0.35, the pseudo-random dialog does what m_random does.
+    int runDialog(QDialog& dialog)
     {
-        auto window = std::make_unique<TMainForm>();
-        window->setDialogRunner([this](QDialog& dialog) {
-            if (auto* picker = qobject_cast<TdlgComb*>(&dialog)) {
-                picker->grid()->setSelection(m_pick.split('\n'));
-                return int(QDialog::Accepted);
-            }
-            if (auto* settings = qobject_cast<TdlgNeuralNet*>(&dialog)) {
-                settings->findChild<QSpinBox*>("edEpochCount")->setValue(150);
-                settings->findChild<QSlider*>("tbTeachRate")->setValue(35);
-                return int(QDialog::Accepted);
-            }
-            if (auto* random = qobject_cast<TdlgRandom*>(&dialog)) {
-                if (!m_random)
-                    return int(QDialog::Rejected);
-                m_random(*random);
-                return random->result();
-            }
-            return int(QDialog::Rejected);
-        });
-        window->FormCreate();
-        return window;
+        if (auto* picker = qobject_cast<TdlgComb*>(&dialog)) {
+            picker->grid()->setSelection(m_pick.split('\n'));
+            return int(QDialog::Accepted);
+        }
+        if (auto* settings = qobject_cast<TdlgNeuralNet*>(&dialog)) {
+            TNetworkSettings chosen = settings->settings();
+            chosen.EpochCount = 150;
+            chosen.TeachRate = PositionRate(35);
+            settings->setSettings(chosen);
+            return int(QDialog::Accepted);
+        }
+        if (auto* random = qobject_cast<TdlgRandom*>(&dialog)) {
+            if (!m_random)
+                return int(QDialog::Rejected);
+            m_random(*random);
+            return random->result();
+        }
+        return int(QDialog::Rejected);
     }
-    static QAction* action(TMainForm& window, const char* name) { return window.findChild<QAction*>(name); }
+    static QAction* action(TMainForm& window, const char* name)
+    {
+        return TWindowFixture::action(window, name);
+    }
     static QStringList historyKeys(const QString& path)
     {
         QFile file(path);
@@ -94,17 +93,13 @@ private:
 private slots:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", m_home->path().toLocal8Bit());
-        m_prompter = std::make_unique<TScriptedPrompter>();
+        m_fixture = std::make_unique<TWindowFixture>();
+        QVERIFY(m_fixture->valid());
+        m_fixture->onDialog = [this](QDialog& dialog) { return runDialog(dialog); };
         m_pick = "01\n03\n07\n11\n14\n25";
         m_random = nullptr;
     }
-    void cleanup()
-    {
-        m_prompter.reset();
-        m_home.reset();
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void winningNumbersScoreTheListAndRecordTheRanks()
     {
@@ -126,10 +121,10 @@ private slots:
         writeSystem({}, "Draw=01,03,07,11,14,25\r\n");
         auto window = startWindow();
         QVERIFY(window->History().isEmpty());
-        m_prompter->questions.clear();
-        m_prompter->answers = {true};
+        m_fixture->prompter.questions.clear();
+        m_fixture->prompter.answers = {true};
         window->ExecuteAction(action(*window, "NextRound"));
-        QCOMPARE(m_prompter->questions, QStringList{"Close this round and prepare for new draw!?"});
+        QCOMPARE(m_fixture->prompter.questions, QStringList{"Close this round and prepare for new draw!?"});
         QCOMPARE(window->History(), QStringList{"01,03,07,11,14,25"});
         QVERIFY(!window->Messages().contains("network training started"));
         QCOMPARE(historyKeys(configPath()).value(0), QString("1=01,03,07,11,14,25"));
@@ -139,7 +134,7 @@ private slots:
     {
         writeSystem({"02,04,06,08,10,12"}, "Draw=01,03,07,11,14,25\r\nLastProb=01,02,03,04,05,06\r\n");
         auto window = startWindow();
-        m_prompter->answers = {true};
+        m_fixture->prompter.answers = {true};
         window->ExecuteAction(action(*window, "NextRound"));
         QCOMPARE(window->History().size(), 2);
         QCOMPARE(historyKeys(configPath()).mid(0, 2),
@@ -156,7 +151,7 @@ private slots:
         QCOMPARE(window->WinCombText(), QString("01,03,07,11,14,25"));
         window->UpdateActions();
         QVERIFY(action(*window, "NextRound")->isEnabled());
-        QCOMPARE(m_prompter->infoBeeps, 1);
+        QCOMPARE(m_fixture->prompter.infoBeeps, 1);
         // Every number once, most probable first.
         QCOMPARE(window->Probabilities().size(), 49);
         for (int i = 1; i < 49; ++i)
@@ -175,10 +170,10 @@ private slots:
         writeSystem({"01,03,07,11,14,25", "02,04,06,08,10,12"});
         auto window = startWindow();
         QCOMPARE(window->WinCombText(), QString("01,03,07,11,14,25"));
-        m_prompter->questions.clear();
-        m_prompter->answers = {true, again};
+        m_fixture->prompter.questions.clear();
+        m_fixture->prompter.answers = {true, again};
         window->ExecuteAction(action(*window, "NextRound"));
-        QCOMPARE(m_prompter->questions.value(1),
+        QCOMPARE(m_fixture->prompter.questions.value(1),
                  QString("This combination is already entered as last!\r\nEnter again?!"));
         QCOMPARE(window->History().size(), again ? 3 : 2);
     }
@@ -234,10 +229,10 @@ private slots:
         QFETCH(bool, retrain);
         writeSystem({"01,03,07,11,14,25", "02,04,06,08,10,12"}, "Alpha=1.5\r\n", true);
         auto window = startWindow();
-        m_prompter->questions.clear();
-        m_prompter->answers = {retrain};
+        m_fixture->prompter.questions.clear();
+        m_fixture->prompter.answers = {retrain};
         window->ExecuteAction(action(*window, "NuralNetSettings"));
-        QCOMPARE(m_prompter->questions,
+        QCOMPARE(m_fixture->prompter.questions,
                  QStringList{"Neural network configuration has changed. Recalculate network?"});
         QCOMPARE(window->Settings().Network.EpochCount, 150);
         QCOMPARE(window->findChild<TStatusField*>("RzFieldStatus1")->caption(), QString("150"));
@@ -271,7 +266,7 @@ private slots:
         m_random = [](TdlgRandom& dialog) { dialog.findChild<QPushButton*>("RzButton3")->click(); };
         window->ExecuteAction(action(*window, "ResCalculate"));
         QVERIFY(window->Combinations().isEmpty());
-        QCOMPARE(m_prompter->messages.size(), 1);
+        QCOMPARE(m_fixture->prompter.messages.size(), 1);
         QVERIFY(window->Messages().last().startsWith("no pseudo-random combinations"));
     }
 

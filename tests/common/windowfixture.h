@@ -1,0 +1,54 @@
+#pragma once
+
+#include "common/files.h"
+#include "common/scriptedprompter.h"
+#include "main/fmain.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+// The main window over a data folder of its own: XDG_DATA_HOME points into a fresh temporary folder,
+// every question goes to a scripted prompter, and every dialog the window runs goes to onDialog (a
+// dialog it does not handle is cancelled). Make one in init() and drop it in cleanup().
+class TWindowFixture
+{
+private:
+    QTemporaryDir m_home; // outlives the prompter and every window of the test
+
+public:
+    TScriptedPrompter prompter;
+    // The class names of the dialogs the window ran, in order.
+    QStringList dialogsRun;
+    std::function<int(QDialog&)> onDialog;
+
+    TWindowFixture() { qputenv("XDG_DATA_HOME", m_home.path().toLocal8Bit()); }
+
+    bool valid() const { return m_home.isValid(); }
+    QString dataFolder() const { return m_home.path() + "/Tamra/"; }
+    QString configPath() const { return dataFolder() + "tamra.conf"; }
+
+    // A file of the data folder with exactly these bytes.
+    void writeDataFile(const QString& name, const QByteArray& bytes) const
+    {
+        QDir().mkpath(dataFolder());
+        WriteBytes(dataFolder() + name, bytes);
+    }
+
+    // A window that has run its start-up.
+    std::unique_ptr<TMainForm> startWindow()
+    {
+        auto window = std::make_unique<TMainForm>();
+        window->setDialogRunner([this](QDialog& dialog) {
+            dialogsRun << dialog.metaObject()->className();
+            return onDialog ? onDialog(dialog) : int(QDialog::Rejected);
+        });
+        window->FormCreate();
+        return window;
+    }
+
+    static QAction* action(TMainForm& window, const char* name) { return window.findChild<QAction*>(name); }
+};
