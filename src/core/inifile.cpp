@@ -2,12 +2,12 @@
 
 #include "conversions.h"
 #include "numberformat.h"
+#include "safefile.h"
 #include "tamraerror.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <array>
@@ -371,15 +371,7 @@ void TIniFile::flush()
     const auto fail = [this]() { return TamraError(QString("Unable to write to %1").arg(m_path)); };
     if (d->unreadable)
         throw fail();
-    const QByteArray bytes = d->serialize();
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw fail();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        throw fail();
-    }
-    if (!file.commit())
+    if (!WriteFileAtomically(m_path, d->serialize()).ok())
         throw fail();
     d->changed = false;
 }
