@@ -715,8 +715,7 @@ void TMainForm::DeleteSystemExecute()
         return;
     {
         TIniFile ini(ConfigPath());
-        ini.eraseSection(m_settings.Name);
-        ini.eraseSection(HistorySection(m_settings.Name));
+        EraseSystem(ini, m_settings.Name);
         // Written before the menu changes, so that a failed write leaves menu and file in step.
         ini.flush();
     }
@@ -1100,8 +1099,8 @@ void TMainForm::NuralNetSettingsExecute()
     TSystemSettings current = m_settings;
     copyNetworkSettings(current);
     dialog.setSettings({current.Alpha, current.Momentum, current.TeachRate, current.TrainingAlgorithm,
-                        current.ActivationFunctionHidden, current.ActivationFunctionOutput, current.EpochCount,
-                        current.MiddleLayers});
+                        current.ActivationFunctionHidden, current.ActivationFunctionOutput,
+                        current.EpochCount, current.MiddleLayers});
     if (runDialog(dialog) != QDialog::Accepted)
         return;
     const TNeuralNetSettings chosen = dialog.settings();
@@ -1197,9 +1196,13 @@ void TMainForm::NextRoundExecute()
         !TPrompter::instance().confirmYesNo(this,
                                             "This combination is already entered as last!\r\nEnter again?!"))
         return;
+    // A failed save leaves the round as it was, so that a retry stores the draw once.
+    const QStringList before = m_history;
+    auto restore = qScopeGuard([this, &before] { m_history = before; });
     m_history.prepend(text);
-    setWinComb(text);
     SaveHistory();
+    restore.dismiss();
+    setWinComb(text);
     ListBox1->clearEntries();
     UpdateCounters();
     // The summary would otherwise still describe the emptied list.
