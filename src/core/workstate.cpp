@@ -7,6 +7,7 @@
 #include "rankings.h"
 #include "training.h"
 
+#include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
 
@@ -147,8 +148,7 @@ void TWorkState::createSystem(const TSystemDefinition& definition) const
 void TWorkState::deleteSystem() const
 {
     TIniFile ini(configPath());
-    ini.eraseSection(m_settings.Name);
-    ini.eraseSection(HistorySection(m_settings.Name));
+    EraseSystem(ini, m_settings.Name);
     ini.flush();
 }
 
@@ -335,9 +335,13 @@ bool TWorkState::refreshLastProb()
 
 void TWorkState::closeRound(const QString& draw)
 {
+    // A failed save leaves the round as it was, so that a retry stores the draw once.
+    const QStringList before = m_history;
+    auto restore = qScopeGuard([this, &before] { m_history = before; });
     m_history.prepend(draw);
-    setWinning(draw);
     saveHistory();
+    restore.dismiss();
+    setWinning(draw);
     m_list.clearEntries();
     emit historyChanged();
     emit listChanged();

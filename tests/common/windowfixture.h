@@ -18,14 +18,25 @@ class TWindowFixture
 {
 private:
     QTemporaryDir m_home; // outlives the prompter and every window of the test
+    std::unique_ptr<TScriptedPrompter> m_prompter;
 
 public:
-    TScriptedPrompter prompter;
+    // A test may bring a prompter of its own that records more.
+    explicit TWindowFixture(
+        std::unique_ptr<TScriptedPrompter> scripted = std::make_unique<TScriptedPrompter>())
+        : m_prompter(std::move(scripted)), prompter(*m_prompter)
+    {
+        qputenv("XDG_DATA_HOME", m_home.path().toLocal8Bit());
+    }
+    TWindowFixture(const TWindowFixture&) = delete;
+    TWindowFixture& operator=(const TWindowFixture&) = delete;
+
+    TScriptedPrompter& prompter;
     // The class names of the dialogs the window ran, in order.
     QStringList dialogsRun;
     std::function<int(QDialog&)> onDialog;
-
-    TWindowFixture() { qputenv("XDG_DATA_HOME", m_home.path().toLocal8Bit()); }
+    // Runs on a new window before its start-up.
+    std::function<void(TMainForm&)> beforeStart;
 
     bool valid() const { return m_home.isValid(); }
     QString dataFolder() const { return m_home.path() + "/Tamra/"; }
@@ -46,6 +57,8 @@ public:
             dialogsRun << dialog.metaObject()->className();
             return onDialog ? onDialog(dialog) : int(QDialog::Rejected);
         });
+        if (beforeStart)
+            beforeStart(*window);
         window->FormCreate();
         return window;
     }
