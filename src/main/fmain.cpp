@@ -60,8 +60,6 @@ const QString InitialCaption = QStringLiteral("Tamra Artificial Inteligence - Br
 // Long operations hand control to the window at most this often, so that painting and input stay
 // alive without costing the work more than a trifle.
 constexpr qint64 EventProcessingIntervalMs = 15;
-// A pseudo-random run gives up after this many draws in a row that found nothing new.
-constexpr int MaxConsecutiveRepeats = 20000;
 
 // The properties of a system that can change after it exists.
 void ApplyGameProperties(TSystemSettings& settings, const TSystemDefinition& definition)
@@ -565,14 +563,7 @@ void TMainForm::checkSystemItem(const QString& name)
 
 void TMainForm::applyNetworkSettings(const TSystemSettings& settings)
 {
-    NN->setConnectionRate(settings.Alpha);
-    NN->setLearningMometum(settings.Momentum);
-    NN->setLearningRate(settings.TeachRate);
-    NN->setActivationFunctionHidden(
-        static_cast<TActivationFunction>(quint8(settings.ActivationFunctionHidden)));
-    NN->setActivationFunctionOutput(
-        static_cast<TActivationFunction>(quint8(settings.ActivationFunctionOutput)));
-    NN->setTrainingAlgorithm(static_cast<TTrainingAlgorithm>(quint8(settings.TrainingAlgorithm)));
+    ApplyNetworkSettings(*NN, settings);
 }
 
 void TMainForm::copyNetworkSettings(TSystemSettings& settings) const
@@ -1033,23 +1024,12 @@ void TMainForm::ResCalculateExecute()
     const auto restore = qScopeGuard([this] { hideProgress(); });
     // The closed dialog leaves the screen before the work starts.
     processPendingEvents(true);
-    QSet<QString> seen;
-    QStringList batch;
-    int repeats = 0;
-    while (batch.size() < wanted && !m_stopRequested && repeats < MaxConsecutiveRepeats) {
-        setProgress(batch.size());
-        processPendingEvents();
-        const QString combination =
-            DrawWeightedCombination(*m_random, m_weights.Weight, m_settings.Pool, m_settings.Guess);
-        if (seen.contains(combination)) {
-            ++repeats;
-            continue;
-        }
-        repeats = 0;
-        seen.insert(combination);
-        batch.append(combination);
-    }
-    std::sort(batch.begin(), batch.end());
+    const QStringList batch = DrawPseudoRandomBatch(*m_random, m_weights.Weight, m_settings.Pool, m_settings.Guess,
+                                                    wanted, [this](int found) {
+                                                        setProgress(found);
+                                                        processPendingEvents();
+                                                        return !m_stopRequested;
+                                                    });
     if (batch.size() < wanted)
         AddMessage(
             QString("found %1 of %2 requested pseudo-random combinations").arg(batch.size()).arg(wanted));
