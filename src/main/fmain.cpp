@@ -1024,8 +1024,8 @@ void TMainForm::ResCalculateExecute()
     const auto restore = qScopeGuard([this] { hideProgress(); });
     // The closed dialog leaves the screen before the work starts.
     processPendingEvents(true);
-    const QStringList batch = DrawPseudoRandomBatch(*m_random, m_weights.Weight, m_settings.Pool, m_settings.Guess,
-                                                    wanted, [this](int found) {
+    const QStringList batch = DrawPseudoRandomBatch(*m_random, m_weights.Weight, m_settings.Pool,
+                                                    m_settings.Guess, wanted, [this](int found) {
                                                         setProgress(found);
                                                         processPendingEvents();
                                                         return !m_stopRequested;
@@ -1080,8 +1080,8 @@ void TMainForm::NuralNetSettingsExecute()
     TSystemSettings current = m_settings;
     copyNetworkSettings(current);
     dialog.setSettings({current.Alpha, current.Momentum, current.TeachRate, current.TrainingAlgorithm,
-                        current.ActivationFunctionHidden, current.ActivationFunctionOutput, current.EpochCount,
-                        current.MiddleLayers});
+                        current.ActivationFunctionHidden, current.ActivationFunctionOutput,
+                        current.EpochCount, current.MiddleLayers});
     if (runDialog(dialog) != QDialog::Accepted)
         return;
     const TNeuralNetSettings chosen = dialog.settings();
