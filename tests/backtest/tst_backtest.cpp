@@ -21,7 +21,8 @@ QStringList DistinctHistory(int count)
         const int a = 1 + i % 10;
         const int b = a + 1;
         const int c = std::min(Pool, b + 1 + i / 10);
-        history.append(QStringLiteral("%1,%2,%3").arg(FormatTwoDigits(a), FormatTwoDigits(b), FormatTwoDigits(c)));
+        history.append(
+            QStringLiteral("%1,%2,%3").arg(FormatTwoDigits(a), FormatTwoDigits(b), FormatTwoDigits(c)));
     }
     return history;
 }
@@ -142,9 +143,8 @@ private slots:
         QList<TSeen> log;
         TBacktestInput input = SmallInput(9, 5);
         input.Jobs = jobs;
-        const TBacktestResult result = RunBacktest(input, {}, [&](const TSystemSettings&) {
-            return std::make_unique<TStandInNetwork>(lock, log);
-        });
+        const TBacktestResult result = RunBacktest(
+            input, {}, [&](const TSystemSettings&) { return std::make_unique<TStandInNetwork>(lock, log); });
         QCOMPARE(result.Rounds.size(), 5);
         QCOMPARE(log.size(), 5);
         const int n = int(input.History.size());
@@ -196,15 +196,18 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("two draws") << 2 << 1 << 10 << 3 << 1
                                    << "A backtest needs at least 3 draws in the history; \"Small\" has 2.";
-        QTest::newRow("no rounds") << 6 << 0 << 10 << 3 << 1
-                                   << "The rounds must be from 1 to 4 (the history holds 6 draws); 0 was given.";
-        QTest::newRow("a round without a past") << 6 << 5 << 10 << 3 << 1
-                                                << "The rounds must be from 1 to 4 (the history holds 6 draws); 5 "
-                                                   "was given.";
-        QTest::newRow("negative tickets") << 6 << 2 << -1 << 3 << 1
-                                          << "The tickets per round must be from 0 to 100,000; -1 was given.";
-        QTest::newRow("too many tickets") << 6 << 2 << 100001 << 3 << 1
-                                          << "The tickets per round must be from 0 to 100,000; 100001 was given.";
+        QTest::newRow("no rounds")
+            << 6 << 0 << 10 << 3 << 1
+            << "The rounds must be from 1 to 4 (the history holds 6 draws); 0 was given.";
+        QTest::newRow("a round without a past")
+            << 6 << 5 << 10 << 3 << 1
+            << "The rounds must be from 1 to 4 (the history holds 6 draws); 5 "
+               "was given.";
+        QTest::newRow("negative tickets")
+            << 6 << 2 << -1 << 3 << 1 << "The tickets per round must be from 0 to 100,000; -1 was given.";
+        QTest::newRow("too many tickets")
+            << 6 << 2 << 100001 << 3 << 1
+            << "The tickets per round must be from 0 to 100,000; 100001 was given.";
         QTest::newRow("no epochs") << 6 << 2 << 10 << 0 << 1 << "The epochs must be at least 1; 0 was given.";
         QTest::newRow("no jobs") << 6 << 2 << 10 << 3 << 0 << "The jobs must be at least 1; 0 was given.";
     }

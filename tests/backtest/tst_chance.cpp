@@ -129,20 +129,21 @@ private slots:
         const Round one{{1, 2, 3}};
         const Round overlapping{{1, 2, 3}, {1, 2, 4}, {1, 5, 6}};
         const Round same{{1, 2, 3}, {1, 2, 3}};
-        QTest::newRow("3 of 6, one ticket, two rounds, 3 matches") << 3 << 6 << std::vector<Round>{one, one} << 3;
-        QTest::newRow("3 of 6, three rounds, at least nothing") << 3 << 6 << std::vector<Round>{one, one, one} << 0;
+        QTest::newRow("3 of 6, one ticket, two rounds, 3 matches")
+            << 3 << 6 << std::vector<Round>{one, one} << 3;
+        QTest::newRow("3 of 6, three rounds, at least nothing")
+            << 3 << 6 << std::vector<Round>{one, one, one} << 0;
         QTest::newRow("3 of 6, all six matched") << 3 << 6 << std::vector<Round>{one, one} << 6;
         QTest::newRow("3 of 6, more than can be matched") << 3 << 6 << std::vector<Round>{one, one} << 7;
         QTest::newRow("3 of 6, overlapping tickets share their draw")
             << 3 << 6 << std::vector<Round>{overlapping, one} << 6;
         QTest::newRow("3 of 6, one ticket twice") << 3 << 6 << std::vector<Round>{same, overlapping} << 8;
-        QTest::newRow("4 of 10, two rounds") << 4 << 10
-                                             << std::vector<Round>{{{1, 2, 3, 4}, {3, 4, 5, 6}}, {{7, 8, 9, 10}}}
-                                             << 5;
+        QTest::newRow("4 of 10, two rounds")
+            << 4 << 10 << std::vector<Round>{{{1, 2, 3, 4}, {3, 4, 5, 6}}, {{7, 8, 9, 10}}} << 5;
         QTest::newRow("4 of 10, a round without tickets")
             << 4 << 10 << std::vector<Round>{{}, {{1, 2, 3, 4}, {1, 2, 3, 5}, {2, 6, 8, 10}}} << 4;
-        QTest::newRow("4 of 10, far in the tail") << 4 << 10 << std::vector<Round>{{{1, 2, 3, 4}}, {{1, 2, 3, 4}}}
-                                                  << 8;
+        QTest::newRow("4 of 10, far in the tail")
+            << 4 << 10 << std::vector<Round>{{{1, 2, 3, 4}}, {{1, 2, 3, 4}}} << 8;
     }
     void pValueMatchesEnumeration()
     {
@@ -155,7 +156,8 @@ private slots:
             parts.push_back(RoundMatchDistribution(Coverage(round, pool), guess));
         const double exact = double(UpperTail(parts, observed));
         const double brute = BruteForceTail(rounds, guess, pool, observed);
-        QVERIFY2(std::fabs(exact - brute) < 1e-15, qPrintable(QStringLiteral("%1 vs %2").arg(exact).arg(brute)));
+        QVERIFY2(std::fabs(exact - brute) < 1e-15,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(exact).arg(brute)));
     }
 
     // Every round's six numbers matched in 100 rounds: (1/13,983,816)^100, far below what a double holds.
