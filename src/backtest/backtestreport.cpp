@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <numeric>
+
 namespace {
 
 QJsonArray TextArray(const QStringList& texts)
@@ -182,4 +184,33 @@ QString SaveTextFile(const QString& path, const QByteArray& bytes)
     if (!file.commit())
         return QStringLiteral("Unable to write to %1: %2").arg(path, file.errorString());
     return QString();
+}
+
+std::vector<double> CumulativeMatchesPerTicket(const TBacktestResult& result, TStrategy strategy)
+{
+    std::vector<double> cumulative;
+    double sum = 0;
+    for (const TBacktestRound& round : result.Rounds) {
+        const QList<int>& matches = round.Matches[std::size_t(strategy)];
+        if (!matches.isEmpty())
+            sum += double(std::accumulate(matches.begin(), matches.end(), 0)) / double(matches.size());
+        cumulative.push_back(sum);
+    }
+    return cumulative;
+}
+
+std::vector<double> MatchShares(const TBacktestResult& result, TStrategy strategy)
+{
+    std::vector<double> shares(std::size_t(std::max(result.Guess, 0)) + 1, 0.0);
+    qint64 tickets = 0;
+    for (const TBacktestRound& round : result.Rounds)
+        for (const int m : round.Matches[std::size_t(strategy)]) {
+            if (m >= 0 && std::size_t(m) < shares.size())
+                shares[std::size_t(m)] += 1;
+            ++tickets;
+        }
+    if (tickets > 0)
+        for (double& share : shares)
+            share /= double(tickets);
+    return shares;
 }

@@ -17,6 +17,7 @@
 #include "core/rankings.h"
 #include "core/tamraerror.h"
 #include "core/training.h"
+#include "dialogs/dBacktest.h"
 #include "dialogs/dComb.h"
 #include "dialogs/dGuess.h"
 #include "dialogs/dHistory.h"
@@ -168,6 +169,9 @@ void TMainForm::createActions()
     EnterWin = makeAction("EnterWin", "Winning numbers", {}, &TMainForm::EnterWinExecute, always);
     ShowProbabilities =
         makeAction("ShowProbabilities", "View draw predictions", {}, &TMainForm::ShowProbabilitiesExecute);
+    Backtest =
+        makeAction("Backtest", "Backtest...", "Does it beat chance? Replay the past against the exact odds",
+                   &TMainForm::BacktestExecute, [this] { return m_history.size() >= 3; });
     AddMostProbable =
         makeAction("AddMostProbable", "Add most probable", {}, &TMainForm::AddMostProbableExecute, always);
     AddLastProbable =
@@ -216,7 +220,7 @@ void TMainForm::createWidgets()
     RzGroupBar1->addGroup("RzGroup3", "Add to Combinations",
                           {ResCalculate, AddMostProbable, AddLastProbable, AddManual});
     RzGroupBar1->addGroup("RzGroup4", "Neural Network",
-                          {CalculateNetwork, NuralNetSettings, ShowProbabilities, HistImport});
+                          {CalculateNetwork, NuralNetSettings, ShowProbabilities, Backtest, HistImport});
     RzGroupBar1->addGroup("RzGroup5", "Play Game", {EnterWin, NextRound});
     centralLayout->addWidget(RzGroupBar1);
 
@@ -396,6 +400,7 @@ void TMainForm::createMenus()
     network->addAction(CalculateNetwork);
     network->addAction(NuralNetSettings);
     network->addAction(ShowProbabilities);
+    network->addAction(Backtest);
 
     QMenu* combinations = MainMenu1->addMenu("Combinations");
     combinations->setObjectName("MenuCombinations");
@@ -693,6 +698,8 @@ void TMainForm::System1Click(QAction* item)
         TPrompter::instance().beepError();
         return;
     }
+    if (!mayChangeTestedSystem())
+        return;
     SaveSettings();
     ClearProbabilities();
     LoadSystem(name);
@@ -701,6 +708,8 @@ void TMainForm::System1Click(QAction* item)
 
 void TMainForm::DeleteSystemExecute()
 {
+    if (!mayChangeTestedSystem())
+        return;
     if (!TPrompter::instance().confirmOkCancel(this, "Delete tamra system " + m_settings.Name +
                                                          " and exit application?"))
         return;
@@ -963,6 +972,8 @@ void TMainForm::StopLongOperation()
 
 void TMainForm::HistImportExecute()
 {
+    if (!mayChangeTestedSystem())
+        return;
     TdlgHistory dialog(m_history, m_settings.Guess, m_settings.Pool, this);
     if (runDialog(dialog) != QDialog::Accepted)
         return;
@@ -1121,6 +1132,34 @@ void TMainForm::ShowProbabilitiesExecute()
     runDialog(dialog);
 }
 
+void TMainForm::BacktestExecute()
+{
+    if (m_backtest && m_backtest->systemName() == m_settings.Name) {
+        m_backtest->raise();
+        m_backtest->activateWindow();
+        return;
+    }
+    if (m_backtest && !mayChangeTestedSystem())
+        return;
+    if (m_backtest)
+        m_backtest->close();
+    TSystemSettings current = m_settings;
+    copyNetworkSettings(current);
+    m_backtest = new TdlgBacktest(current, m_history, this);
+    m_backtest->show();
+}
+
+bool TMainForm::mayChangeTestedSystem()
+{
+    if (!m_backtest || !m_backtest->running())
+        return true;
+    if (!TPrompter::instance().confirmOkCancel(this, "A backtest of " + m_backtest->systemName() +
+                                                         " is running. Stop it and go on?"))
+        return false;
+    m_backtest->cancelAndWait();
+    return true;
+}
+
 void TMainForm::AddMostProbableExecute()
 {
     RebuildWeights();
@@ -1165,6 +1204,8 @@ void TMainForm::AddLastProbableExecute()
 
 void TMainForm::NextRoundExecute()
 {
+    if (!mayChangeTestedSystem())
+        return;
     if (!TPrompter::instance().confirmOkCancel(this, "Close this round and prepare for new draw!?"))
         return;
     RefreshLastProb();
@@ -1190,6 +1231,8 @@ void TMainForm::NextRoundExecute()
 
 void TMainForm::AddSystemExecute()
 {
+    if (!mayChangeTestedSystem())
+        return;
     TdlgNewSystem dialog(TSystemDefinition{}, false, this);
     if (runDialog(dialog) != QDialog::Accepted)
         return;
@@ -1213,6 +1256,8 @@ void TMainForm::AddSystemExecute()
 
 void TMainForm::EditSystemExecute()
 {
+    if (!mayChangeTestedSystem())
+        return;
     const TSystemDefinition current{m_settings.Name,
                                     m_settings.Guess,
                                     m_settings.Pool,
