@@ -56,12 +56,18 @@ void FillTable(QTableWidget* table, const QStringList& headers, const QList<QStr
             table->setItem(r, c, new QTableWidgetItem(rows[r][c]));
 }
 
+// Every chart of the window: the legend below it, where the strategies' names fit.
+void PlaceLegend(QChart* chart)
+{
+    chart->legend()->setAlignment(Qt::AlignBottom);
+}
+
 QChartView* MakeChartView(const QString& objectName, QWidget* parent)
 {
     auto* view = new QChartView(parent);
     view->setObjectName(objectName);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(420, 260);
+    view->setMinimumSize(480, 280);
     return view;
 }
 
@@ -73,7 +79,24 @@ QWidget* ChartPage(QChartView* chart, QTableWidget* table)
     splitter->addWidget(table);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
+    splitter->setSizes({600, 360});
     return splitter;
+}
+
+// One colour a strategy in every chart, so that the legends read alike.
+QColor StrategyColour(TStrategy strategy)
+{
+    switch (strategy) {
+    case TStrategy::MostProbable:
+        return QColor(31, 119, 180);
+    case TStrategy::PseudoRandom:
+        return QColor(44, 160, 44);
+    case TStrategy::Uniform:
+        return QColor(255, 127, 14);
+    case TStrategy::Frequency:
+        break;
+    }
+    return QColor(148, 103, 189);
 }
 
 QString Number(double value, int decimals = 3)
@@ -152,7 +175,8 @@ TdlgBacktest::TdlgBacktest(const TSystemSettings& settings, const QStringList& h
     layout->addWidget(m_status);
 
     m_summary = MakeTable(QStringLiteral("SummaryTable"), QStringLiteral("Summary against chance"), this);
-    m_summary->setMinimumHeight(150);
+    m_summary->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_summary->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     layout->addWidget(m_summary);
     m_brier = new QLabel(this);
     m_brier->setObjectName(QStringLiteral("lblBrier"));
@@ -348,6 +372,7 @@ void TdlgBacktest::showCumulative()
     for (const TStrategy strategy : AllStrategies) {
         auto* series = new QLineSeries;
         series->setName(StrategyCaption(strategy));
+        series->setPen(QPen(StrategyColour(strategy), 2));
         const std::vector<double> values = CumulativeMatchesPerTicket(*m_result, strategy);
         series->append(0, 0);
         for (std::size_t i = 0; i < values.size(); ++i)
@@ -367,6 +392,8 @@ void TdlgBacktest::showCumulative()
     chanceLine->append(rounds, chance * rounds);
     chart->addSeries(chanceLine);
     chart->createDefaultAxes();
+    chart->axes(Qt::Horizontal).first()->setTitleText(QStringLiteral("Round"));
+    chart->axes(Qt::Vertical).first()->setTitleText(QStringLiteral("Matches per ticket, summed"));
     headers.append(QStringLiteral("Chance"));
 
     QList<QStringList> rows;
@@ -378,6 +405,7 @@ void TdlgBacktest::showCumulative()
         rows.append(row);
     }
     FillTable(m_cumulativeTable, headers, rows);
+    PlaceLegend(chart);
     QChart* old = m_cumulativeChart->chart();
     m_cumulativeChart->setChart(chart);
     delete old;
@@ -388,7 +416,7 @@ void TdlgBacktest::showDistribution()
     auto* chart = new QChart;
     chart->setTitle(QStringLiteral("Share of tickets by matches"));
     auto* series = new QBarSeries;
-    auto* chanceSet = new QBarSet(QStringLiteral("Chance (hypergeometric)"));
+    auto* chanceSet = new QBarSet(QStringLiteral("Chance"));
     chanceSet->setColor(Qt::darkGray);
     QStringList categories;
     QList<QStringList> rows;
@@ -402,6 +430,7 @@ void TdlgBacktest::showDistribution()
     QStringList headers{QStringLiteral("Matches"), QStringLiteral("Chance")};
     for (const TStrategy strategy : AllStrategies) {
         auto* set = new QBarSet(StrategyCaption(strategy));
+        set->setColor(StrategyColour(strategy));
         const std::vector<double> shares = MatchShares(*m_result, strategy);
         for (std::size_t k = 0; k < shares.size(); ++k) {
             set->append(shares[k]);
@@ -422,6 +451,7 @@ void TdlgBacktest::showDistribution()
     chart->addAxis(axisY, Qt::AlignLeft);
     series->attachAxis(axisY);
     FillTable(m_distributionTable, headers, rows);
+    PlaceLegend(chart);
     QChart* old = m_distributionChart->chart();
     m_distributionChart->setChart(chart);
     delete old;
@@ -440,9 +470,11 @@ void TdlgBacktest::showReliability()
     diagonal->append(1, 1);
     auto* observed = new QLineSeries;
     observed->setName(QStringLiteral("Observed frequency"));
+    observed->setPen(QPen(StrategyColour(TStrategy::MostProbable), 2));
     auto* points = new QScatterSeries;
     points->setName(QStringLiteral("Bins"));
     points->setMarkerSize(9);
+    points->setColor(StrategyColour(TStrategy::MostProbable));
     QList<QStringList> rows;
     for (const TReliabilityBin& bin : m_result->Summary.Reliability) {
         rows.append({QStringLiteral("%1 - %2").arg(Number(bin.Low, 1), Number(bin.High, 1)),
@@ -473,6 +505,7 @@ void TdlgBacktest::showReliability()
               {QStringLiteral("Bin"), QStringLiteral("Outputs"), QStringLiteral("Mean predicted"),
                QStringLiteral("Observed")},
               rows);
+    PlaceLegend(chart);
     QChart* old = m_reliabilityChart->chart();
     m_reliabilityChart->setChart(chart);
     delete old;
