@@ -92,7 +92,6 @@ QByteArray BacktestJson(const TBacktestResult& result)
     QJsonArray perRound;
     for (const TBacktestRound& round : result.Rounds) {
         QJsonObject object;
-        object["draw"] = round.DrawNumber;
         object["target"] = round.Target;
         object["most_probable"] = round.Tickets[int(TStrategy::MostProbable)].value(0);
         object["frequency"] = round.Tickets[int(TStrategy::Frequency)].value(0);

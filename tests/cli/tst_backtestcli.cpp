@@ -124,7 +124,12 @@ private slots:
         const QStringList draws = GeneratedDraws(16);
         QCOMPARE(perRound.first().toObject()["target"].toString(), draws[4]); // oldest first
         QCOMPARE(perRound.last().toObject()["target"].toString(), draws[0]);
-        QCOMPARE(perRound.last().toObject()["uniform"].toArray().size(), 3);
+        const QJsonObject newest = perRound.last().toObject();
+        QCOMPARE(newest.keys(), (QStringList{"frequency", "matches", "most_probable", "pseudo_random",
+                                             "target", "uniform"}));
+        QCOMPARE(newest["uniform"].toArray().size(), 3);
+        QCOMPARE(newest["matches"].toObject()["uniform"].toArray().size(), 3);
+        QCOMPARE(newest["matches"].toObject()["most_probable"].toArray().size(), 1);
     }
 
     void tableAndCsv()
