@@ -27,6 +27,7 @@ public:
     ~TdlgBacktest() override;
 
     const QString& systemName() const { return m_settings.Name; }
+    const QStringList& testedHistory() const { return m_history; }
     bool running() const { return m_state != TState::Idle; }
     // Starts with the fields' values; a refusal is shown through the prompter.
     void start();

@@ -1134,7 +1134,10 @@ void TMainForm::ShowProbabilitiesExecute()
 
 void TMainForm::BacktestExecute()
 {
-    if (m_backtest && m_backtest->systemName() == m_settings.Name) {
+    // The open window is raised while it still tests what the window holds; otherwise a new one takes
+    // its place.
+    if (m_backtest && m_backtest->systemName() == m_settings.Name &&
+        m_backtest->testedHistory() == m_history) {
         m_backtest->raise();
         m_backtest->activateWindow();
         return;

@@ -172,6 +172,11 @@ private slots:
         QVERIFY(!backtest->running());
         QCOMPARE(dialogsRun, QStringList{"TdlgHistory"});
         QVERIFY(backtest->result()->Cancelled);
+
+        // Asked again for the same system and history, the open window comes to the front.
+        window.findChild<QAction*>("Backtest")->trigger();
+        QCOMPARE(window.findChildren<TdlgBacktest*>().size(), 1);
+        QCOMPARE(window.findChild<TdlgBacktest*>(), backtest);
     }
 };
 
