@@ -17,6 +17,7 @@
 #include "core/rankings.h"
 #include "core/tamraerror.h"
 #include "core/training.h"
+#include "dialogs/dBacktest.h"
 #include "dialogs/dComb.h"
 #include "dialogs/dGuess.h"
 #include "dialogs/dHistory.h"
@@ -60,8 +61,6 @@ const QString InitialCaption = QStringLiteral("Tamra Artificial Inteligence - Br
 // Long operations hand control to the window at most this often, so that painting and input stay
 // alive without costing the work more than a trifle.
 constexpr qint64 EventProcessingIntervalMs = 15;
-// A pseudo-random run gives up after this many draws in a row that found nothing new.
-constexpr int MaxConsecutiveRepeats = 20000;
 
 // The properties of a system that can change after it exists.
 void ApplyGameProperties(TSystemSettings& settings, const TSystemDefinition& definition)
@@ -170,6 +169,9 @@ void TMainForm::createActions()
     EnterWin = makeAction("EnterWin", "Winning numbers", {}, &TMainForm::EnterWinExecute, always);
     ShowProbabilities =
         makeAction("ShowProbabilities", "View draw predictions", {}, &TMainForm::ShowProbabilitiesExecute);
+    Backtest =
+        makeAction("Backtest", "Backtest...", "Does it beat chance? Replay the past against the exact odds",
+                   &TMainForm::BacktestExecute, [this] { return m_history.size() >= 3; });
     AddMostProbable =
         makeAction("AddMostProbable", "Add most probable", {}, &TMainForm::AddMostProbableExecute, always);
     AddLastProbable =
@@ -218,7 +220,7 @@ void TMainForm::createWidgets()
     RzGroupBar1->addGroup("RzGroup3", "Add to Combinations",
                           {ResCalculate, AddMostProbable, AddLastProbable, AddManual});
     RzGroupBar1->addGroup("RzGroup4", "Neural Network",
-                          {CalculateNetwork, NuralNetSettings, ShowProbabilities, HistImport});
+                          {CalculateNetwork, NuralNetSettings, ShowProbabilities, Backtest, HistImport});
     RzGroupBar1->addGroup("RzGroup5", "Play Game", {EnterWin, NextRound});
     centralLayout->addWidget(RzGroupBar1);
 
@@ -398,6 +400,7 @@ void TMainForm::createMenus()
     network->addAction(CalculateNetwork);
     network->addAction(NuralNetSettings);
     network->addAction(ShowProbabilities);
+    network->addAction(Backtest);
 
     QMenu* combinations = MainMenu1->addMenu("Combinations");
     combinations->setObjectName("MenuCombinations");
@@ -565,14 +568,7 @@ void TMainForm::checkSystemItem(const QString& name)
 
 void TMainForm::applyNetworkSettings(const TSystemSettings& settings)
 {
-    NN->setConnectionRate(settings.Alpha);
-    NN->setLearningMometum(settings.Momentum);
-    NN->setLearningRate(settings.TeachRate);
-    NN->setActivationFunctionHidden(
-        static_cast<TActivationFunction>(quint8(settings.ActivationFunctionHidden)));
-    NN->setActivationFunctionOutput(
-        static_cast<TActivationFunction>(quint8(settings.ActivationFunctionOutput)));
-    NN->setTrainingAlgorithm(static_cast<TTrainingAlgorithm>(quint8(settings.TrainingAlgorithm)));
+    ApplyNetworkSettings(*NN, settings);
 }
 
 void TMainForm::copyNetworkSettings(TSystemSettings& settings) const
@@ -702,6 +698,8 @@ void TMainForm::System1Click(QAction* item)
         TPrompter::instance().beepError();
         return;
     }
+    if (!mayChangeTestedSystem())
+        return;
     SaveSettings();
     ClearProbabilities();
     LoadSystem(name);
@@ -710,6 +708,8 @@ void TMainForm::System1Click(QAction* item)
 
 void TMainForm::DeleteSystemExecute()
 {
+    if (!mayChangeTestedSystem())
+        return;
     if (!TPrompter::instance().confirmOkCancel(this, "Delete tamra system " + m_settings.Name +
                                                          " and exit application?"))
         return;
@@ -971,6 +971,8 @@ void TMainForm::StopLongOperation()
 
 void TMainForm::HistImportExecute()
 {
+    if (!mayChangeTestedSystem())
+        return;
     TdlgHistory dialog(m_history, m_settings.Guess, m_settings.Pool, this);
     if (runDialog(dialog) != QDialog::Accepted)
         return;
@@ -1032,23 +1034,12 @@ void TMainForm::ResCalculateExecute()
     const auto restore = qScopeGuard([this] { hideProgress(); });
     // The closed dialog leaves the screen before the work starts.
     processPendingEvents(true);
-    QSet<QString> seen;
-    QStringList batch;
-    int repeats = 0;
-    while (batch.size() < wanted && !m_stopRequested && repeats < MaxConsecutiveRepeats) {
-        setProgress(batch.size());
-        processPendingEvents();
-        const QString combination =
-            DrawWeightedCombination(*m_random, m_weights.Weight, m_settings.Pool, m_settings.Guess);
-        if (seen.contains(combination)) {
-            ++repeats;
-            continue;
-        }
-        repeats = 0;
-        seen.insert(combination);
-        batch.append(combination);
-    }
-    std::sort(batch.begin(), batch.end());
+    const QStringList batch = DrawPseudoRandomBatch(*m_random, m_weights.Weight, m_settings.Pool,
+                                                    m_settings.Guess, wanted, [this](int found) {
+                                                        setProgress(found);
+                                                        processPendingEvents();
+                                                        return !m_stopRequested;
+                                                    });
     if (batch.size() < wanted)
         AddMessage(
             QString("found %1 of %2 requested pseudo-random combinations").arg(batch.size()).arg(wanted));
@@ -1140,6 +1131,37 @@ void TMainForm::ShowProbabilitiesExecute()
     runDialog(dialog);
 }
 
+void TMainForm::BacktestExecute()
+{
+    // The open window is raised while it still tests what the window holds; otherwise a new one takes
+    // its place.
+    if (m_backtest && m_backtest->systemName() == m_settings.Name &&
+        m_backtest->testedHistory() == m_history) {
+        m_backtest->raise();
+        m_backtest->activateWindow();
+        return;
+    }
+    if (m_backtest && !mayChangeTestedSystem())
+        return;
+    if (m_backtest)
+        m_backtest->close();
+    TSystemSettings current = m_settings;
+    copyNetworkSettings(current);
+    m_backtest = new TdlgBacktest(current, m_history, this);
+    m_backtest->show();
+}
+
+bool TMainForm::mayChangeTestedSystem()
+{
+    if (!m_backtest || !m_backtest->running())
+        return true;
+    if (!TPrompter::instance().confirmOkCancel(this, "A backtest of " + m_backtest->systemName() +
+                                                         " is running. Stop it and go on?"))
+        return false;
+    m_backtest->cancelAndWait();
+    return true;
+}
+
 void TMainForm::AddMostProbableExecute()
 {
     RebuildWeights();
@@ -1184,6 +1206,8 @@ void TMainForm::AddLastProbableExecute()
 
 void TMainForm::NextRoundExecute()
 {
+    if (!mayChangeTestedSystem())
+        return;
     if (!TPrompter::instance().confirmOkCancel(this, "Close this round and prepare for new draw!?"))
         return;
     RefreshLastProb();
@@ -1213,6 +1237,8 @@ void TMainForm::NextRoundExecute()
 
 void TMainForm::AddSystemExecute()
 {
+    if (!mayChangeTestedSystem())
+        return;
     TdlgNewSystem dialog(TSystemDefinition{}, false, this);
     if (runDialog(dialog) != QDialog::Accepted)
         return;
@@ -1236,6 +1262,8 @@ void TMainForm::AddSystemExecute()
 
 void TMainForm::EditSystemExecute()
 {
+    if (!mayChangeTestedSystem())
+        return;
     const TSystemDefinition current{m_settings.Name,
                                     m_settings.Guess,
                                     m_settings.Pool,

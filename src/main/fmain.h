@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 
@@ -21,6 +22,7 @@ class QProgressBar;
 class QSplitter;
 class QToolButton;
 class TCombinationList;
+class TdlgBacktest;
 class TFannNetwork;
 class TGroupBar;
 class TIniFile;
@@ -90,6 +92,7 @@ public:
     void NuralNetSettingsExecute();
     void EnterWinExecute();
     void ShowProbabilitiesExecute();
+    void BacktestExecute();
     void AddMostProbableExecute();
     void AddLastProbableExecute();
     void NextRoundExecute();
@@ -141,6 +144,8 @@ private:
     bool FormCloseQuery();
     void FormDestroy();
     QString combinationFilePath() const;
+    // A running backtest tests the current system: before the system changes, the user is asked to stop it.
+    bool mayChangeTestedSystem();
 
     // Working state of the current system.
     TSystemSettings m_settings;
@@ -160,6 +165,7 @@ private:
     bool m_shownOnce = false;
     int m_commandDepth = 0;
     QElapsedTimer m_sinceEventProcessing;
+    QPointer<TdlgBacktest> m_backtest;
 
     // Components.
     TFannNetwork* NN = nullptr;
@@ -197,6 +203,7 @@ private:
     QAction* NuralNetSettings = nullptr;
     QAction* EnterWin = nullptr;
     QAction* ShowProbabilities = nullptr;
+    QAction* Backtest = nullptr;
     QAction* AddMostProbable = nullptr;
     QAction* AddLastProbable = nullptr;
     QAction* NextRound = nullptr;
