@@ -128,13 +128,6 @@ double BareLoop(int epochs, const std::vector<std::vector<int>>& draws)
 
 } // namespace
 
-// FANN seeds rand() from the clock whenever it creates a network; seeding it the same way every time
-// gives both sides the same starting weights, so that they do the same arithmetic.
-extern "C" void fann_seed_rand()
-{
-    std::srand(StartingWeightsSeed);
-}
-
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -149,6 +142,9 @@ int main(int argc, char** argv)
     const int repeats = 3;
     double window = 1e300;
     double bare = 1e300;
+    // One fixed seed for every network built gives both sides the same starting weights, so that they
+    // do the same arithmetic.
+    const TFannFixedSeed fixedSeed(StartingWeightsSeed);
     for (int r = 0; r < repeats; ++r) {
         bare = std::min(bare, BareLoop(epochs, draws));
         window = std::min(window, WindowRun(epochs, draws));

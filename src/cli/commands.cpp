@@ -1,7 +1,10 @@
+#include "backtestcommand.h"
 #include "clicommand.h"
 
 // One line a command; each lives in a unit of its own.
 QList<CliCommand> CliCommands()
 {
-    return {};
+    return {
+        BacktestCommand(),
+    };
 }

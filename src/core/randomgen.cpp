@@ -1,5 +1,8 @@
 #include "randomgen.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <chrono>
 
 void TRandomGenerator::randomize()
@@ -100,4 +103,29 @@ QString DrawWeightedCombination(TRandomGenerator& random, const std::array<qint3
             ++out;
     }
     return text;
+}
+
+QStringList DrawPseudoRandomBatch(TRandomGenerator& random, const std::array<qint32, 100>& weights, int pool,
+                                  int guess, int count, const std::function<bool(int)>& keepGoing)
+{
+    QSet<QString> seen;
+    QStringList batch;
+    int repeats = 0;
+    while (batch.size() < count && repeats < MaxConsecutiveRepeats) {
+        if (keepGoing && !keepGoing(int(batch.size())))
+            break;
+        const QString combination = DrawWeightedCombination(random, weights, pool, guess);
+        // An empty text means too few positive weights: no draw can ever succeed.
+        if (combination.isEmpty())
+            break;
+        if (seen.contains(combination)) {
+            ++repeats;
+            continue;
+        }
+        repeats = 0;
+        seen.insert(combination);
+        batch.append(combination);
+    }
+    std::sort(batch.begin(), batch.end());
+    return batch;
 }

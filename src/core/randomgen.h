@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <array>
+#include <functional>
 
 // The program's one random generator: seed <- seed * 134775813 + 1 (mod 2^32); a draw from 0..range-1
 // is the upper 32 bits of the 64-bit product of the new seed and range.
@@ -29,3 +31,13 @@ QString DrawWeightedCombination(TRandomGenerator& random, const std::array<qint3
                                 int guess);
 // How many numbers of 1..pool have a positive weight.
 int PositiveWeightCount(const std::array<qint32, 100>& weights, int pool);
+
+// A give-up bound for a batch: this many repeats in a row mean that no new combination is to be had.
+constexpr int MaxConsecutiveRepeats = 20000;
+
+// One run of the pseudo-random generator: distinct weighted combinations until count are found,
+// MaxConsecutiveRepeats draws in a row repeat one already found, or keepGoing(found so far), asked
+// before each draw, says no. The batch comes back in ascending order of combination text. The caller
+// makes sure that at least guess numbers have a positive weight.
+QStringList DrawPseudoRandomBatch(TRandomGenerator& random, const std::array<qint32, 100>& weights, int pool,
+                                  int guess, int count, const std::function<bool(int)>& keepGoing = {});

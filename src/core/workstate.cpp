@@ -13,9 +13,6 @@
 
 namespace {
 
-// A pseudo-random run gives up after this many draws in a row that found nothing new.
-constexpr int MaxConsecutiveRepeats = 20000;
-
 // The length of a combination text of exactly Guess numbers: the quick test of stored lists.
 int CombinationTextLength(const TSystemSettings& s)
 {
@@ -235,21 +232,8 @@ bool TWorkState::canDrawPseudoRandom()
 QStringList TWorkState::drawPseudoRandom(int wanted, const std::function<bool(int found)>& keepGoing)
 {
     rebuildWeights();
-    QSet<QString> seen;
-    QStringList batch;
-    int repeats = 0;
-    while (batch.size() < wanted && repeats < MaxConsecutiveRepeats && keepGoing(int(batch.size()))) {
-        const QString combination =
-            DrawWeightedCombination(m_random, m_weights.Weight, m_settings.Pool, m_settings.Guess);
-        if (seen.contains(combination)) {
-            ++repeats;
-            continue;
-        }
-        repeats = 0;
-        seen.insert(combination);
-        batch.append(combination);
-    }
-    std::sort(batch.begin(), batch.end());
+    const QStringList batch = DrawPseudoRandomBatch(m_random, m_weights.Weight, m_settings.Pool,
+                                                    m_settings.Guess, wanted, keepGoing);
     if (batch.size() < wanted)
         emit messageAdded(
             QString("found %1 of %2 requested pseudo-random combinations").arg(batch.size()).arg(wanted));

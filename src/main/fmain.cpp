@@ -4,6 +4,7 @@
 #include "splash.h"
 
 #include "core/tamraerror.h"
+#include "dialogs/dBacktest.h"
 #include "dialogs/dComb.h"
 #include "dialogs/dGuess.h"
 #include "dialogs/dHistory.h"
@@ -159,6 +160,9 @@ void TMainForm::createActions()
     EnterWin = makeAction("EnterWin", "Winning numbers", {}, &TMainForm::EnterWinExecute, always);
     ShowProbabilities =
         makeAction("ShowProbabilities", "View draw predictions", {}, &TMainForm::ShowProbabilitiesExecute);
+    Backtest =
+        makeAction("Backtest", "Backtest...", "Does it beat chance? Replay the past against the exact odds",
+                   &TMainForm::BacktestExecute, [this] { return m_state.history().size() >= 3; });
     AddMostProbable =
         makeAction("AddMostProbable", "Add most probable", {}, &TMainForm::AddMostProbableExecute, always);
     AddLastProbable =
@@ -387,6 +391,8 @@ void TMainForm::System1Click(QAction* item)
         TPrompter::instance().beepError();
         return;
     }
+    if (!mayChangeTestedSystem())
+        return;
     SaveSettings();
     ClearProbabilities();
     LoadSystem(name);
@@ -395,6 +401,8 @@ void TMainForm::System1Click(QAction* item)
 
 void TMainForm::DeleteSystemExecute()
 {
+    if (!mayChangeTestedSystem())
+        return;
     if (!TPrompter::instance().confirmOkCancel(this, "Delete tamra system " + m_state.settings().Name +
                                                          " and exit application?"))
         return;
@@ -469,6 +477,8 @@ void TMainForm::StopLongOperation()
 
 void TMainForm::HistImportExecute()
 {
+    if (!mayChangeTestedSystem())
+        return;
     const TSystemSettings& settings = m_state.settings();
     TdlgHistory dialog(m_state.history(), settings.Guess, settings.Pool, this);
     if (runDialog(dialog) == QDialog::Accepted)
@@ -586,6 +596,37 @@ void TMainForm::ShowProbabilitiesExecute()
     runDialog(dialog);
 }
 
+void TMainForm::BacktestExecute()
+{
+    // The open window is raised while it still tests what the window holds; otherwise a new one takes
+    // its place.
+    if (m_backtest && m_backtest->systemName() == m_state.settings().Name &&
+        m_backtest->testedHistory() == m_state.history()) {
+        m_backtest->raise();
+        m_backtest->activateWindow();
+        return;
+    }
+    if (m_backtest && !mayChangeTestedSystem())
+        return;
+    if (m_backtest)
+        m_backtest->close();
+    TSystemSettings current = m_state.settings();
+    current.Network = NN->settingsInUse(current.Network);
+    m_backtest = new TdlgBacktest(current, m_state.history(), this);
+    m_backtest->show();
+}
+
+bool TMainForm::mayChangeTestedSystem()
+{
+    if (!m_backtest || !m_backtest->running())
+        return true;
+    if (!TPrompter::instance().confirmOkCancel(this, "A backtest of " + m_backtest->systemName() +
+                                                         " is running. Stop it and go on?"))
+        return false;
+    m_backtest->cancelAndWait();
+    return true;
+}
+
 void TMainForm::AddMostProbableExecute()
 {
     if (!m_state.addMostProbable())
@@ -606,6 +647,8 @@ void TMainForm::RefreshLastProb()
 
 void TMainForm::NextRoundExecute()
 {
+    if (!mayChangeTestedSystem())
+        return;
     if (!TPrompter::instance().confirmOkCancel(this, "Close this round and prepare for new draw!?"))
         return;
     RefreshLastProb();
@@ -625,6 +668,8 @@ void TMainForm::NextRoundExecute()
 
 void TMainForm::AddSystemExecute()
 {
+    if (!mayChangeTestedSystem())
+        return;
     TdlgNewSystem dialog(TSystemDefinition{}, false, this);
     if (runDialog(dialog) != QDialog::Accepted)
         return;
@@ -639,6 +684,8 @@ void TMainForm::AddSystemExecute()
 
 void TMainForm::EditSystemExecute()
 {
+    if (!mayChangeTestedSystem())
+        return;
     const TSystemSettings& settings = m_state.settings();
     TdlgNewSystem dialog({.name = settings.Name,
                           .guess = settings.Guess,

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 
@@ -20,6 +21,7 @@ class QProgressBar;
 class QSplitter;
 class QToolButton;
 class TCombinationList;
+class TdlgBacktest;
 class TFannNetwork;
 class TGroupBar;
 class TIniFile;
@@ -87,6 +89,7 @@ public:
     void NuralNetSettingsExecute();
     void EnterWinExecute();
     void ShowProbabilitiesExecute();
+    void BacktestExecute();
     void AddMostProbableExecute();
     void AddLastProbableExecute();
     void NextRoundExecute();
@@ -134,6 +137,8 @@ private:
     void setProgress(int completed);
     bool FormCloseQuery();
     void FormDestroy();
+    // A running backtest tests the current system: before the system changes, the user is asked to stop it.
+    bool mayChangeTestedSystem();
 
     TWorkState m_state;
     TBusyState m_busy;
@@ -141,6 +146,7 @@ private:
     DialogRunner m_dialogRunner;
     bool m_destroyed = false;
     bool m_shownOnce = false;
+    QPointer<TdlgBacktest> m_backtest;
 
     // Components.
     TFannNetwork* NN = nullptr;
@@ -178,6 +184,7 @@ private:
     QAction* NuralNetSettings = nullptr;
     QAction* EnterWin = nullptr;
     QAction* ShowProbabilities = nullptr;
+    QAction* Backtest = nullptr;
     QAction* AddMostProbable = nullptr;
     QAction* AddLastProbable = nullptr;
     QAction* NextRound = nullptr;

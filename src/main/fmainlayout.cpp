@@ -39,7 +39,7 @@ void TMainForm::createWidgets()
     RzGroupBar1->addGroup("RzGroup3", "Add to Combinations",
                           {ResCalculate, AddMostProbable, AddLastProbable, AddManual});
     RzGroupBar1->addGroup("RzGroup4", "Neural Network",
-                          {CalculateNetwork, NuralNetSettings, ShowProbabilities, HistImport});
+                          {CalculateNetwork, NuralNetSettings, ShowProbabilities, Backtest, HistImport});
     RzGroupBar1->addGroup("RzGroup5", "Play Game", {EnterWin, NextRound});
     centralLayout->addWidget(RzGroupBar1);
 
@@ -215,6 +215,7 @@ void TMainForm::createMenus()
     network->addAction(CalculateNetwork);
     network->addAction(NuralNetSettings);
     network->addAction(ShowProbabilities);
+    network->addAction(Backtest);
 
     QMenu* combinations = MainMenu1->addMenu("Combinations");
     combinations->setObjectName("MenuCombinations");

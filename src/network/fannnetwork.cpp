@@ -5,10 +5,23 @@
 
 #include <floatfann.h>
 
+#include <sys/time.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
+
+std::recursive_mutex& FannRandomMutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+thread_local std::optional<quint32> t_fixedSeed;
+
 const QString NotBuiltText = QStringLiteral("The nework has not been built");
 
 // The ordinals are the library's constants.
@@ -25,6 +38,37 @@ int FannActivationConstant(TActivationFunction value)
 int FannTrainingConstant(TTrainingAlgorithm value)
 {
     return TrainingAlgorithmOf(value);
+}
+
+// The library calls this at the start of every network it creates. It is replaced here so that a fixed
+// seed can take effect; without one it seeds as the library does, from /dev/urandom or the clock.
+extern "C" void fann_seed_rand()
+{
+    if (t_fixedSeed) {
+        std::srand(*t_fixedSeed);
+        return;
+    }
+    unsigned int seed = 0;
+    FILE* source = std::fopen("/dev/urandom", "r");
+    const bool read = source && std::fread(&seed, sizeof seed, 1, source) == 1;
+    if (source)
+        std::fclose(source);
+    if (!read) {
+        timeval now{};
+        gettimeofday(&now, nullptr);
+        seed = static_cast<unsigned int>(now.tv_usec);
+    }
+    std::srand(seed);
+}
+
+TFannFixedSeed::TFannFixedSeed(quint32 seed) : m_lock(FannRandomMutex()), m_previous(t_fixedSeed)
+{
+    t_fixedSeed = seed;
+}
+
+TFannFixedSeed::~TFannFixedSeed()
+{
+    t_fixedSeed = m_previous;
 }
 
 TFannNetwork::TFannNetwork(QObject* parent) : QObject(parent) {}
@@ -166,13 +210,24 @@ void TFannNetwork::Build()
 
     Release();
     const auto count = static_cast<unsigned int>(sizes.size());
-    fann* network = m_connectionRate >= 1.0f
-                        ? fann_create_standard_array(count, sizes.data())
-                        : fann_create_sparse_array(m_connectionRate, count, sizes.data());
-    if (!network)
-        throw TamraError(QStringLiteral("Unable to create the neural network"));
-
-    fann_randomize_weights(network, -0.5f, 0.5f);
+    fann* network = nullptr;
+    {
+        std::unique_lock<std::recursive_mutex> shared(FannRandomMutex(), std::defer_lock);
+        std::optional<TFannFixedSeed> fixed;
+        if (m_startingWeightsSeed)
+            fixed.emplace(*m_startingWeightsSeed);
+        else
+            shared.lock();
+        network = m_connectionRate >= 1.0f ? fann_create_standard_array(count, sizes.data())
+                                           : fann_create_sparse_array(m_connectionRate, count, sizes.data());
+        if (!network)
+            throw TamraError(QStringLiteral("Unable to create the neural network"));
+        // Seeded again here as well, so that the starting weights are fixed even where the library's
+        // own seeding could not be replaced.
+        if (m_startingWeightsSeed)
+            std::srand(*m_startingWeightsSeed);
+        fann_randomize_weights(network, -0.5f, 0.5f);
+    }
     fann_set_learning_rate(network, m_learningRate);
     fann_set_learning_momentum(network, m_learningMomentum);
     fann_set_activation_steepness_hidden(network, 0.5f);

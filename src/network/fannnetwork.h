@@ -5,6 +5,8 @@
 
 #include <QObject>
 #include <QStringList>
+#include <mutex>
+#include <optional>
 
 // The library's network stays opaque here; only fannnetwork.cpp sees its headers.
 struct fann;
@@ -69,6 +71,10 @@ public:
     // Layers replaced as a whole (without the two-layer check), then Build.
     void BuildLayers(const QStringList& layers) override;
 
+    // With a seed, every Build draws the same starting weights (and, for a sparse network, the same
+    // connections); without one, the library seeds itself afresh as usual.
+    void setStartingWeightsSeed(std::optional<quint32> seed) { m_startingWeightsSeed = seed; }
+
     // The library's network, or null; for tests and measurements that look at the library directly.
     fann* Handle() const { return m_network; }
 
@@ -85,4 +91,21 @@ private:
     int m_activationOutput = TNetworkSettings{}.ActivationFunctionOutput;
     int m_trainingAlgorithm = TNetworkSettings{}.TrainingAlgorithm;
     int m_outputCount = 0; // size of the built network's output layer
+    std::optional<quint32> m_startingWeightsSeed;
+};
+
+// The library draws from the C library's rand(), one state for the whole process. Every Build holds
+// this lock while it creates and randomises; code that calls the library directly holds it the same
+// way, and while it is held on a thread the library seeds rand() with the given seed instead of afresh.
+class TFannFixedSeed
+{
+public:
+    explicit TFannFixedSeed(quint32 seed);
+    ~TFannFixedSeed();
+    TFannFixedSeed(const TFannFixedSeed&) = delete;
+    TFannFixedSeed& operator=(const TFannFixedSeed&) = delete;
+
+private:
+    std::unique_lock<std::recursive_mutex> m_lock;
+    std::optional<quint32> m_previous;
 };

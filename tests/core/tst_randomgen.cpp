@@ -51,6 +51,8 @@ private slots:
     void tooFewPositiveWeights_data();
     void tooFewPositiveWeights();
     void hugeWeightsStayInRange();
+    void batchIsDistinctAndSorted_data();
+    void batchIsDistinctAndSorted();
 };
 
 void TestRandomGen::generatorSequence()
@@ -203,6 +205,42 @@ void TestRandomGen::hugeWeightsStayInRange()
     QCOMPARE(counts.size(), 11);
     for (int n = 1; n <= 10; ++n)
         QVERIFY2(qAbs(counts[n] - 900) < 150, qPrintable(QString::number(counts[n])));
+}
+
+void TestRandomGen::batchIsDistinctAndSorted_data()
+{
+    QTest::addColumn<int>("pool");
+    QTest::addColumn<int>("guess");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("stopAfter");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("as many as asked") << 49 << 6 << 25 << -1 << 25;
+    QTest::newRow("all three combinations of 2 of 3, then the repeats end it") << 3 << 2 << 10 << -1 << 3;
+    QTest::newRow("nothing asked") << 49 << 6 << 0 << -1 << 0;
+    QTest::newRow("stopped after four") << 49 << 6 << 25 << 4 << 4;
+}
+
+void TestRandomGen::batchIsDistinctAndSorted()
+{
+    QFETCH(int, pool);
+    QFETCH(int, guess);
+    QFETCH(int, count);
+    QFETCH(int, stopAfter);
+    QFETCH(int, expected);
+    std::array<qint32, 100> weights{};
+    for (int n = 1; n <= pool; ++n)
+        weights[std::size_t(n)] = n;
+    TRandomGenerator random(11);
+    QList<int> asked;
+    const QStringList batch = DrawPseudoRandomBatch(random, weights, pool, guess, count, [&](int found) {
+        asked.append(found);
+        return stopAfter < 0 || found < stopAfter;
+    });
+    QCOMPARE(batch.size(), expected);
+    QCOMPARE(QSet<QString>(batch.begin(), batch.end()).size(), batch.size());
+    QVERIFY(std::is_sorted(batch.begin(), batch.end()));
+    if (!asked.isEmpty())
+        QCOMPARE(asked.first(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestRandomGen)

@@ -63,6 +63,8 @@ private slots:
     void trainReturnsTheErrorOfThatPairOnly();
     void runCopiesTheFirstOutputs();
     void buildLayersReplacesTheList();
+    void startingWeightsFollowTheSeed_data();
+    void startingWeightsFollowTheSeed();
 };
 
 void TestFannNetwork::conversions_data()
@@ -448,6 +450,41 @@ void TestFannNetwork::buildLayersReplacesTheList()
     QCOMPARE(fann_get_num_layers(network.Handle()), 2u);
     QCOMPARE(fann_get_num_input(network.Handle()), 7u);
     QCOMPARE(fann_get_num_output(network.Handle()), 49u);
+}
+
+namespace {
+std::vector<fann_type> StartingWeights(std::optional<quint32> seed, float connectionRate)
+{
+    TFannNetwork network;
+    network.setConnectionRate(connectionRate);
+    network.setStartingWeightsSeed(seed);
+    network.BuildLayers({"4", "5", "6"});
+    std::vector<fann_connection> connections(fann_get_total_connections(network.Handle()));
+    fann_get_connection_array(network.Handle(), connections.data());
+    std::vector<fann_type> weights;
+    for (const fann_connection& connection : connections) {
+        weights.push_back(fann_type(connection.from_neuron));
+        weights.push_back(connection.weight);
+    }
+    return weights;
+}
+} // namespace
+
+void TestFannNetwork::startingWeightsFollowTheSeed_data()
+{
+    QTest::addColumn<float>("connectionRate");
+    QTest::newRow("fully connected") << 1.0f;
+    QTest::newRow("sparse, whose connections are drawn too") << 0.5f;
+}
+
+// A fixed seed gives the same network every time (what makes a backtest repeatable); without one every
+// build draws afresh, as "Recalculate network" always has.
+void TestFannNetwork::startingWeightsFollowTheSeed()
+{
+    QFETCH(float, connectionRate);
+    QCOMPARE(StartingWeights(7u, connectionRate), StartingWeights(7u, connectionRate));
+    QVERIFY(StartingWeights(7u, connectionRate) != StartingWeights(8u, connectionRate));
+    QVERIFY(StartingWeights(std::nullopt, connectionRate) != StartingWeights(std::nullopt, connectionRate));
 }
 
 QTEST_GUILESS_MAIN(TestFannNetwork)

@@ -1,0 +1,148 @@
+// The backtest's speed: 6 of 49, 500 generated draws, 20 rounds, 2,000 epochs (the defaults; the
+// environment variables TAMRA_BENCH_ROUNDS, TAMRA_BENCH_EPOCHS and TAMRA_BENCH_MAX_JOBS change them).
+//
+// It prints the wall time for 1 job and for 2, 4, ... up to all cores, the parallel efficiency
+// T(1) / (jobs * T(jobs)) against the goal of 0.85, and the engine's CPU time per round against a plain
+// "Recalculate network" run (TTrainingRun on the FANN network) on the same pasts, against the goal 1.03.
+
+#include "backtest/backtest.h"
+#include "core/numberformat.h"
+#include "core/training.h"
+#include "network/fannnetwork.h"
+
+#include <QStringList>
+#include <QThread>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int Guess = 6;
+constexpr int Pool = 49;
+constexpr int DrawCount = 500;
+
+int EnvInt(const char* name, int fallback)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoi(value) : fallback;
+}
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double WallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+QStringList GeneratedHistory()
+{
+    std::mt19937 random(20240601);
+    std::vector<int> pool(Pool);
+    std::iota(pool.begin(), pool.end(), 1);
+    QStringList history;
+    for (int d = 0; d < DrawCount; ++d) {
+        std::shuffle(pool.begin(), pool.end(), random);
+        std::vector<int> draw(pool.begin(), pool.begin() + Guess);
+        std::sort(draw.begin(), draw.end());
+        QStringList items;
+        for (const int number : draw)
+            items.append(FormatTwoDigits(number));
+        history.append(items.join(','));
+    }
+    return history;
+}
+
+// The training runs of the rounds as "Recalculate network" makes them, one after the other.
+double PlainRuns(const TBacktestInput& input)
+{
+    TFannNetwork network;
+    network.applySettings(input.Settings.Network);
+    const TSystemSettings& s = input.Settings;
+    const double start = ThreadSeconds();
+    for (int t = input.Rounds - 1; t >= 0; --t) {
+        TTrainingRun run(input.History.mid(t + 1), s.Guess, s.Pool, s.Network.MiddleLayers, *input.Epochs,
+                         [](const QString&) {});
+        run.start(network);
+        while (!run.epochsDone())
+            run.runEpoch(network);
+        TProbabilityList list(s.Pool);
+        RefillProbabilities(list, run.finish(network));
+    }
+    return ThreadSeconds() - start;
+}
+
+} // namespace
+
+int main()
+{
+    TBacktestInput input;
+    input.Settings.Name = QStringLiteral("Bench");
+    input.Settings.Guess = Guess;
+    input.Settings.Pool = Pool;
+    input.History = GeneratedHistory();
+    input.Rounds = EnvInt("TAMRA_BENCH_ROUNDS", 20);
+    input.Epochs = EnvInt("TAMRA_BENCH_EPOCHS", 2000);
+    const int cores = std::max(1, QThread::idealThreadCount());
+    const int maxJobs = std::clamp(EnvInt("TAMRA_BENCH_MAX_JOBS", cores), 1, cores);
+
+    std::printf(
+        "%d of %d, %d draws, %d rounds, %d epochs, %d tickets a round; %d cores, measured up to %d jobs\n",
+        Guess, Pool, DrawCount, input.Rounds, *input.Epochs, input.Tickets, cores, maxJobs);
+
+    // One job on this thread: its CPU time against the plain runs, taken in turns, best of two each.
+    double engineCpu = 1e300;
+    double plainCpu = 1e300;
+    double oneJobWall = 1e300;
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        plainCpu = std::min(plainCpu, PlainRuns(input));
+        input.Jobs = 1;
+        const double wall = WallSeconds();
+        const double cpu = ThreadSeconds();
+        RunBacktest(input);
+        engineCpu = std::min(engineCpu, ThreadSeconds() - cpu);
+        oneJobWall = std::min(oneJobWall, WallSeconds() - wall);
+    }
+    std::printf("jobs  1: %8.3f s wall\n", oneJobWall);
+
+    std::vector<int> counts;
+    for (int jobs = 2; jobs < maxJobs; jobs *= 2)
+        counts.push_back(jobs);
+    if (maxJobs > 1)
+        counts.push_back(maxJobs);
+    double worst = 1.0;
+    for (const int jobs : counts) {
+        input.Jobs = jobs;
+        const double start = WallSeconds();
+        RunBacktest(input);
+        const double wall = WallSeconds() - start;
+        // Rounds are whole units of work: with 20 rounds on 8 jobs the last wave leaves jobs idle, so the
+        // best reachable efficiency is rounds / (jobs * ceil(rounds / jobs)).
+        const int waves = (input.Rounds + jobs - 1) / jobs;
+        const double reachable = double(input.Rounds) / double(jobs * waves);
+        const double efficiency = oneJobWall / (jobs * wall);
+        worst = std::min(worst, efficiency);
+        std::printf("jobs %2d: %8.3f s wall, efficiency %.3f (at most %.3f with %d rounds) %s\n", jobs, wall,
+                    efficiency, reachable, input.Rounds, efficiency >= 0.85 ? "meets 0.85" : "below 0.85");
+    }
+    if (!counts.empty())
+        std::printf("parallel efficiency: lowest %.3f, %s\n", worst,
+                    worst >= 0.85 ? "meets the goal of 0.85" : "misses the goal of 0.85");
+
+    const double ratio = engineCpu / plainCpu;
+    std::printf("per round: backtest %.4f s CPU, plain \"Recalculate network\" %.4f s CPU, ratio %.4f, %s\n",
+                engineCpu / input.Rounds, plainCpu / input.Rounds, ratio,
+                ratio <= 1.03 ? "meets the goal of 1.03" : "misses the goal of 1.03");
+    return 0;
+}

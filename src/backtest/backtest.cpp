@@ -1,0 +1,395 @@
+#include "backtest.h"
+
+#include "chance.h"
+#include "core/combinationtext.h"
+#include "core/conversions.h"
+#include "core/matchstats.h"
+#include "core/numberformat.h"
+#include "core/probability.h"
+#include "core/randomgen.h"
+#include "core/rankings.h"
+#include "core/tamraerror.h"
+#include "network/fannnetwork.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace {
+
+constexpr int MaxTickets = 100'000;
+
+// Thrown inside a round when a cancel was asked; the round is dropped, the finished ones are kept.
+struct TRoundCancelled
+{
+};
+
+class TFannBacktestNetwork : public TBacktestNetwork
+{
+public:
+    explicit TFannBacktestNetwork(const TSystemSettings& settings)
+    {
+        m_network.applySettings(settings.Network);
+    }
+    void BuildLayers(const QStringList& layers) override { m_network.BuildLayers(layers); }
+    float Train(const float* inputs, const float* outputs) override
+    {
+        return m_network.Train(inputs, outputs);
+    }
+    void Run(const float* inputs, float* outputs, int outputCount) override
+    {
+        m_network.Run(inputs, outputs, outputCount);
+    }
+    void setStartingWeightsSeed(quint32 seed) override { m_network.setStartingWeightsSeed(seed); }
+
+private:
+    TFannNetwork m_network;
+};
+
+std::array<qint32, 100> EqualWeights(int pool)
+{
+    std::array<qint32, 100> weights{};
+    for (int n = 1; n <= pool && n < int(weights.size()); ++n)
+        weights[std::size_t(n)] = 1;
+    return weights;
+}
+
+} // namespace
+
+std::unique_ptr<TBacktestNetwork> MakeFannBacktestNetwork(const TSystemSettings& settings)
+{
+    return std::make_unique<TFannBacktestNetwork>(settings);
+}
+
+QString StrategyKey(TStrategy strategy)
+{
+    switch (strategy) {
+    case TStrategy::MostProbable:
+        return QStringLiteral("most_probable");
+    case TStrategy::PseudoRandom:
+        return QStringLiteral("pseudo_random");
+    case TStrategy::Uniform:
+        return QStringLiteral("uniform");
+    case TStrategy::Frequency:
+        break;
+    }
+    return QStringLiteral("frequency");
+}
+
+QString StrategyCaption(TStrategy strategy)
+{
+    switch (strategy) {
+    case TStrategy::MostProbable:
+        return QStringLiteral("Most probable");
+    case TStrategy::PseudoRandom:
+        return QStringLiteral("Pseudo-random");
+    case TStrategy::Uniform:
+        return QStringLiteral("Uniform random");
+    case TStrategy::Frequency:
+        break;
+    }
+    return QStringLiteral("Most frequent");
+}
+
+quint32 RoundSeed(quint32 seed, int position, TSeedStream stream)
+{
+    // SplitMix64 of the three, so that neighbouring rounds and streams get unrelated seeds.
+    quint64 z = (quint64(seed) << 32 | quint32(position)) + 0x9E3779B97F4A7C15ull * (quint64(stream) + 1);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return quint32((z ^ (z >> 31)) >> 16);
+}
+
+QString MostFrequentCombination(const QStringList& draws, int guess, int pool)
+{
+    std::vector<qint64> counts(std::size_t(std::max(pool, 0)) + 1, 0);
+    for (const QString& draw : draws)
+        for (const QString& item : SplitCommaText(draw)) {
+            const std::optional<qint32> number = TryStrToInt(item);
+            if (number && *number >= 1 && *number <= pool)
+                ++counts[std::size_t(*number)];
+        }
+    std::vector<int> numbers;
+    for (int n = 1; n <= pool; ++n)
+        numbers.push_back(n);
+    std::stable_sort(numbers.begin(), numbers.end(),
+                     [&counts](int a, int b) { return counts[std::size_t(a)] > counts[std::size_t(b)]; });
+    numbers.resize(std::size_t(std::clamp(guess, 0, pool)));
+    std::sort(numbers.begin(), numbers.end());
+    QStringList items;
+    for (const int n : numbers)
+        items.append(FormatTwoDigits(n));
+    return items.join(',');
+}
+
+QString FormatPValue(long double pValue)
+{
+    const double p = double(pValue);
+    if (p == 0.0 && pValue > 0.0L) {
+        // Below the range of a double: the exponent is still known.
+        const long double exponent = std::floor(std::log10(pValue));
+        const long double mantissa = pValue / std::pow(10.0L, exponent);
+        return QStringLiteral("%1e%2").arg(double(mantissa), 0, 'f', 1).arg(qint64(exponent));
+    }
+    return QString::number(p, 'g', 2);
+}
+
+QString ChanceVerdict(long double pValue)
+{
+    const QString p = QStringLiteral("(p = %1)").arg(FormatPValue(pValue));
+    return (pValue < 0.05L ? QStringLiteral("better than chance ")
+                           : QStringLiteral("no better than chance ")) +
+           p;
+}
+
+TBacktestInput CheckedBacktestInput(TBacktestInput input)
+{
+    const TSystemSettings& s = input.Settings;
+    const qsizetype draws = input.History.size();
+    if (draws < 3)
+        throw TamraError(QStringLiteral("A backtest needs at least 3 draws in the history; \"%1\" has %2.")
+                             .arg(s.Name)
+                             .arg(draws));
+    if (input.Rounds < 1 || input.Rounds > draws - 2)
+        throw TamraError(
+            QStringLiteral("The rounds must be from 1 to %1 (the history holds %2 draws); %3 was given.")
+                .arg(draws - 2)
+                .arg(draws)
+                .arg(input.Rounds));
+    if (input.Tickets < 0 || input.Tickets > MaxTickets)
+        throw TamraError(QStringLiteral("The tickets per round must be from 0 to 100,000; %1 was given.")
+                             .arg(input.Tickets));
+    if (!input.Epochs)
+        input.Epochs = s.Network.EpochCount;
+    if (*input.Epochs < 1)
+        throw TamraError(QStringLiteral("The epochs must be at least 1; %1 was given.").arg(*input.Epochs));
+    if (!input.Jobs)
+        input.Jobs = std::max(1, QThread::idealThreadCount());
+    if (*input.Jobs < 1)
+        throw TamraError(QStringLiteral("The jobs must be at least 1; %1 was given.").arg(*input.Jobs));
+    // A stored draw that the training run cannot read fails here with the training run's own error.
+    const TTrainingRun check(input.History, s.Guess, s.Pool, s.Network.MiddleLayers, 1,
+                             [](const QString&) {});
+    return input;
+}
+
+TBacktestRound RunBacktestRound(const TBacktestInput& input, int position, TBacktestNetwork& network,
+                                const std::atomic<bool>* cancel)
+{
+    const TSystemSettings& s = input.Settings;
+    const QStringList past = input.History.mid(position + 1);
+
+    TBacktestRound round;
+    round.Position = position;
+    round.DrawNumber = int(input.History.size()) - position;
+    round.PastDraws = int(past.size());
+    round.Target = input.History.at(position);
+
+    TTrainingRun run(past, s.Guess, s.Pool, s.Network.MiddleLayers,
+                     input.Epochs.value_or(s.Network.EpochCount), [](const QString&) {});
+    network.setStartingWeightsSeed(RoundSeed(input.Seed, position, TSeedStream::StartingWeights));
+    run.start(network);
+    while (!run.epochsDone()) {
+        if (cancel && cancel->load())
+            throw TRoundCancelled{};
+        run.runEpoch(network);
+    }
+    round.Outputs = run.finish(network);
+
+    TProbabilityList probabilities(s.Pool);
+    RefillProbabilities(probabilities, round.Outputs);
+    TWeightTable weights;
+    RebuildWeights(probabilities, s.Pool, weights);
+
+    QString mostProbable = MostProbableText(probabilities, s.Guess);
+    if (CheckStringCombination(mostProbable, s.Guess, s.Pool))
+        round.Tickets[int(TStrategy::MostProbable)] = {mostProbable};
+    if (PositiveWeightCount(weights.Weight, s.Pool) >= s.Guess) {
+        TRandomGenerator random(RoundSeed(input.Seed, position, TSeedStream::PseudoRandom));
+        round.Tickets[int(TStrategy::PseudoRandom)] =
+            DrawPseudoRandomBatch(random, weights.Weight, s.Pool, s.Guess, input.Tickets);
+    }
+    TRandomGenerator uniform(RoundSeed(input.Seed, position, TSeedStream::Uniform));
+    round.Tickets[int(TStrategy::Uniform)] =
+        DrawPseudoRandomBatch(uniform, EqualWeights(s.Pool), s.Pool, s.Guess, input.Tickets);
+    round.Tickets[int(TStrategy::Frequency)] = {MostFrequentCombination(past, s.Guess, s.Pool)};
+
+    for (int strategy = 0; strategy < StrategyCount; ++strategy)
+        for (const QString& ticket : round.Tickets[strategy])
+            round.Matches[strategy].append(CountMatches(ticket, round.Target));
+    return round;
+}
+
+TBacktestResult RunBacktest(const TBacktestInput& given, const TBacktestControl& control,
+                            const TBacktestNetworkFactory& makeNetwork)
+{
+    const TBacktestInput input = CheckedBacktestInput(given);
+    const int rounds = input.Rounds;
+    const int jobs = std::min(*input.Jobs, rounds);
+
+    std::vector<std::optional<TBacktestRound>> finished(static_cast<std::size_t>(rounds));
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;
+    std::mutex report;
+    int done = 0;
+    const auto stopAsked = [&] { return failed.load() || (control.Cancel && control.Cancel->load()); };
+
+    // Round i targets history position rounds - 1 - i, so the oldest target comes first; each job keeps
+    // one network and takes the next round when it is free.
+    const auto work = [&] {
+        try {
+            const std::unique_ptr<TBacktestNetwork> network = makeNetwork(input.Settings);
+            for (int i = next++; i < rounds && !stopAsked(); i = next++) {
+                TBacktestRound round = RunBacktestRound(input, rounds - 1 - i, *network, control.Cancel);
+                const std::lock_guard lock(report);
+                finished[std::size_t(i)] = std::move(round);
+                ++done;
+                if (control.Progress)
+                    control.Progress(done, rounds);
+            }
+        } catch (const TRoundCancelled&) {
+        } catch (...) {
+            const std::lock_guard lock(report);
+            if (!failure)
+                failure = std::current_exception();
+            failed = true;
+        }
+    };
+    if (jobs <= 1) {
+        work();
+    } else {
+        std::vector<std::thread> threads;
+        for (int j = 0; j < jobs; ++j)
+            threads.emplace_back(work);
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+
+    TBacktestResult result;
+    result.Guess = input.Settings.Guess;
+    result.Pool = input.Settings.Pool;
+    result.OrUp = input.Settings.OrUp;
+    result.RoundsAsked = rounds;
+    result.Epochs = *input.Epochs;
+    result.Tickets = input.Tickets;
+    result.Seed = input.Seed;
+    for (std::optional<TBacktestRound>& round : finished)
+        if (round)
+            result.Rounds.append(std::move(*round));
+    result.Cancelled = result.Rounds.size() < rounds;
+    result.Summary = SummarizeBacktest(result.Rounds, result.Guess, result.Pool, result.OrUp);
+    return result;
+}
+
+TBacktestSummary SummarizeBacktest(const QList<TBacktestRound>& rounds, int guess, int pool, int orUp)
+{
+    TBacktestSummary summary;
+    summary.Hypergeometric = HypergeometricTable(guess, pool);
+    summary.ExpectedMatches = pool > 0 ? double(guess) * guess / pool : 0.0;
+    long double winningChance = 0;
+    for (int k = std::max(orUp, 0); k <= guess; ++k)
+        winningChance += summary.Hypergeometric[std::size_t(k)];
+
+    for (int strategy = 0; strategy < StrategyCount; ++strategy) {
+        TStrategySummary& out = summary.Strategies[std::size_t(strategy)];
+        std::vector<TDiscreteDistribution> chance;
+        std::vector<std::pair<qint64, qint64>> perRound; // tickets, matches
+        for (const TBacktestRound& round : rounds) {
+            const QList<int>& matches = round.Matches[strategy];
+            if (matches.isEmpty())
+                continue;
+            std::vector<int> coverage(std::size_t(std::max(pool, 0)), 0);
+            for (const QString& ticket : round.Tickets[strategy])
+                for (const QString& item : SplitCommaText(ticket)) {
+                    const std::optional<qint32> number = TryStrToInt(item);
+                    if (number && *number >= 1 && *number <= pool)
+                        ++coverage[std::size_t(*number - 1)];
+                }
+            chance.push_back(RoundMatchDistribution(coverage, guess));
+            qint64 total = 0;
+            for (const int m : matches) {
+                total += m;
+                if (m >= orUp)
+                    ++out.WinningTickets;
+            }
+            perRound.emplace_back(matches.size(), total);
+            out.TicketCount += matches.size();
+            out.TotalMatches += total;
+        }
+        out.ExpectedWinningTickets = double(winningChance * out.TicketCount);
+        out.PValue = UpperTail(chance, out.TotalMatches);
+        if (out.TicketCount == 0)
+            continue;
+        out.MeanMatches = double(out.TotalMatches) / double(out.TicketCount);
+        // Tickets of one round share their draw, so the rounds are the independent units: the ratio
+        // estimator's spread across rounds, with Student's t.
+        const auto units = qint64(perRound.size());
+        if (units >= 2) {
+            const double meanTickets = double(out.TicketCount) / double(units);
+            double squares = 0;
+            for (const auto& [tickets, total] : perRound) {
+                const double residual = (double(total) - out.MeanMatches * double(tickets)) / meanTickets;
+                squares += residual * residual;
+            }
+            const double half =
+                StudentT975(int(units - 1)) * std::sqrt(squares / (double(units) * double(units - 1)));
+            out.HasInterval = true;
+            out.Ci95Low = out.MeanMatches - half;
+            out.Ci95High = out.MeanMatches + half;
+        }
+    }
+
+    // Calibration over every number of every round.
+    const double baseRate = pool > 0 ? double(guess) / pool : 0.0;
+    std::array<double, 10> binSum{};
+    qint64 forecasts = 0;
+    for (const TBacktestRound& round : rounds) {
+        std::vector<bool> drawn(std::size_t(std::max(pool, 0)) + 1, false);
+        for (const QString& item : SplitCommaText(round.Target)) {
+            const std::optional<qint32> number = TryStrToInt(item);
+            if (number && *number >= 1 && *number <= pool)
+                drawn[std::size_t(*number)] = true;
+        }
+        double clippedTotal = 0;
+        for (const float output : round.Outputs)
+            clippedTotal += std::clamp(double(output), 0.0, 1.0);
+        for (int n = 1; n <= pool && n <= round.Outputs.size(); ++n) {
+            const double p = std::clamp(double(round.Outputs[n - 1]), 0.0, 1.0);
+            const double scaled =
+                clippedTotal > 0 ? std::clamp(p * guess / clippedTotal, 0.0, 1.0) : baseRate;
+            const double y = drawn[std::size_t(n)] ? 1.0 : 0.0;
+            summary.BrierNetwork += (p - y) * (p - y);
+            summary.BrierScaled += (scaled - y) * (scaled - y);
+            summary.BrierBaseRate += (baseRate - y) * (baseRate - y);
+            const std::size_t bin = std::min<std::size_t>(9, std::size_t(p * 10.0));
+            TReliabilityBin& b = summary.Reliability[bin];
+            ++b.Count;
+            binSum[bin] += p;
+            b.ObservedFrequency += y;
+            ++forecasts;
+        }
+    }
+    if (forecasts > 0) {
+        summary.BrierNetwork /= double(forecasts);
+        summary.BrierScaled /= double(forecasts);
+        summary.BrierBaseRate /= double(forecasts);
+    }
+    for (std::size_t i = 0; i < summary.Reliability.size(); ++i) {
+        TReliabilityBin& b = summary.Reliability[i];
+        b.Low = double(i) / 10.0;
+        b.High = double(i + 1) / 10.0;
+        if (b.Count > 0) {
+            b.MeanPredicted = binSum[i] / double(b.Count);
+            b.ObservedFrequency /= double(b.Count);
+        }
+    }
+    return summary;
+}

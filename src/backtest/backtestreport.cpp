@@ -1,0 +1,215 @@
+#include "backtestreport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <numeric>
+
+namespace {
+
+QJsonArray TextArray(const QStringList& texts)
+{
+    QJsonArray array;
+    for (const QString& text : texts)
+        array.append(text);
+    return array;
+}
+
+QJsonArray IntArray(const QList<int>& values)
+{
+    QJsonArray array;
+    for (const int value : values)
+        array.append(value);
+    return array;
+}
+
+QString CsvField(const QString& text)
+{
+    if (!text.contains(u',') && !text.contains(u'"'))
+        return text;
+    return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QString Padded(const QString& text, int width)
+{
+    return text.leftJustified(width, u' ');
+}
+
+} // namespace
+
+QString MeanWithInterval(const TStrategySummary& strategy)
+{
+    const QString mean = QString::number(strategy.MeanMatches, 'f', 3);
+    if (!strategy.HasInterval)
+        return mean;
+    return QStringLiteral("%1 [%2, %3]")
+        .arg(mean, QString::number(strategy.Ci95Low, 'f', 3), QString::number(strategy.Ci95High, 'f', 3));
+}
+
+QByteArray BacktestJson(const TBacktestResult& result)
+{
+    const TBacktestSummary& summary = result.Summary;
+    QJsonObject root;
+    root["guess"] = result.Guess;
+    root["pool"] = result.Pool;
+    root["rounds"] = int(result.Rounds.size());
+    root["tickets"] = result.Tickets;
+    root["expected_matches"] = summary.ExpectedMatches;
+    QJsonArray hypergeometric;
+    for (const long double p : summary.Hypergeometric)
+        hypergeometric.append(double(p));
+    root["hypergeometric"] = hypergeometric;
+
+    QJsonObject strategies;
+    for (const TStrategy strategy : AllStrategies) {
+        const TStrategySummary& s = summary.Strategies[std::size_t(strategy)];
+        QJsonObject object;
+        object["mean_matches"] = s.MeanMatches;
+        object["ci95"] = s.HasInterval ? QJsonValue(QJsonArray{s.Ci95Low, s.Ci95High}) : QJsonValue();
+        object["total_matches"] = s.TotalMatches;
+        object["ticket_count"] = s.TicketCount;
+        object["p_value"] = double(s.PValue);
+        object["winning_tickets"] = s.WinningTickets;
+        object["expected_winning_tickets"] = s.ExpectedWinningTickets;
+        strategies[StrategyKey(strategy)] = object;
+    }
+    root["strategies"] = strategies;
+    root["brier"] = QJsonObject{{"network", summary.BrierNetwork},
+                                {"scaled", summary.BrierScaled},
+                                {"base_rate", summary.BrierBaseRate}};
+
+    QJsonArray reliability;
+    for (const TReliabilityBin& bin : summary.Reliability)
+        reliability.append(QJsonObject{{"low", bin.Low},
+                                       {"high", bin.High},
+                                       {"count", bin.Count},
+                                       {"mean_predicted", bin.MeanPredicted},
+                                       {"observed_frequency", bin.ObservedFrequency}});
+    root["reliability"] = reliability;
+
+    QJsonArray perRound;
+    for (const TBacktestRound& round : result.Rounds) {
+        QJsonObject object;
+        object["target"] = round.Target;
+        object["most_probable"] = round.Tickets[int(TStrategy::MostProbable)].value(0);
+        object["frequency"] = round.Tickets[int(TStrategy::Frequency)].value(0);
+        object["pseudo_random"] = TextArray(round.Tickets[int(TStrategy::PseudoRandom)]);
+        object["uniform"] = TextArray(round.Tickets[int(TStrategy::Uniform)]);
+        QJsonObject matches;
+        for (const TStrategy strategy : AllStrategies)
+            matches[StrategyKey(strategy)] = IntArray(round.Matches[std::size_t(strategy)]);
+        object["matches"] = matches;
+        perRound.append(object);
+    }
+    root["per_round"] = perRound;
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+QString BacktestCsv(const TBacktestResult& result)
+{
+    QString csv =
+        QStringLiteral("round,draw,target,strategy,tickets,matches,winning_tickets,ticket_texts\r\n");
+    int index = 0;
+    for (const TBacktestRound& round : result.Rounds) {
+        ++index;
+        for (const TStrategy strategy : AllStrategies) {
+            const QList<int>& matches = round.Matches[std::size_t(strategy)];
+            int total = 0;
+            int winning = 0;
+            for (const int m : matches) {
+                total += m;
+                winning += m >= result.OrUp ? 1 : 0;
+            }
+            csv += QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8\r\n")
+                       .arg(index)
+                       .arg(round.DrawNumber)
+                       .arg(CsvField(round.Target), StrategyKey(strategy))
+                       .arg(matches.size())
+                       .arg(total)
+                       .arg(winning)
+                       .arg(CsvField(round.Tickets[std::size_t(strategy)].join(u' ')));
+        }
+    }
+    return csv;
+}
+
+QString BacktestSummaryTable(const TBacktestResult& result)
+{
+    const TBacktestSummary& summary = result.Summary;
+    QString text =
+        QStringLiteral("%1 of %2, %3 rounds, %4 tickets a round, %5 epochs%6\n\n")
+            .arg(result.Guess)
+            .arg(result.Pool)
+            .arg(result.Rounds.size())
+            .arg(result.Tickets)
+            .arg(result.Epochs)
+            .arg(result.Cancelled ? QStringLiteral(" (cancelled: only the finished rounds)") : QString());
+    const QString chance = QString::number(summary.ExpectedMatches, 'f', 3);
+    text += Padded(QStringLiteral("Strategy"), 16) + Padded(QStringLiteral("Tickets"), 9) +
+            Padded(QStringLiteral("Mean matches [95 % interval]"), 30) + Padded(QStringLiteral("Chance"), 8) +
+            Padded(QStringLiteral("Wins (chance)"), 17) + QStringLiteral("Verdict\n");
+    for (const TStrategy strategy : AllStrategies) {
+        const TStrategySummary& s = summary.Strategies[std::size_t(strategy)];
+        const QString wins = QStringLiteral("%1 (%2)")
+                                 .arg(s.WinningTickets)
+                                 .arg(QString::number(s.ExpectedWinningTickets, 'f', 2));
+        text += Padded(StrategyCaption(strategy), 16) + Padded(QString::number(s.TicketCount), 9) +
+                Padded(MeanWithInterval(s), 30) + Padded(chance, 8) + Padded(wins, 17) +
+                (s.TicketCount > 0 ? ChanceVerdict(s.PValue) : QStringLiteral("no tickets")) + u'\n';
+    }
+    text +=
+        QStringLiteral("\nBrier score (lower is better): network outputs %1, scaled to sum %2 a round %3, "
+                       "chance forecast of %4 for every number %5\n")
+            .arg(QString::number(summary.BrierNetwork, 'f', 5))
+            .arg(result.Guess)
+            .arg(QString::number(summary.BrierScaled, 'f', 5))
+            .arg(QString::number(double(result.Guess) / std::max(result.Pool, 1), 'f', 4))
+            .arg(QString::number(summary.BrierBaseRate, 'f', 5));
+    return text;
+}
+
+QString SaveTextFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("Unable to write to %1: %2").arg(path, file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return QStringLiteral("Unable to write to %1: %2").arg(path, error);
+    }
+    if (!file.commit())
+        return QStringLiteral("Unable to write to %1: %2").arg(path, file.errorString());
+    return QString();
+}
+
+std::vector<double> CumulativeMatchesPerTicket(const TBacktestResult& result, TStrategy strategy)
+{
+    std::vector<double> cumulative;
+    double sum = 0;
+    for (const TBacktestRound& round : result.Rounds) {
+        const QList<int>& matches = round.Matches[std::size_t(strategy)];
+        if (!matches.isEmpty())
+            sum += double(std::accumulate(matches.begin(), matches.end(), 0)) / double(matches.size());
+        cumulative.push_back(sum);
+    }
+    return cumulative;
+}
+
+std::vector<double> MatchShares(const TBacktestResult& result, TStrategy strategy)
+{
+    std::vector<double> shares(std::size_t(std::max(result.Guess, 0)) + 1, 0.0);
+    qint64 tickets = 0;
+    for (const TBacktestRound& round : result.Rounds)
+        for (const int m : round.Matches[std::size_t(strategy)]) {
+            if (m >= 0 && std::size_t(m) < shares.size())
+                shares[std::size_t(m)] += 1;
+            ++tickets;
+        }
+    if (tickets > 0)
+        for (double& share : shares)
+            share /= double(tickets);
+    return shares;
+}

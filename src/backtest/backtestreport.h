@@ -1,0 +1,30 @@
+#pragma once
+
+#include "backtest.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+// The faces of a backtest result that the window and tamra-cli share.
+
+// One JSON document: guess, pool, rounds, tickets, expected_matches, hypergeometric, strategies, brier,
+// reliability and per_round (oldest first).
+QByteArray BacktestJson(const TBacktestResult& result);
+// One row per round and strategy, with a header row.
+QString BacktestCsv(const TBacktestResult& result);
+// The plain summary table: strategy, mean matches, chance, p-value and the verdict in words.
+QString BacktestSummaryTable(const TBacktestResult& result);
+// "0.735 [0.61, 0.86]" or "0.735" without an interval.
+QString MeanWithInterval(const TStrategySummary& strategy);
+
+// Writes the text through QSaveFile; an empty result or the error text the user sees.
+QString SaveTextFile(const QString& path, const QByteArray& bytes);
+
+// What the window's charts show. The cumulative matches per ticket after each round: the sum over the
+// rounds so far of a round's mean matches per ticket (a round without tickets adds nothing); chance
+// adds guess^2 / pool a round.
+std::vector<double> CumulativeMatchesPerTicket(const TBacktestResult& result, TStrategy strategy);
+// The share of the strategy's tickets with k matches, k = 0 .. guess (all 0 without tickets).
+std::vector<double> MatchShares(const TBacktestResult& result, TStrategy strategy);

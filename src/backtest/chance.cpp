@@ -1,0 +1,163 @@
+#include "chance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numeric>
+
+namespace {
+
+long double Binomial(int n, int k)
+{
+    if (k < 0 || k > n)
+        return 0.0L;
+    k = std::min(k, n - k);
+    long double value = 1.0L;
+    for (int i = 1; i <= k; ++i)
+        value = value * (n - k + i) / i;
+    return value;
+}
+
+// P(sum <= limit) over the parts, each shifted to start at 0; entries above limit are never needed.
+long double LowerTailFromZero(const std::vector<std::vector<long double>>& parts, qint64 limit)
+{
+    if (limit < 0)
+        return 0.0L;
+    std::vector<long double> sum{1.0L};
+    for (const std::vector<long double>& part : parts) {
+        const qint64 size = std::min<qint64>(qint64(sum.size() + part.size()) - 1, limit + 1);
+        std::vector<long double> next(std::size_t(size), 0.0L);
+        for (std::size_t i = 0; i < sum.size(); ++i) {
+            if (sum[i] == 0.0L)
+                continue;
+            const std::size_t last =
+                std::min(part.size(), std::size_t(size) - std::min(i, std::size_t(size)));
+            for (std::size_t j = 0; j < last; ++j)
+                next[i + j] += sum[i] * part[j];
+        }
+        sum = std::move(next);
+    }
+    return std::accumulate(sum.begin(), sum.end(), 0.0L);
+}
+
+// The regularised incomplete beta function I_x(a, b), by its continued fraction.
+double IncompleteBeta(double x, double a, double b)
+{
+    if (x <= 0.0)
+        return 0.0;
+    if (x >= 1.0)
+        return 1.0;
+    const auto fraction = [](double x, double a, double b) {
+        const double tiny = 1e-300;
+        double c = 1.0;
+        double d = 1.0 - (a + b) * x / (a + 1.0);
+        d = 1.0 / (std::fabs(d) < tiny ? tiny : d);
+        double h = d;
+        for (int m = 1; m <= 300; ++m) {
+            for (int half = 0; half < 2; ++half) {
+                const double numerator = half == 0
+                                             ? m * (b - m) * x / ((a + 2 * m - 1) * (a + 2 * m))
+                                             : -(a + m) * (a + b + m) * x / ((a + 2 * m) * (a + 2 * m + 1));
+                d = 1.0 + numerator * d;
+                d = 1.0 / (std::fabs(d) < tiny ? tiny : d);
+                c = 1.0 + numerator / c;
+                c = std::fabs(c) < tiny ? tiny : c;
+                h *= d * c;
+            }
+            if (std::fabs(d * c - 1.0) < 1e-15)
+                break;
+        }
+        return h;
+    };
+    const double front =
+        std::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) + a * std::log(x) + b * std::log1p(-x));
+    if (x < (a + 1.0) / (a + b + 2.0))
+        return front * fraction(x, a, b) / a;
+    return 1.0 - front * fraction(1.0 - x, b, a) / b;
+}
+
+} // namespace
+
+std::vector<long double> HypergeometricTable(int guess, int pool)
+{
+    std::vector<long double> table(std::size_t(std::max(guess, 0) + 1), 0.0L);
+    const long double all = Binomial(pool, guess);
+    for (int k = 0; k <= guess; ++k)
+        table[std::size_t(k)] = Binomial(guess, k) * Binomial(pool - guess, guess - k) / all;
+    return table;
+}
+
+TDiscreteDistribution RoundMatchDistribution(const std::vector<int>& coverage, int guess)
+{
+    std::vector<int> sorted(coverage);
+    std::sort(sorted.begin(), sorted.end());
+    const int pool = int(sorted.size());
+    TDiscreteDistribution result;
+    if (guess < 0 || guess > pool)
+        return result;
+    const qint64 lowest = std::accumulate(sorted.begin(), sorted.begin() + guess, qint64(0));
+    const qint64 highest = std::accumulate(sorted.end() - guess, sorted.end(), qint64(0));
+
+    // ways[j][s]: how many j-subsets of the numbers seen so far hold s matches in all.
+    std::vector<std::vector<long double>> ways(std::size_t(guess) + 1,
+                                               std::vector<long double>(std::size_t(highest) + 1, 0.0L));
+    ways[0][0] = 1.0L;
+    qint64 reach = 0;
+    for (const int c : coverage) {
+        reach = std::min(reach + c, highest);
+        for (int j = guess; j >= 1; --j) {
+            std::vector<long double>& row = ways[std::size_t(j)];
+            const std::vector<long double>& below = ways[std::size_t(j) - 1];
+            for (qint64 s = reach; s >= c; --s)
+                row[std::size_t(s)] += below[std::size_t(s - c)];
+        }
+    }
+    const long double all = Binomial(pool, guess);
+    result.Offset = lowest;
+    for (qint64 s = lowest; s <= highest; ++s)
+        result.Probability.push_back(ways[std::size_t(guess)][std::size_t(s)] / all);
+    return result;
+}
+
+long double UpperTail(const std::vector<TDiscreteDistribution>& parts, qint64 observed)
+{
+    qint64 offset = 0;
+    qint64 span = 0;
+    std::vector<std::vector<long double>> shifted;
+    std::vector<std::vector<long double>> mirrored;
+    for (const TDiscreteDistribution& part : parts) {
+        if (part.Probability.empty())
+            continue;
+        offset += part.Offset;
+        span += qint64(part.Probability.size()) - 1;
+        shifted.push_back(part.Probability);
+        mirrored.emplace_back(part.Probability.rbegin(), part.Probability.rend());
+    }
+    const qint64 above = observed - offset; // P(shifted sum >= above)
+    if (above <= 0)
+        return 1.0L;
+    if (above > span)
+        return 0.0L;
+    // The tail is summed where it lies, so that a tiny p-value keeps its digits; the complement is
+    // taken only when the lower side is the shorter one and leaves a tail far from zero.
+    const qint64 upperLength = span - above + 1;
+    if (above < upperLength) {
+        const long double tail = 1.0L - LowerTailFromZero(shifted, above - 1);
+        if (tail > 1e-9L)
+            return std::clamp(tail, 0.0L, 1.0L);
+    }
+    return std::clamp(LowerTailFromZero(mirrored, span - above), 0.0L, 1.0L);
+}
+
+double StudentT975(int degreesOfFreedom)
+{
+    const double df = std::max(degreesOfFreedom, 1);
+    const auto upper = [df](double t) { return 0.5 * IncompleteBeta(df / (df + t * t), df / 2.0, 0.5); };
+    double low = 0.0;
+    double high = 1000.0;
+    for (int i = 0; i < 200; ++i) {
+        const double middle = (low + high) / 2.0;
+        (upper(middle) > 0.025 ? low : high) = middle;
+    }
+    return (low + high) / 2.0;
+}

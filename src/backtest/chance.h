@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QtGlobal>
+#include <vector>
+
+// The exact odds of a lottery of guess numbers drawn from 1..pool, in extended precision.
+
+// P(k) for k = 0..guess: C(guess, k) C(pool - guess, guess - k) / C(pool, guess), the matches of one
+// ticket of guess numbers against a uniformly drawn combination.
+std::vector<long double> HypergeometricTable(int guess, int pool);
+
+// A distribution on the integers Offset, Offset + 1, ...: Probability[i] = P(value = Offset + i).
+struct TDiscreteDistribution
+{
+    qint64 Offset = 0;
+    std::vector<long double> Probability;
+};
+
+// The total matches of one round's tickets when the draw is a uniform combination of guess numbers:
+// coverage[x] is how many of the tickets hold number x + 1. Tickets of one round share their draw, so
+// this is the exact distribution however much the tickets overlap.
+TDiscreteDistribution RoundMatchDistribution(const std::vector<int>& coverage, int guess);
+
+// P(X_1 + ... + X_r >= observed) for independent parts, by exact convolution.
+long double UpperTail(const std::vector<TDiscreteDistribution>& parts, qint64 observed);
+
+// The 97.5 % quantile of Student's t distribution with the given degrees of freedom (at least 1).
+double StudentT975(int degreesOfFreedom);

@@ -1,0 +1,541 @@
+#include "dBacktest.h"
+
+#include "backtest/backtestreport.h"
+#include "core/tamraerror.h"
+#include "platform/prompter.h"
+#include "widgets/uistyle.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QThread>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+namespace {
+
+constexpr int DefaultRounds = 20;
+
+QTableWidget* MakeTable(const QString& objectName, const QString& accessibleName, QWidget* parent)
+{
+    auto* table = new QTableWidget(parent);
+    table->setObjectName(objectName);
+    table->setAccessibleName(accessibleName);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    return table;
+}
+
+void FillTable(QTableWidget* table, const QStringList& headers, const QList<QStringList>& rows)
+{
+    table->clear();
+    table->setColumnCount(int(headers.size()));
+    table->setHorizontalHeaderLabels(headers);
+    table->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            table->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+}
+
+// Every chart of the window: the legend below it, where the strategies' names fit.
+void PlaceLegend(QChart* chart)
+{
+    chart->legend()->setAlignment(Qt::AlignBottom);
+}
+
+QChartView* MakeChartView(const QString& objectName, QWidget* parent)
+{
+    auto* view = new QChartView(parent);
+    view->setObjectName(objectName);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(480, 280);
+    return view;
+}
+
+// A chart and its table side by side; the table says in numbers what the chart draws.
+QWidget* ChartPage(QChartView* chart, QTableWidget* table)
+{
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->addWidget(chart);
+    splitter->addWidget(table);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    splitter->setSizes({600, 360});
+    return splitter;
+}
+
+// One colour a strategy in every chart, so that the legends read alike.
+QColor StrategyColour(TStrategy strategy)
+{
+    switch (strategy) {
+    case TStrategy::MostProbable:
+        return QColor(31, 119, 180);
+    case TStrategy::PseudoRandom:
+        return QColor(44, 160, 44);
+    case TStrategy::Uniform:
+        return QColor(255, 127, 14);
+    case TStrategy::Frequency:
+        break;
+    }
+    return QColor(148, 103, 189);
+}
+
+QString Number(double value, int decimals = 3)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+} // namespace
+
+TdlgBacktest::TdlgBacktest(const TSystemSettings& settings, const QStringList& history, QWidget* parent)
+    : QDialog(parent), m_settings(settings), m_history(history)
+{
+    setObjectName(QStringLiteral("dlgBacktest"));
+    setWindowTitle(QStringLiteral("Backtest <%1>").arg(settings.Name));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    TamraStyle::SetMoneyGreenBackground(this);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* intro = new QLabel(
+        QStringLiteral(
+            "Does it beat chance? Each of the newest draws is predicted from the older draws alone, "
+            "with the network trained as \"Recalculate network\" trains it, and the tickets are scored "
+            "against that draw and against the exact odds. The system is not changed."),
+        this);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+
+    auto* fields = new QHBoxLayout;
+    auto* form = new QFormLayout;
+    const int draws = int(history.size());
+    m_rounds = new QSpinBox(this);
+    m_rounds->setObjectName(QStringLiteral("edRounds"));
+    m_rounds->setRange(1, std::max(1, draws - 2));
+    m_rounds->setValue(std::clamp(DefaultRounds, 1, std::max(1, draws - 2)));
+    form->addRow(QStringLiteral("&Rounds:"), m_rounds);
+    m_tickets = new QSpinBox(this);
+    m_tickets->setObjectName(QStringLiteral("edTickets"));
+    m_tickets->setRange(0, 100000);
+    m_tickets->setValue(10);
+    form->addRow(QStringLiteral("&Tickets a round:"), m_tickets);
+    m_epochs = new QSpinBox(this);
+    m_epochs->setObjectName(QStringLiteral("edEpochs"));
+    m_epochs->setRange(1, 100000000);
+    m_epochs->setValue(std::max(1, settings.Network.EpochCount));
+    form->addRow(QStringLiteral("&Epochs:"), m_epochs);
+    fields->addLayout(form);
+
+    auto* buttons = new QVBoxLayout;
+    m_start = new QPushButton(QStringLiteral("&Start"), this);
+    m_start->setObjectName(QStringLiteral("btnStart"));
+    m_cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
+    m_saveCsv = new QPushButton(QStringLiteral("Save as CS&V..."), this);
+    m_saveCsv->setObjectName(QStringLiteral("btnSaveCsv"));
+    for (QPushButton* button : {m_start, m_cancelButton, m_saveCsv}) {
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    fields->addLayout(buttons);
+    fields->addStretch();
+    layout->addLayout(fields);
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("BacktestProgress"));
+    m_progress->setFormat(QStringLiteral("%v of %m rounds"));
+    m_progress->setValue(0);
+    layout->addWidget(m_progress);
+    m_status = new QLabel(QStringLiteral("%1 draws in the history of %2 of %3.")
+                              .arg(draws)
+                              .arg(settings.Guess)
+                              .arg(settings.Pool),
+                          this);
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    layout->addWidget(m_status);
+
+    m_summary = MakeTable(QStringLiteral("SummaryTable"), QStringLiteral("Summary against chance"), this);
+    m_summary->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_summary->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    layout->addWidget(m_summary);
+    m_brier = new QLabel(this);
+    m_brier->setObjectName(QStringLiteral("lblBrier"));
+    m_brier->setWordWrap(true);
+    layout->addWidget(m_brier);
+
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("ChartTabs"));
+    m_cumulativeChart = MakeChartView(QStringLiteral("CumulativeChart"), this);
+    m_cumulativeTable =
+        MakeTable(QStringLiteral("CumulativeTable"), QStringLiteral("Cumulative matches"), this);
+    tabs->addTab(ChartPage(m_cumulativeChart, m_cumulativeTable), QStringLiteral("Cumulative matches"));
+    m_distributionChart = MakeChartView(QStringLiteral("DistributionChart"), this);
+    m_distributionTable =
+        MakeTable(QStringLiteral("DistributionTable"), QStringLiteral("Matches per ticket"), this);
+    tabs->addTab(ChartPage(m_distributionChart, m_distributionTable), QStringLiteral("Matches per ticket"));
+    m_reliabilityChart = MakeChartView(QStringLiteral("ReliabilityChart"), this);
+    m_reliabilityTable = MakeTable(QStringLiteral("ReliabilityTable"), QStringLiteral("Reliability"), this);
+    tabs->addTab(ChartPage(m_reliabilityChart, m_reliabilityTable), QStringLiteral("Reliability"));
+    layout->addWidget(tabs, 1);
+
+    connect(m_start, &QPushButton::clicked, this, &TdlgBacktest::start);
+    connect(m_cancelButton, &QPushButton::clicked, this, &TdlgBacktest::cancel);
+    connect(m_saveCsv, &QPushButton::clicked, this, &TdlgBacktest::saveCsvAsked);
+    setState(TState::Idle);
+    resize(980, 760);
+}
+
+TdlgBacktest::~TdlgBacktest()
+{
+    m_cancel = true;
+    if (m_thread)
+        m_thread->wait();
+}
+
+void TdlgBacktest::setState(TState state)
+{
+    m_state = state;
+    const bool idle = state == TState::Idle;
+    m_start->setEnabled(idle && m_history.size() >= 3);
+    m_cancelButton->setEnabled(state == TState::Running);
+    m_saveCsv->setEnabled(idle && m_result.has_value());
+    for (QSpinBox* field : {m_rounds, m_tickets, m_epochs})
+        field->setEnabled(idle);
+}
+
+void TdlgBacktest::start()
+{
+    if (m_state != TState::Idle)
+        return;
+    TBacktestInput input;
+    input.Settings = m_settings;
+    input.History = m_history;
+    input.Rounds = m_rounds->value();
+    input.Tickets = m_tickets->value();
+    input.Epochs = m_epochs->value();
+    try {
+        input = CheckedBacktestInput(input);
+    } catch (const TamraError& error) {
+        TPrompter::instance().error(this, error.text());
+        return;
+    }
+
+    m_cancel = false;
+    m_progress->setRange(0, input.Rounds);
+    m_progress->setValue(0);
+    m_status->setText(
+        QStringLiteral("Training %1 networks on %2 jobs ...").arg(input.Rounds).arg(*input.Jobs));
+    setState(TState::Running);
+
+    QPointer<TdlgBacktest> self(this);
+    TBacktestControl control;
+    control.Cancel = &m_cancel;
+    control.Progress = [self](int done, int total) {
+        QMetaObject::invokeMethod(
+            self,
+            [self, done, total] {
+                if (self)
+                    self->onProgress(done, total);
+            },
+            Qt::QueuedConnection);
+    };
+    m_thread = QThread::create([input, control, this] {
+        std::optional<TBacktestResult> result;
+        QString error;
+        try {
+            result = RunBacktest(input, control);
+        } catch (const TamraError& e) {
+            error = e.text();
+        } catch (const std::exception& e) {
+            error = QString::fromLocal8Bit(e.what());
+        }
+        // The window outlives the thread: its destructor waits for it.
+        QMetaObject::invokeMethod(
+            this, [this, result = std::move(result), error] { onFinished(result, error); },
+            Qt::QueuedConnection);
+    });
+    m_thread->start();
+}
+
+void TdlgBacktest::cancel()
+{
+    if (m_state != TState::Running)
+        return;
+    m_cancel = true;
+    m_status->setText(QStringLiteral("Cancelling: the running rounds stop at their next epoch ..."));
+    setState(TState::Cancelling);
+}
+
+void TdlgBacktest::cancelAndWait()
+{
+    if (m_state == TState::Idle)
+        return;
+    cancel();
+    if (m_thread)
+        m_thread->wait();
+    // The result was queued by the ended thread; take it now.
+    QCoreApplication::sendPostedEvents(this);
+}
+
+void TdlgBacktest::onProgress(int done, int total)
+{
+    m_progress->setRange(0, total);
+    m_progress->setValue(done);
+}
+
+void TdlgBacktest::onFinished(std::optional<TBacktestResult> result, const QString& error)
+{
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+        m_thread = nullptr;
+    }
+    if (!error.isEmpty()) {
+        m_status->setText(QStringLiteral("The backtest failed: %1").arg(error));
+        setState(TState::Idle);
+        TPrompter::instance().error(this, error);
+        emit runFinished();
+        return;
+    }
+    m_result = std::move(result);
+    setState(TState::Idle);
+    m_status->setText(m_result->Cancelled
+                          ? QStringLiteral("Cancelled: %1 of %2 rounds finished; they are shown below.")
+                                .arg(m_result->Rounds.size())
+                                .arg(m_result->RoundsAsked)
+                          : QStringLiteral("Done: %1 rounds.").arg(m_result->Rounds.size()));
+    showResult();
+    emit runFinished();
+}
+
+void TdlgBacktest::showResult()
+{
+    showSummary();
+    showCumulative();
+    showDistribution();
+    showReliability();
+}
+
+void TdlgBacktest::showSummary()
+{
+    const TBacktestSummary& summary = m_result->Summary;
+    QList<QStringList> rows;
+    for (const TStrategy strategy : AllStrategies) {
+        const TStrategySummary& s = summary.Strategies[std::size_t(strategy)];
+        rows.append({StrategyCaption(strategy), QString::number(s.TicketCount), MeanWithInterval(s),
+                     Number(summary.ExpectedMatches),
+                     QStringLiteral("%1 (%2)").arg(s.WinningTickets).arg(Number(s.ExpectedWinningTickets, 2)),
+                     s.TicketCount > 0 ? ChanceVerdict(s.PValue) : QStringLiteral("no tickets")});
+    }
+    FillTable(m_summary,
+              {QStringLiteral("Strategy"), QStringLiteral("Tickets"),
+               QStringLiteral("Mean matches [95 % interval]"), QStringLiteral("Chance"),
+               QStringLiteral("Winning tickets (chance)"), QStringLiteral("Verdict")},
+              rows);
+    m_brier->setText(
+        QStringLiteral("Brier score (lower is better): network outputs %1, scaled to sum %2 a round "
+                       "%3, chance forecast %4 for every number %5.")
+            .arg(Number(summary.BrierNetwork, 5))
+            .arg(m_result->Guess)
+            .arg(Number(summary.BrierScaled, 5))
+            .arg(Number(double(m_result->Guess) / std::max(m_result->Pool, 1), 4))
+            .arg(Number(summary.BrierBaseRate, 5)));
+}
+
+void TdlgBacktest::showCumulative()
+{
+    auto* chart = new QChart;
+    chart->setTitle(QStringLiteral("Cumulative matches per ticket"));
+    const double chance = m_result->Summary.ExpectedMatches;
+    QStringList headers{QStringLiteral("Round"), QStringLiteral("Draw")};
+    std::vector<std::vector<double>> columns;
+    for (const TStrategy strategy : AllStrategies) {
+        auto* series = new QLineSeries;
+        series->setName(StrategyCaption(strategy));
+        series->setPen(QPen(StrategyColour(strategy), 2));
+        const std::vector<double> values = CumulativeMatchesPerTicket(*m_result, strategy);
+        series->append(0, 0);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            series->append(double(i + 1), values[i]);
+        chart->addSeries(series);
+        headers.append(StrategyCaption(strategy));
+        columns.push_back(values);
+    }
+    auto* chanceLine = new QLineSeries;
+    chanceLine->setName(QStringLiteral("Chance"));
+    QPen pen(Qt::black);
+    pen.setStyle(Qt::DashLine);
+    pen.setWidth(2);
+    chanceLine->setPen(pen);
+    const int rounds = int(m_result->Rounds.size());
+    chanceLine->append(0, 0);
+    chanceLine->append(rounds, chance * rounds);
+    chart->addSeries(chanceLine);
+    chart->createDefaultAxes();
+    chart->axes(Qt::Horizontal).first()->setTitleText(QStringLiteral("Round"));
+    chart->axes(Qt::Vertical).first()->setTitleText(QStringLiteral("Matches per ticket, summed"));
+    headers.append(QStringLiteral("Chance"));
+
+    QList<QStringList> rows;
+    for (int i = 0; i < rounds; ++i) {
+        QStringList row{QString::number(i + 1), QString::number(m_result->Rounds[i].DrawNumber)};
+        for (const std::vector<double>& column : columns)
+            row.append(Number(column[std::size_t(i)]));
+        row.append(Number(chance * (i + 1)));
+        rows.append(row);
+    }
+    FillTable(m_cumulativeTable, headers, rows);
+    PlaceLegend(chart);
+    QChart* old = m_cumulativeChart->chart();
+    m_cumulativeChart->setChart(chart);
+    delete old;
+}
+
+void TdlgBacktest::showDistribution()
+{
+    auto* chart = new QChart;
+    chart->setTitle(QStringLiteral("Share of tickets by matches"));
+    auto* series = new QBarSeries;
+    auto* chanceSet = new QBarSet(QStringLiteral("Chance"));
+    chanceSet->setColor(Qt::darkGray);
+    QStringList categories;
+    QList<QStringList> rows;
+    const std::vector<long double>& table = m_result->Summary.Hypergeometric;
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        chanceSet->append(double(table[k]));
+        categories.append(QString::number(k));
+        rows.append({QString::number(k), QString::number(double(table[k]), 'g', 4)});
+    }
+    series->append(chanceSet);
+    QStringList headers{QStringLiteral("Matches"), QStringLiteral("Chance")};
+    for (const TStrategy strategy : AllStrategies) {
+        auto* set = new QBarSet(StrategyCaption(strategy));
+        set->setColor(StrategyColour(strategy));
+        const std::vector<double> shares = MatchShares(*m_result, strategy);
+        for (std::size_t k = 0; k < shares.size(); ++k) {
+            set->append(shares[k]);
+            rows[qsizetype(k)].append(QString::number(shares[k], 'g', 4));
+        }
+        series->append(set);
+        headers.append(StrategyCaption(strategy));
+    }
+    chart->addSeries(series);
+    auto* axisX = new QBarCategoryAxis;
+    axisX->append(categories);
+    axisX->setTitleText(QStringLiteral("Matches per ticket"));
+    chart->addAxis(axisX, Qt::AlignBottom);
+    series->attachAxis(axisX);
+    auto* axisY = new QValueAxis;
+    axisY->setRange(0, 1);
+    axisY->setTitleText(QStringLiteral("Share of tickets"));
+    chart->addAxis(axisY, Qt::AlignLeft);
+    series->attachAxis(axisY);
+    FillTable(m_distributionTable, headers, rows);
+    PlaceLegend(chart);
+    QChart* old = m_distributionChart->chart();
+    m_distributionChart->setChart(chart);
+    delete old;
+}
+
+void TdlgBacktest::showReliability()
+{
+    auto* chart = new QChart;
+    chart->setTitle(QStringLiteral("Reliability of the network outputs"));
+    auto* diagonal = new QLineSeries;
+    diagonal->setName(QStringLiteral("Perfectly calibrated"));
+    QPen pen(Qt::black);
+    pen.setStyle(Qt::DashLine);
+    diagonal->setPen(pen);
+    diagonal->append(0, 0);
+    diagonal->append(1, 1);
+    auto* observed = new QLineSeries;
+    observed->setName(QStringLiteral("Observed frequency"));
+    observed->setPen(QPen(StrategyColour(TStrategy::MostProbable), 2));
+    auto* points = new QScatterSeries;
+    points->setName(QStringLiteral("Bins"));
+    points->setMarkerSize(9);
+    points->setColor(StrategyColour(TStrategy::MostProbable));
+    QList<QStringList> rows;
+    for (const TReliabilityBin& bin : m_result->Summary.Reliability) {
+        rows.append({QStringLiteral("%1 - %2").arg(Number(bin.Low, 1), Number(bin.High, 1)),
+                     QString::number(bin.Count),
+                     bin.Count > 0 ? Number(bin.MeanPredicted, 4) : QStringLiteral("-"),
+                     bin.Count > 0 ? Number(bin.ObservedFrequency, 4) : QStringLiteral("-")});
+        if (bin.Count == 0)
+            continue;
+        observed->append(bin.MeanPredicted, bin.ObservedFrequency);
+        points->append(bin.MeanPredicted, bin.ObservedFrequency);
+    }
+    chart->addSeries(diagonal);
+    chart->addSeries(observed);
+    chart->addSeries(points);
+    auto* axisX = new QValueAxis;
+    axisX->setRange(0, 1);
+    axisX->setTitleText(QStringLiteral("Predicted (network output)"));
+    auto* axisY = new QValueAxis;
+    axisY->setRange(0, 1);
+    axisY->setTitleText(QStringLiteral("Observed frequency"));
+    chart->addAxis(axisX, Qt::AlignBottom);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    for (QAbstractSeries* series : chart->series()) {
+        series->attachAxis(axisX);
+        series->attachAxis(axisY);
+    }
+    FillTable(m_reliabilityTable,
+              {QStringLiteral("Bin"), QStringLiteral("Outputs"), QStringLiteral("Mean predicted"),
+               QStringLiteral("Observed")},
+              rows);
+    PlaceLegend(chart);
+    QChart* old = m_reliabilityChart->chart();
+    m_reliabilityChart->setChart(chart);
+    delete old;
+}
+
+QString TdlgBacktest::saveCsv(const QString& path) const
+{
+    if (!m_result)
+        return QStringLiteral("There is no backtest result to save yet.");
+    return SaveTextFile(path, BacktestCsv(*m_result).toUtf8());
+}
+
+void TdlgBacktest::saveCsvAsked()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save as CSV"),
+                                                      m_settings.Name + QStringLiteral("-backtest.csv"),
+                                                      QStringLiteral("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+    const QString error = saveCsv(path);
+    if (!error.isEmpty())
+        TPrompter::instance().error(this, error);
+}
+
+void TdlgBacktest::reject()
+{
+    // Closing the window, Esc and the title bar's button all end here.
+    if (m_state != TState::Idle && !TPrompter::instance().confirmOkCancel(
+                                       this, QStringLiteral("The backtest is running. Stop it and close?")))
+        return;
+    cancelAndWait();
+    QDialog::reject();
+}

@@ -1,0 +1,360 @@
+#include "backtest/backtest.h"
+#include "backtest/backtestreport.h"
+#include "core/numberformat.h"
+#include "core/tamraerror.h"
+
+#include <QtTest>
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+constexpr int Guess = 3;
+constexpr int Pool = 12;
+
+// Distinct draws, newest first, so that every training row names the draw it came from.
+QStringList DistinctHistory(int count)
+{
+    QStringList history;
+    for (int i = 0; i < count; ++i) {
+        const int a = 1 + i % 10;
+        const int b = a + 1;
+        const int c = std::min(Pool, b + 1 + i / 10);
+        history.append(
+            QStringLiteral("%1,%2,%3").arg(FormatTwoDigits(a), FormatTwoDigits(b), FormatTwoDigits(c)));
+    }
+    return history;
+}
+
+TSystemSettings SmallSystem()
+{
+    TSystemSettings settings;
+    settings.Name = QStringLiteral("Small");
+    settings.Guess = Guess;
+    settings.Pool = Pool;
+    settings.OrUp = 2;
+    settings.Network.EpochCount = 3;
+    settings.Network.MiddleLayers = 2;
+    return settings;
+}
+
+// What a stand-in network saw in one round: the rows it trained on and the row it predicted from.
+struct TSeen
+{
+    quint32 seed = 0;
+    QList<QString> inputs;
+    QList<QString> targets;
+    QString prediction;
+};
+
+QString Row(const float* values, int count)
+{
+    QStringList items;
+    for (int i = 0; i < count; ++i)
+        items.append(QString::number(values[i]));
+    return items.join(',');
+}
+
+// Records everything and predicts the numbers of the draw it is run on, so that the most probable
+// ticket shows which draw the prediction started from.
+class TStandInNetwork : public TBacktestNetwork
+{
+public:
+    TStandInNetwork(std::mutex& lock, QList<TSeen>& log) : m_lock(lock), m_log(log) {}
+    void setStartingWeightsSeed(quint32 seed) override { m_seen.seed = seed; }
+    void BuildLayers(const QStringList& layers) override
+    {
+        m_inputs = layers.first().toInt();
+        m_outputs = layers.last().toInt();
+        m_seen.inputs.clear();
+        m_seen.targets.clear();
+    }
+    float Train(const float* inputs, const float* outputs) override
+    {
+        m_seen.inputs.append(Row(inputs, m_inputs));
+        QStringList numbers;
+        for (int i = 0; i < m_outputs; ++i)
+            if (outputs[i] == 1.0f)
+                numbers.append(FormatTwoDigits(i + 1));
+        m_seen.targets.append(numbers.join(','));
+        return 0.5f;
+    }
+    void Run(const float* inputs, float* outputs, int outputCount) override
+    {
+        m_seen.prediction = Row(inputs, m_inputs);
+        for (int i = 0; i < outputCount; ++i)
+            outputs[i] = 0.1f + 0.001f * float(i);
+        for (int j = 0; j < m_inputs - 1; ++j) {
+            const int number = int(inputs[j]);
+            if (number >= 1 && number <= outputCount)
+                outputs[number - 1] = 0.9f;
+        }
+        const std::lock_guard guard(m_lock);
+        m_log.append(m_seen);
+    }
+
+private:
+    std::mutex& m_lock;
+    QList<TSeen>& m_log;
+    TSeen m_seen;
+    int m_inputs = 0;
+    int m_outputs = 0;
+};
+
+QString InputRow(const QString& draw, int position)
+{
+    QStringList items;
+    for (const QString& item : draw.split(','))
+        items.append(QString::number(item.toInt()));
+    items.append(QString::number(position));
+    return items.join(',');
+}
+
+TBacktestInput SmallInput(int draws, int rounds)
+{
+    TBacktestInput input;
+    input.Settings = SmallSystem();
+    input.History = DistinctHistory(draws);
+    input.Rounds = rounds;
+    input.Tickets = 4;
+    input.Jobs = 1;
+    return input;
+}
+
+} // namespace
+
+class TestBacktest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Round for target t trains on the draws older than t alone, exactly as a training run on that past.
+    void everyRoundSeesOnlyOlderDraws_data()
+    {
+        QTest::addColumn<int>("jobs");
+        QTest::newRow("one job") << 1;
+        QTest::newRow("three jobs") << 3;
+    }
+    void everyRoundSeesOnlyOlderDraws()
+    {
+        QFETCH(int, jobs);
+        std::mutex lock;
+        QList<TSeen> log;
+        TBacktestInput input = SmallInput(9, 5);
+        input.Jobs = jobs;
+        const TBacktestResult result = RunBacktest(
+            input, {}, [&](const TSystemSettings&) { return std::make_unique<TStandInNetwork>(lock, log); });
+        QCOMPARE(result.Rounds.size(), 5);
+        QCOMPARE(log.size(), 5);
+        const int n = int(input.History.size());
+        for (int i = 0; i < result.Rounds.size(); ++i) {
+            const TBacktestRound& round = result.Rounds[i];
+            const int t = 5 - 1 - i; // oldest target first
+            QCOMPARE(round.Position, t);
+            QCOMPARE(round.DrawNumber, n - t);
+            QCOMPARE(round.Target, input.History[t]);
+            QCOMPARE(round.PastDraws, n - t - 1);
+
+            const auto seen = std::find_if(log.begin(), log.end(), [&](const TSeen& s) {
+                return s.seed == RoundSeed(input.Seed, t, TSeedStream::StartingWeights);
+            });
+            QVERIFY(seen != log.end());
+            // The past is positions t + 1 .. n - 1; within it the draw at past index k has position value k.
+            const QStringList past = input.History.mid(t + 1);
+            QStringList expectedInputs;
+            QStringList expectedTargets;
+            for (int epoch = 0; epoch < 3; ++epoch)
+                for (int k = int(past.size()) - 1; k >= 1; --k) {
+                    expectedInputs.append(InputRow(past[k], k));
+                    const bool first = k == int(past.size()) - 1;
+                    expectedTargets.append(first ? (epoch == 0 ? QString() : past[0]) : past[k]);
+                }
+            QCOMPARE(QStringList(seen->inputs), expectedInputs);
+            QCOMPARE(QStringList(seen->targets), expectedTargets);
+            QCOMPARE(seen->prediction, InputRow(past[0], int(past.size())));
+            for (int newer = 0; newer <= t; ++newer) {
+                QVERIFY(!seen->targets.contains(input.History[newer]));
+                for (const QString& row : seen->inputs)
+                    QVERIFY(!row.startsWith(InputRow(input.History[newer], 0).chopped(1)));
+            }
+            // The stand-in rates the past's newest draw highest, so that is the most probable ticket.
+            QCOMPARE(round.Tickets[int(TStrategy::MostProbable)], QStringList{past[0]});
+            QCOMPARE(round.Tickets[int(TStrategy::PseudoRandom)].size(), 4);
+            QCOMPARE(round.Tickets[int(TStrategy::Uniform)].size(), 4);
+            QCOMPARE(round.Matches[int(TStrategy::PseudoRandom)].size(), 4);
+        }
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<int>("draws");
+        QTest::addColumn<int>("rounds");
+        QTest::addColumn<int>("tickets");
+        QTest::addColumn<int>("epochs");
+        QTest::addColumn<int>("jobs");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("two draws") << 2 << 1 << 10 << 3 << 1
+                                   << "A backtest needs at least 3 draws in the history; \"Small\" has 2.";
+        QTest::newRow("no rounds")
+            << 6 << 0 << 10 << 3 << 1
+            << "The rounds must be from 1 to 4 (the history holds 6 draws); 0 was given.";
+        QTest::newRow("a round without a past")
+            << 6 << 5 << 10 << 3 << 1
+            << "The rounds must be from 1 to 4 (the history holds 6 draws); 5 "
+               "was given.";
+        QTest::newRow("negative tickets")
+            << 6 << 2 << -1 << 3 << 1 << "The tickets per round must be from 0 to 100,000; -1 was given.";
+        QTest::newRow("too many tickets")
+            << 6 << 2 << 100001 << 3 << 1
+            << "The tickets per round must be from 0 to 100,000; 100001 was given.";
+        QTest::newRow("no epochs") << 6 << 2 << 10 << 0 << 1 << "The epochs must be at least 1; 0 was given.";
+        QTest::newRow("no jobs") << 6 << 2 << 10 << 3 << 0 << "The jobs must be at least 1; 0 was given.";
+    }
+    void refusals()
+    {
+        QFETCH(int, draws);
+        QFETCH(int, rounds);
+        QFETCH(int, tickets);
+        QFETCH(int, epochs);
+        QFETCH(int, jobs);
+        QFETCH(QString, message);
+        TBacktestInput input = SmallInput(draws, rounds);
+        input.Tickets = tickets;
+        input.Epochs = epochs;
+        input.Jobs = jobs;
+        try {
+            CheckedBacktestInput(input);
+            QFAIL("the input was accepted");
+        } catch (const TamraError& error) {
+            QCOMPARE(error.text(), message);
+        }
+    }
+
+    void badStoredDrawFailsAsTrainingDoes()
+    {
+        TBacktestInput input = SmallInput(6, 2);
+        input.History[4] = QStringLiteral("01,2a,03");
+        try {
+            RunBacktest(input);
+            QFAIL("the bad draw was accepted");
+        } catch (const TamraError& error) {
+            QCOMPARE(error.text(), QStringLiteral("'2a' is not a valid integer value"));
+        }
+    }
+
+    // The real network, its starting weights fixed per round: the same result for any number of jobs.
+    void sameResultForAnyNumberOfJobs()
+    {
+        TBacktestInput input = SmallInput(14, 6);
+        input.Epochs = 5;
+        const QByteArray one = BacktestJson(RunBacktest(input));
+        input.Jobs = 4;
+        QCOMPARE(BacktestJson(RunBacktest(input)), one);
+        input.Seed = 2;
+        QVERIFY(BacktestJson(RunBacktest(input)) != one);
+    }
+
+    void cancelKeepsFinishedRounds()
+    {
+        TBacktestInput input = SmallInput(10, 6);
+        std::atomic<bool> cancel{false};
+        TBacktestControl control;
+        control.Cancel = &cancel;
+        QList<int> progress;
+        control.Progress = [&](int done, int total) {
+            progress.append(done);
+            QCOMPARE(total, 6);
+            if (done == 2)
+                cancel = true;
+        };
+        const TBacktestResult result = RunBacktest(input, control);
+        QCOMPARE(progress, (QList<int>{1, 2}));
+        QVERIFY(result.Cancelled);
+        QCOMPARE(result.Rounds.size(), 2);
+        QCOMPARE(result.Rounds[0].Position, 5);
+        QCOMPARE(result.Rounds[1].Position, 4);
+        QCOMPARE(result.Summary.Strategies[int(TStrategy::MostProbable)].TicketCount, 2);
+    }
+
+    void mostFrequentCombination_data()
+    {
+        QTest::addColumn<QStringList>("draws");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("counts decide") << QStringList{"05,06,07", "05,06,08", "05,09,10"} << "05,06,07";
+        QTest::newRow("ties go to the lower number") << QStringList{"10,11,12", "01,02,12"} << "01,02,12";
+        QTest::newRow("numbers outside the pool are not counted")
+            << QStringList{"13,14,15", "13,14,02"} << "01,02,03";
+    }
+    void mostFrequentCombination()
+    {
+        QFETCH(QStringList, draws);
+        QFETCH(QString, expected);
+        QCOMPARE(MostFrequentCombination(draws, Guess, Pool), expected);
+    }
+
+    // Hand-computed statistics of two rounds of a 3-of-12 system, "Wins start from" 2.
+    void summaryOfHandMadeRounds()
+    {
+        TBacktestRound first;
+        first.Target = QStringLiteral("01,02,03");
+        first.Tickets[int(TStrategy::MostProbable)] = {QStringLiteral("01,02,04")};
+        first.Matches[int(TStrategy::MostProbable)] = {2};
+        first.Outputs = QList<float>(Pool, 0.0f);
+        first.Outputs[0] = 1.5f; // clipped to 1
+        first.Outputs[4] = 0.25f;
+        TBacktestRound second = first;
+        second.Tickets[int(TStrategy::MostProbable)] = {QStringLiteral("04,05,06")};
+        second.Matches[int(TStrategy::MostProbable)] = {0};
+        const TBacktestSummary summary = SummarizeBacktest({first, second}, Guess, Pool, 2);
+
+        const TStrategySummary& s = summary.Strategies[int(TStrategy::MostProbable)];
+        QCOMPARE(s.TicketCount, 2);
+        QCOMPARE(s.TotalMatches, 2);
+        QCOMPARE(s.MeanMatches, 1.0);
+        QCOMPARE(s.WinningTickets, 1);
+        // P(at least 2 of 3 from 12) = (3 * 9 + 1) / 220.
+        QVERIFY(qFuzzyCompare(s.ExpectedWinningTickets, 2.0 * 28.0 / 220.0));
+        // Two rounds of one ticket each: mean 1, spread 1.414..., t(1) = 12.706.
+        QVERIFY(s.HasInterval);
+        QVERIFY(std::fabs(s.Ci95High - (1.0 + 12.7062047 * 1.0)) < 1e-5);
+        QCOMPARE(summary.Strategies[int(TStrategy::Uniform)].TicketCount, 0);
+        QCOMPARE(double(summary.Strategies[int(TStrategy::Uniform)].PValue), 1.0);
+
+        // Per round: number 1 forecast 1 and drawn, 5 forecast 0.25 and not drawn, 2 and 3 drawn at 0.
+        const double network = (0.0 + 0.0625 + 1.0 + 1.0) / 12.0;
+        QVERIFY(std::fabs(summary.BrierNetwork - network) < 1e-12);
+        const double base = 0.25;
+        const double baseBrier = (3 * (1 - base) * (1 - base) + 9 * base * base) / 12.0;
+        QVERIFY(std::fabs(summary.BrierBaseRate - baseBrier) < 1e-12);
+        // Scaled to sum 3: 1 * 3 / 1.25 clips to 1, 0.25 * 3 / 1.25 = 0.6.
+        const double scaled = (0.0 + 0.36 + 1.0 + 1.0) / 12.0;
+        QVERIFY(std::fabs(summary.BrierScaled - scaled) < 1e-12);
+
+        QCOMPARE(summary.Reliability[0].Count, 2 * 10);
+        QCOMPARE(summary.Reliability[2].Count, 2);
+        QCOMPARE(summary.Reliability[2].ObservedFrequency, 0.0);
+        QCOMPARE(summary.Reliability[9].Count, 2);
+        QCOMPARE(summary.Reliability[9].MeanPredicted, 1.0);
+        QCOMPARE(summary.Reliability[9].ObservedFrequency, 1.0);
+        QCOMPARE(summary.Reliability[0].ObservedFrequency, 4.0 / 20.0);
+    }
+
+    void verdictInWords_data()
+    {
+        QTest::addColumn<double>("p");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("large p") << 0.41 << "no better than chance (p = 0.41)";
+        QTest::newRow("just above the line") << 0.05 << "no better than chance (p = 0.05)";
+        QTest::newRow("small p") << 0.012 << "better than chance (p = 0.012)";
+    }
+    void verdictInWords()
+    {
+        QFETCH(double, p);
+        QFETCH(QString, verdict);
+        QCOMPARE(ChanceVerdict(p), verdict);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBacktest)
+#include "tst_backtest.moc"

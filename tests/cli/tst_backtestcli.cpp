@@ -1,0 +1,229 @@
+#include "common/files.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct TCliRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+TCliRun RunCli(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(TAMRA_CLI_PATH), arguments);
+    TCliRun run;
+    if (!process.waitForFinished(120000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// A 6-of-49 system "Lotto" of the given draws (newest first), as the window writes it: CR LF.
+QByteArray ConfigWith(const QStringList& draws, int epochs = 4)
+{
+    QByteArray text = "[General]\r\nSystem=Lotto\r\n[Lotto]\r\nGuess=6\r\nPool=49\r\nOrUp=3\r\nEpochCount=" +
+                      QByteArray::number(epochs) +
+                      "\r\nMiddleLayers=3\r\nhistory=" + QByteArray::number(draws.size()) +
+                      "\r\n[Lotto-Hist]\r\n";
+    for (int i = 0; i < draws.size(); ++i)
+        text += QByteArray::number(draws.size() - i) + '=' + draws[i].toLatin1() + "\r\n";
+    return text;
+}
+
+QStringList GeneratedDraws(int count)
+{
+    QStringList draws;
+    quint32 seed = 7;
+    for (int d = 0; d < count; ++d) {
+        QList<int> numbers;
+        while (numbers.size() < 6) {
+            seed = seed * 134775813u + 1u;
+            const int n = int((quint64(seed) * 49u) >> 32) + 1;
+            if (!numbers.contains(n))
+                numbers.append(n);
+        }
+        std::sort(numbers.begin(), numbers.end());
+        QStringList items;
+        for (const int n : numbers)
+            items.append(QString::asprintf("%02d", n));
+        draws.append(items.join(','));
+    }
+    return draws;
+}
+
+} // namespace
+
+class TestBacktestCli : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_data;
+    QString configPath() const { return m_data.filePath(QStringLiteral("tamra.conf")); }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_data.isValid());
+        WriteBytes(configPath(), ConfigWith(GeneratedDraws(16)));
+    }
+
+    // The same JSON for one job and four, with exactly the keys a reader relies on; the data folder
+    // keeps every byte and gains no file.
+    void jsonIsTheSameForAnyNumberOfJobsAndChangesNothing()
+    {
+        const QByteArray before = ReadBytes(configPath());
+        const QStringList common{"backtest", "Lotto",     "--data", m_data.path(), "--rounds",
+                                 "5",        "--tickets", "3",      "--json"};
+        const TCliRun one = RunCli(common + QStringList{"--jobs", "1"});
+        const TCliRun four = RunCli(common + QStringList{"--jobs", "4"});
+        QCOMPARE(one.exitCode, 0);
+        QCOMPARE(four.exitCode, 0);
+        QCOMPARE(four.out, one.out);
+        QVERIFY2(one.err.isEmpty(), one.err.constData()); // not a terminal: no progress
+
+        QCOMPARE(ReadBytes(configPath()), before);
+        QCOMPARE(QDir(m_data.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+                 QStringList{"tamra.conf"});
+
+        const QJsonObject root = QJsonDocument::fromJson(one.out).object();
+        QStringList keys = root.keys();
+        QCOMPARE(keys, (QStringList{"brier", "expected_matches", "guess", "hypergeometric", "per_round",
+                                    "pool", "reliability", "rounds", "strategies", "tickets"}));
+        QCOMPARE(root["guess"].toInt(), 6);
+        QCOMPARE(root["pool"].toInt(), 49);
+        QCOMPARE(root["rounds"].toInt(), 5);
+        QCOMPARE(root["tickets"].toInt(), 3);
+        QVERIFY(std::fabs(root["expected_matches"].toDouble() - 36.0 / 49.0) < 1e-15);
+        QCOMPARE(root["hypergeometric"].toArray().size(), 7);
+        QCOMPARE(root["reliability"].toArray().size(), 10);
+        QCOMPARE(root["brier"].toObject().keys(), (QStringList{"base_rate", "network", "scaled"}));
+        const QJsonObject strategies = root["strategies"].toObject();
+        QCOMPARE(strategies.keys(), (QStringList{"frequency", "most_probable", "pseudo_random", "uniform"}));
+        for (const QString& name : strategies.keys()) {
+            const QJsonObject s = strategies[name].toObject();
+            QCOMPARE(s.keys(), (QStringList{"ci95", "expected_winning_tickets", "mean_matches", "p_value",
+                                            "ticket_count", "total_matches", "winning_tickets"}));
+            QCOMPARE(s["ci95"].toArray().size(), 2);
+        }
+        QCOMPARE(strategies["most_probable"].toObject()["ticket_count"].toInt(), 5);
+        QCOMPARE(strategies["uniform"].toObject()["ticket_count"].toInt(), 15);
+        const QJsonArray perRound = root["per_round"].toArray();
+        QCOMPARE(perRound.size(), 5);
+        const QStringList draws = GeneratedDraws(16);
+        QCOMPARE(perRound.first().toObject()["target"].toString(), draws[4]); // oldest first
+        QCOMPARE(perRound.last().toObject()["target"].toString(), draws[0]);
+        const QJsonObject newest = perRound.last().toObject();
+        QCOMPARE(newest.keys(), (QStringList{"frequency", "matches", "most_probable", "pseudo_random",
+                                             "target", "uniform"}));
+        QCOMPARE(newest["uniform"].toArray().size(), 3);
+        QCOMPARE(newest["matches"].toObject()["uniform"].toArray().size(), 3);
+        QCOMPARE(newest["matches"].toObject()["most_probable"].toArray().size(), 1);
+    }
+
+    void tableAndCsv()
+    {
+        const QString csv = m_data.filePath(QStringLiteral("rounds.csv"));
+        const TCliRun run = RunCli(
+            {"backtest", "Lotto", "--data", m_data.path(), "--rounds", "3", "--tickets", "2", "--csv", csv});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.contains("Most probable"));
+        QVERIFY(run.out.contains("better than chance (p = "));
+        const QList<QByteArray> lines = ReadBytes(csv).split('\n');
+        QCOMPARE(lines.size(), 1 + 3 * 4 + 1); // header, a row per round and strategy, the final line end
+        QVERIFY(lines[0].startsWith("round,draw,target,strategy,"));
+    }
+
+    void refusalsAndBadArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        const QByteArray good = ConfigWith(GeneratedDraws(16));
+        QTest::newRow("unknown system") << QStringList{"Keno"} << good << 1 << "Unknown system \"Keno\" in ";
+        QTest::newRow("no configuration file")
+            << QStringList{"Lotto"} << QByteArray() << 1 << "Unknown system \"Lotto\": there is no ";
+        QTest::newRow("two draws") << QStringList{"Lotto"} << ConfigWith(GeneratedDraws(2)) << 1
+                                   << "A backtest needs at least 3 draws in the history; \"Lotto\" has 2.";
+        QTest::newRow("zero rounds")
+            << QStringList{"Lotto", "--rounds", "0"} << good << 1
+            << "The rounds must be from 1 to 14 (the history holds 16 draws); 0 was given.";
+        QTest::newRow("rounds beyond the history")
+            << QStringList{"Lotto", "--rounds", "15"} << good << 1
+            << "The rounds must be from 1 to 14 (the history holds 16 draws); 15 was given.";
+        QTest::newRow("negative tickets") << QStringList{"Lotto", "--tickets", "-1"} << good << 1
+                                          << "The tickets per round must be from 0 to 100,000; -1 was given.";
+        QTest::newRow("too many tickets")
+            << QStringList{"Lotto", "--tickets", "100001"} << good << 1
+            << "The tickets per round must be from 0 to 100,000; 100001 was given.";
+        QTest::newRow("zero epochs") << QStringList{"Lotto", "--epochs", "0"} << good << 1
+                                     << "The epochs must be at least 1; 0 was given.";
+        QTest::newRow("zero jobs") << QStringList{"Lotto", "--jobs", "0"} << good << 1
+                                   << "The jobs must be at least 1; 0 was given.";
+        QStringList bad = GeneratedDraws(16);
+        bad[5] = QStringLiteral("01,02,03,04,05,4q");
+        QTest::newRow("a stored draw that is no number")
+            << QStringList{"Lotto"} << ConfigWith(bad) << 1 << "'4q' is not a valid integer value";
+        bad = GeneratedDraws(16);
+        bad[0] = QStringLiteral("01,02,03");
+        QTest::newRow("a newest draw of the wrong length")
+            << QStringList{"Lotto"} << ConfigWith(bad) << 1
+            << "The history of \"Lotto\" cannot be read: its newest draw does not hold 6 numbers.";
+        QTest::newRow("no system") << QStringList{} << good << 2 << "No system given.";
+        QTest::newRow("two systems") << QStringList{"Lotto", "Keno"} << good << 2
+                                     << "Only one system can be given.";
+        QTest::newRow("rounds not a number") << QStringList{"Lotto", "--rounds", "many"} << good << 2
+                                             << "--rounds needs a whole number, not \"many\".";
+        QTest::newRow("seed out of range") << QStringList{"Lotto", "--seed", "4294967296"} << good << 2
+                                           << "--seed needs a whole number, not \"4294967296\".";
+        QTest::newRow("unknown option")
+            << QStringList{"Lotto", "--fast"} << good << 2 << "Unknown option 'fast'.";
+    }
+    void refusalsAndBadArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, config);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        if (config.isEmpty())
+            QVERIFY(QFile::remove(configPath()));
+        else
+            WriteBytes(configPath(), config);
+        const TCliRun run =
+            RunCli(QStringList{"backtest", "--data", m_data.path(), "--epochs", "2"} + arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(QString::fromUtf8(run.err).startsWith(message), run.err.constData());
+        QVERIFY(run.out.isEmpty());
+        if (exitCode == 2)
+            QVERIFY(run.err.contains("Usage:"));
+    }
+
+    void helpAndVersion()
+    {
+        const TCliRun help = RunCli({"backtest", "--help"});
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY(help.out.contains("--rounds <R>"));
+        QVERIFY(help.out.contains("--json"));
+        const TCliRun top = RunCli({"--help"});
+        QCOMPARE(top.exitCode, 0);
+        QVERIFY(top.out.contains("backtest"));
+        const TCliRun version = RunCli({"--version"});
+        QCOMPARE(version.exitCode, 0);
+        QVERIFY(version.out.startsWith("tamra-cli "));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBacktestCli)
+#include "tst_backtestcli.moc"

@@ -1,0 +1,184 @@
+#include "backtest/backtestreport.h"
+#include "common/files.h"
+#include "common/scriptedprompter.h"
+#include "dialogs/dBacktest.h"
+#include "main/fmain.h"
+
+#include <QAction>
+#include <QChartView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QStringList Draws(int count)
+{
+    QStringList draws;
+    quint32 seed = 3;
+    for (int d = 0; d < count; ++d) {
+        QList<int> numbers;
+        while (numbers.size() < 6) {
+            seed = seed * 134775813u + 1u;
+            const int n = int((quint64(seed) * 49u) >> 32) + 1;
+            if (!numbers.contains(n))
+                numbers.append(n);
+        }
+        std::sort(numbers.begin(), numbers.end());
+        QStringList items;
+        for (const int n : numbers)
+            items.append(QString::asprintf("%02d", n));
+        draws.append(items.join(','));
+    }
+    return draws;
+}
+
+TSystemSettings Lotto()
+{
+    TSystemSettings settings;
+    settings.Name = QStringLiteral("Lotto");
+    settings.Guess = 6;
+    settings.Pool = 49;
+    settings.Network.EpochCount = 7;
+    return settings;
+}
+
+QString Cell(const QTableWidget* table, int row, int column)
+{
+    const QTableWidgetItem* item = table->item(row, column);
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+class TestDlgBacktest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TScriptedPrompter> m_prompter;
+
+private slots:
+    void init() { m_prompter = std::make_unique<TScriptedPrompter>(); }
+    void cleanup() { m_prompter.reset(); }
+
+    void runShowsTheSummaryAndEveryChartWithItsTable()
+    {
+        TdlgBacktest dialog(Lotto(), Draws(12));
+        QCOMPARE(dialog.findChild<QSpinBox*>("edRounds")->value(), 10); // 20, but the history allows 10
+        QCOMPARE(dialog.findChild<QSpinBox*>("edTickets")->value(), 10);
+        QCOMPARE(dialog.findChild<QSpinBox*>("edEpochs")->value(), 7);
+        QVERIFY(!dialog.findChild<QPushButton*>("btnSaveCsv")->isEnabled());
+
+        dialog.findChild<QSpinBox*>("edRounds")->setValue(4);
+        dialog.findChild<QSpinBox*>("edTickets")->setValue(3);
+        QSignalSpy finished(&dialog, &TdlgBacktest::runFinished);
+        dialog.findChild<QPushButton*>("btnStart")->click();
+        QVERIFY(dialog.running());
+        QVERIFY(!dialog.findChild<QPushButton*>("btnStart")->isEnabled());
+        QVERIFY(finished.wait(60000));
+        QVERIFY(!dialog.running());
+        QVERIFY(dialog.result().has_value());
+        QCOMPARE(dialog.result()->Rounds.size(), 4);
+        QVERIFY(m_prompter->errors.isEmpty());
+
+        const auto* summary = dialog.findChild<QTableWidget*>("SummaryTable");
+        QCOMPARE(summary->rowCount(), 4);
+        QCOMPARE(Cell(summary, 0, 0), QString("Most probable"));
+        QCOMPARE(Cell(summary, 2, 1), QString("12"));
+        for (int row = 0; row < 4; ++row)
+            QVERIFY(Cell(summary, row, 5).contains("than chance (p = "));
+        QCOMPARE(dialog.findChild<QTableWidget*>("CumulativeTable")->rowCount(), 4);
+        QCOMPARE(dialog.findChild<QTableWidget*>("DistributionTable")->rowCount(), 7);
+        QCOMPARE(dialog.findChild<QTableWidget*>("ReliabilityTable")->rowCount(), 10);
+        QCOMPARE(dialog.findChild<QChartView*>("CumulativeChart")->chart()->series().size(), 5);
+        QCOMPARE(dialog.findChild<QChartView*>("ReliabilityChart")->chart()->series().first()->name(),
+                 QString("Perfectly calibrated"));
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath("rounds.csv");
+        QCOMPARE(dialog.saveCsv(path), QString());
+        QCOMPARE(ReadBytes(path), BacktestCsv(*dialog.result()).toUtf8());
+        QVERIFY(dialog.saveCsv(folder.filePath("missing/rounds.csv")).startsWith("Unable to write to "));
+        QVERIFY(dialog.findChild<QPushButton*>("btnSaveCsv")->isEnabled());
+    }
+
+    void cancelKeepsTheWindowUsableAndShowsWhatFinished()
+    {
+        TdlgBacktest dialog(Lotto(), Draws(30));
+        dialog.findChild<QSpinBox*>("edRounds")->setValue(3);
+        dialog.findChild<QSpinBox*>("edEpochs")->setValue(50000000);
+        dialog.start();
+        QVERIFY(dialog.running());
+        dialog.findChild<QPushButton*>("btnCancel")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.running(), 60000);
+        QVERIFY(dialog.result()->Cancelled);
+        QCOMPARE(dialog.result()->Rounds.size(), 0);
+        QVERIFY(dialog.findChild<QLabel*>("lblStatus")->text().startsWith("Cancelled: 0 of 3 rounds"));
+        QCOMPARE(dialog.findChild<QTableWidget*>("CumulativeTable")->rowCount(), 0);
+        QVERIFY(dialog.findChild<QPushButton*>("btnStart")->isEnabled());
+    }
+
+    // The main window: the item's place, and a command that changes the tested system asks first.
+    void mainWindowAsksBeforeChangingTheTestedSystem()
+    {
+        QTemporaryDir home;
+        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+        QDir().mkpath(home.path() + "/Tamra");
+        QByteArray config = "[Lotto]\r\nGuess=6\r\nPool=49\r\nEpochCount=3\r\nhistory=8\r\n[Lotto-Hist]\r\n";
+        const QStringList draws = Draws(8);
+        for (int i = 0; i < draws.size(); ++i)
+            config += QByteArray::number(8 - i) + '=' + draws[i].toLatin1() + "\r\n";
+        WriteBytes(home.path() + "/Tamra/tamra.conf", config);
+
+        TMainForm window;
+        QStringList dialogsRun;
+        window.setDialogRunner([&dialogsRun](QDialog& dialog) {
+            dialogsRun << dialog.metaObject()->className();
+            return int(QDialog::Rejected);
+        });
+        window.FormCreate();
+        m_prompter->questions.clear();
+
+        QMenu* network = window.menuBar()->findChild<QMenu*>("MenuNetwork");
+        QStringList captions;
+        for (QAction* action : network->actions())
+            captions << action->text();
+        QCOMPARE(captions.mid(captions.indexOf("View draw predictions"), 2),
+                 (QStringList{"View draw predictions", "Backtest..."}));
+
+        window.findChild<QAction*>("Backtest")->trigger();
+        auto* backtest = window.findChild<TdlgBacktest*>();
+        QVERIFY(backtest);
+        QCOMPARE(backtest->systemName(), QString("Lotto"));
+        backtest->findChild<QSpinBox*>("edRounds")->setValue(2);
+        backtest->findChild<QSpinBox*>("edEpochs")->setValue(50000000);
+        backtest->start();
+        QVERIFY(backtest->running());
+
+        m_prompter->answers = {false};
+        window.findChild<QAction*>("HistImport")->trigger();
+        QCOMPARE(m_prompter->questions, QStringList{"A backtest of Lotto is running. Stop it and go on?"});
+        QVERIFY(dialogsRun.isEmpty());
+        QVERIFY(backtest->running());
+
+        m_prompter->answers = {true};
+        window.findChild<QAction*>("HistImport")->trigger();
+        QVERIFY(!backtest->running());
+        QCOMPARE(dialogsRun, QStringList{"TdlgHistory"});
+        QVERIFY(backtest->result()->Cancelled);
+
+        // Asked again for the same system and history, the open window comes to the front.
+        window.findChild<QAction*>("Backtest")->trigger();
+        QCOMPARE(window.findChildren<TdlgBacktest*>().size(), 1);
+        QCOMPARE(window.findChild<TdlgBacktest*>(), backtest);
+    }
+};
+
+QTEST_MAIN(TestDlgBacktest)
+#include "tst_dbacktest.moc"
