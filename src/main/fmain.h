@@ -21,6 +21,7 @@ class QProgressBar;
 class QSplitter;
 class QToolButton;
 class TCombinationList;
+class TDataFolderLock;
 class TFannNetwork;
 class TGroupBar;
 class TIniFile;
@@ -82,6 +83,11 @@ public:
 
     // Command handlers.
     void HistImportExecute();
+    // Import of draws from result files and the list's way out (fmainexchange.cpp).
+    void ImportDrawsExecute();
+    void ResExportExecute();
+    void ResPrintExecute();
+    void ResCopyAllExecute();
     void ResSaveExecute();
     void ResClearExecute();
     void ResDeleteExecute();
@@ -160,6 +166,8 @@ private:
     bool m_shownOnce = false;
     int m_commandDepth = 0;
     QElapsedTimer m_sinceEventProcessing;
+    // Held while the window runs, so that tamra-cli does not write under it.
+    std::unique_ptr<TDataFolderLock> m_dataFolderLock;
 
     // Components.
     TFannNetwork* NN = nullptr;
@@ -189,6 +197,10 @@ private:
 
     // Actions, in the order of the action list.
     QAction* HistImport = nullptr;
+    QAction* ImportDraws = nullptr;
+    QAction* ResExport = nullptr;
+    QAction* ResPrint = nullptr;
+    QAction* ResCopyAll = nullptr;
     QAction* ResSave = nullptr;
     QAction* ResClear = nullptr;
     QAction* ResDelete = nullptr;

@@ -1,0 +1,170 @@
+#include "importcommand.h"
+
+#include "core/systemstore.h"
+#include "core/tamraerror.h"
+#include "importer/drawimport.h"
+#include "platform/datafolderlock.h"
+
+#include <QFile>
+
+namespace {
+
+const QString RunningText = QStringLiteral("Tamra Combinations is running; close it first");
+
+QString CountsLine(const TMergeResult& merge, const TImportedDraws& read, TMergeMode mode)
+{
+    QString line;
+    if (mode == TMergeMode::Replace)
+        line = QStringLiteral("%1 draws replace the %2 of the history").arg(merge.added).arg(merge.replaced);
+    else
+        line = QStringLiteral("%1 added, %2 already in the history").arg(merge.added).arg(merge.alreadyInHistory);
+    if (merge.notAdded > 0)
+        line += QStringLiteral(", %1 older than the history's newest draws not added").arg(merge.notAdded);
+    if (read.duplicates > 0)
+        line += QStringLiteral(", %1 repeated rows counted once").arg(read.duplicates);
+    line += QStringLiteral(", %1 refused").arg(read.refused.size());
+    return line;
+}
+
+} // namespace
+
+int RunImportCommand(const QStringList& arguments, CliStreams streams)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Adds the draws of a result file to a system's history."));
+    parser.addPositionalArgument(QStringLiteral("SYSTEM"), QStringLiteral("The system whose history grows."));
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The result file (CSV or text)."));
+    const QCommandLineOption numbers(QStringLiteral("numbers"),
+                                     QStringLiteral("The columns of the drawn numbers, counted from 1: 2-7 or "
+                                                    "2,3,4,5,6,7."),
+                                     QStringLiteral("COLS"));
+    const QCommandLineOption date(QStringLiteral("date"),
+                                  QStringLiteral("The column of the date, counted from 1, or none."),
+                                  QStringLiteral("COL"));
+    const QCommandLineOption dateOrder(QStringLiteral("date-order"),
+                                       QStringLiteral("How the dates are written: dmy, mdy or ymd."),
+                                       QStringLiteral("ORDER"));
+    const QCommandLineOption order(QStringLiteral("order"),
+                                   QStringLiteral("Without dates: oldest-first or newest-first."),
+                                   QStringLiteral("ORDER"));
+    const QCommandLineOption replace(QStringLiteral("replace"),
+                                     QStringLiteral("Replace the history instead of adding newer draws."));
+    const QCommandLineOption dryRun(QStringLiteral("dry-run"), QStringLiteral("Show the counts; write nothing."));
+    parser.addOptions({numbers, date, dateOrder, order, replace, dryRun});
+    AddCommonOptions(parser);
+    if (!ParseCommandLine(parser, arguments, streams))
+        return CliBadArguments;
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 2)
+        return BadArguments(parser, streams, QStringLiteral("Give the system and the file."));
+
+    // Every option is checked before anything is read.
+    std::optional<QList<int>> numberColumns;
+    if (parser.isSet(numbers)) {
+        numberColumns = ParseColumnList(parser.value(numbers));
+        if (!numberColumns)
+            return BadArguments(parser, streams, QStringLiteral("--numbers wants columns like 2-7 or 2,3,4,5,6,7."));
+    }
+    std::optional<int> dateColumn;
+    if (parser.isSet(date)) {
+        const QString value = parser.value(date);
+        const auto column = ParseColumnList(value);
+        if (value == QLatin1String("none"))
+            dateColumn = -1;
+        else if (column && column->size() == 1)
+            dateColumn = column->first();
+        else
+            return BadArguments(parser, streams, QStringLiteral("--date wants one column, counted from 1, or none."));
+    }
+    std::optional<TDateOrder> chosenDateOrder;
+    if (parser.isSet(dateOrder)) {
+        const QString value = parser.value(dateOrder);
+        if (value == QLatin1String("dmy"))
+            chosenDateOrder = TDateOrder::DayMonthYear;
+        else if (value == QLatin1String("mdy"))
+            chosenDateOrder = TDateOrder::MonthDayYear;
+        else if (value == QLatin1String("ymd"))
+            chosenDateOrder = TDateOrder::YearMonthDay;
+        else
+            return BadArguments(parser, streams, QStringLiteral("--date-order is dmy, mdy or ymd."));
+    }
+    std::optional<TFileOrder> fileOrder;
+    if (parser.isSet(order)) {
+        const QString value = parser.value(order);
+        if (value == QLatin1String("oldest-first"))
+            fileOrder = TFileOrder::OldestFirst;
+        else if (value == QLatin1String("newest-first"))
+            fileOrder = TFileOrder::NewestFirst;
+        else
+            return BadArguments(parser, streams, QStringLiteral("--order is oldest-first or newest-first."));
+    }
+
+    const QString dataFolder = CliDataFolder(parser);
+    const bool writing = !parser.isSet(dryRun);
+    if (!ReadStoredSystem(dataFolder, positional[0]))
+        return Refuse(streams, QStringLiteral("There is no system \"%1\".").arg(positional[0]));
+    // Held until the history is written, so that the window cannot start in the middle.
+    TDataFolderLock lock(dataFolder);
+    if (writing) {
+        const TDataFolderLock::Result locked = lock.tryLock();
+        if (locked == TDataFolderLock::HeldByAnother)
+            return Refuse(streams, RunningText);
+        if (locked == TDataFolderLock::Failed)
+            return Refuse(streams, QStringLiteral("Cannot lock %1").arg(TDataFolderLock::LockFilePath(dataFolder)));
+    }
+    // Read again under the lock: only now can nobody else change it.
+    const std::optional<TStoredSystem> system = ReadStoredSystem(dataFolder, positional[0]);
+    if (!system)
+        return Refuse(streams, QStringLiteral("There is no system \"%1\".").arg(positional[0]));
+    QFile file(positional[1]);
+    if (!file.open(QIODevice::ReadOnly))
+        return Refuse(streams, QStringLiteral("Cannot read \"%1\": %2").arg(positional[1], file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Refuse(streams, QStringLiteral("Cannot read \"%1\": %2").arg(positional[1], file.errorString()));
+
+    const TSystemSettings& settings = system->settings;
+    TDrawImport import(bytes, settings.Guess, settings.Pool);
+    TImportMapping mapping = import.mapping();
+    if (numberColumns)
+        mapping.numberColumns = *numberColumns;
+    if (fileOrder)
+        mapping.fileOrder = *fileOrder;
+    if (dateColumn)
+        mapping.dateColumn = *dateColumn;
+    if (chosenDateOrder) {
+        mapping.dateOrder = *chosenDateOrder;
+    } else if (mapping.dateColumn >= 0) {
+        const TDateOrderGuess order = DetectDateOrder(import.table(), mapping.header, mapping.dateColumn);
+        if (order.ambiguous)
+            return Refuse(streams, QStringLiteral("The dates of column %1 read both day first and month first; "
+                                                  "give --date-order dmy or mdy.")
+                                       .arg(mapping.dateColumn + 1));
+        mapping.dateOrder = order.order;
+    }
+    if (mapping.dateColumn < 0 && !fileOrder)
+        return Refuse(streams, QStringLiteral("The file has no dates; give --order oldest-first or newest-first."));
+    import.setMapping(mapping);
+
+    const TImportedDraws read = import.draws();
+    const TMergeMode mode = parser.isSet(replace) ? TMergeMode::Replace : TMergeMode::AddNewer;
+    const TMergeResult merge = MergeDraws(system->history, read.draws, mode);
+    streams.out << CountsLine(merge, read, mode) << '\n';
+    for (const TRefusedRow& row : read.refused)
+        streams.out << row.text() << '\n';
+    streams.out.flush();
+    if (read.draws.isEmpty())
+        return Refuse(streams, QStringLiteral("The file holds no draw of this system; nothing was written."));
+    if (!writing) {
+        streams.out << "dry run: nothing written\n";
+        return CliDone;
+    }
+    if (merge.added == 0 && mode == TMergeMode::AddNewer)
+        return CliDone;
+    try {
+        WriteStoredHistory(dataFolder, settings.Name, merge.history);
+    } catch (const TamraError& error) {
+        return Refuse(streams, error.text());
+    }
+    return CliDone;
+}
