@@ -6,7 +6,9 @@
 QList<CliCommand> CliCommands()
 {
     return {
-        {QStringLiteral("import"), QStringLiteral("Add the draws of a result file to a history"), &RunImportCommand},
-        {QStringLiteral("export"), QStringLiteral("Write a saved combination list as CSV or text"), &RunExportCommand},
+        {QStringLiteral("import"), QStringLiteral("Add the draws of a result file to a history"),
+         &RunImportCommand},
+        {QStringLiteral("export"), QStringLiteral("Write a saved combination list as CSV or text"),
+         &RunExportCommand},
     };
 }

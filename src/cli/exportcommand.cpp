@@ -8,7 +8,8 @@ int RunExportCommand(const QStringList& arguments, CliStreams streams)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Writes a system's saved combination list."));
-    parser.addPositionalArgument(QStringLiteral("SYSTEM"), QStringLiteral("The system whose list is written."));
+    parser.addPositionalArgument(QStringLiteral("SYSTEM"),
+                                 QStringLiteral("The system whose list is written."));
     const QCommandLineOption format(QStringLiteral("format"),
                                     QStringLiteral("csv (No;N1;...) or text (one combination a line); csv "
                                                    "unless given."),

@@ -17,7 +17,9 @@ QString CountsLine(const TMergeResult& merge, const TImportedDraws& read, TMerge
     if (mode == TMergeMode::Replace)
         line = QStringLiteral("%1 draws replace the %2 of the history").arg(merge.added).arg(merge.replaced);
     else
-        line = QStringLiteral("%1 added, %2 already in the history").arg(merge.added).arg(merge.alreadyInHistory);
+        line = QStringLiteral("%1 added, %2 already in the history")
+                   .arg(merge.added)
+                   .arg(merge.alreadyInHistory);
     if (merge.notAdded > 0)
         line += QStringLiteral(", %1 older than the history's newest draws not added").arg(merge.notAdded);
     if (read.duplicates > 0)
@@ -31,13 +33,15 @@ QString CountsLine(const TMergeResult& merge, const TImportedDraws& read, TMerge
 int RunImportCommand(const QStringList& arguments, CliStreams streams)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Adds the draws of a result file to a system's history."));
+    parser.setApplicationDescription(
+        QStringLiteral("Adds the draws of a result file to a system's history."));
     parser.addPositionalArgument(QStringLiteral("SYSTEM"), QStringLiteral("The system whose history grows."));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The result file (CSV or text)."));
-    const QCommandLineOption numbers(QStringLiteral("numbers"),
-                                     QStringLiteral("The columns of the drawn numbers, counted from 1: 2-7 or "
-                                                    "2,3,4,5,6,7."),
-                                     QStringLiteral("COLS"));
+    const QCommandLineOption numbers(
+        QStringLiteral("numbers"),
+        QStringLiteral("The columns of the drawn numbers, counted from 1: 2-7 or "
+                       "2,3,4,5,6,7."),
+        QStringLiteral("COLS"));
     const QCommandLineOption date(QStringLiteral("date"),
                                   QStringLiteral("The column of the date, counted from 1, or none."),
                                   QStringLiteral("COL"));
@@ -49,7 +53,8 @@ int RunImportCommand(const QStringList& arguments, CliStreams streams)
                                    QStringLiteral("ORDER"));
     const QCommandLineOption replace(QStringLiteral("replace"),
                                      QStringLiteral("Replace the history instead of adding newer draws."));
-    const QCommandLineOption dryRun(QStringLiteral("dry-run"), QStringLiteral("Show the counts; write nothing."));
+    const QCommandLineOption dryRun(QStringLiteral("dry-run"),
+                                    QStringLiteral("Show the counts; write nothing."));
     parser.addOptions({numbers, date, dateOrder, order, replace, dryRun});
     AddCommonOptions(parser);
     if (!ParseCommandLine(parser, arguments, streams))
@@ -63,7 +68,8 @@ int RunImportCommand(const QStringList& arguments, CliStreams streams)
     if (parser.isSet(numbers)) {
         numberColumns = ParseColumnList(parser.value(numbers));
         if (!numberColumns)
-            return BadArguments(parser, streams, QStringLiteral("--numbers wants columns like 2-7 or 2,3,4,5,6,7."));
+            return BadArguments(parser, streams,
+                                QStringLiteral("--numbers wants columns like 2-7 or 2,3,4,5,6,7."));
     }
     std::optional<int> dateColumn;
     if (parser.isSet(date)) {
@@ -74,7 +80,8 @@ int RunImportCommand(const QStringList& arguments, CliStreams streams)
         else if (column && column->size() == 1)
             dateColumn = column->first();
         else
-            return BadArguments(parser, streams, QStringLiteral("--date wants one column, counted from 1, or none."));
+            return BadArguments(parser, streams,
+                                QStringLiteral("--date wants one column, counted from 1, or none."));
     }
     std::optional<TDateOrder> chosenDateOrder;
     if (parser.isSet(dateOrder)) {
@@ -110,7 +117,8 @@ int RunImportCommand(const QStringList& arguments, CliStreams streams)
         if (locked == TDataFolderLock::HeldByAnother)
             return Refuse(streams, RunningText);
         if (locked == TDataFolderLock::Failed)
-            return Refuse(streams, QStringLiteral("Cannot lock %1").arg(TDataFolderLock::LockFilePath(dataFolder)));
+            return Refuse(streams,
+                          QStringLiteral("Cannot lock %1").arg(TDataFolderLock::LockFilePath(dataFolder)));
     }
     // Read again under the lock: only now can nobody else change it.
     const std::optional<TStoredSystem> system = ReadStoredSystem(dataFolder, positional[0]);
@@ -118,10 +126,12 @@ int RunImportCommand(const QStringList& arguments, CliStreams streams)
         return Refuse(streams, QStringLiteral("There is no system \"%1\".").arg(positional[0]));
     QFile file(positional[1]);
     if (!file.open(QIODevice::ReadOnly))
-        return Refuse(streams, QStringLiteral("Cannot read \"%1\": %2").arg(positional[1], file.errorString()));
+        return Refuse(streams,
+                      QStringLiteral("Cannot read \"%1\": %2").arg(positional[1], file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return Refuse(streams, QStringLiteral("Cannot read \"%1\": %2").arg(positional[1], file.errorString()));
+        return Refuse(streams,
+                      QStringLiteral("Cannot read \"%1\": %2").arg(positional[1], file.errorString()));
 
     const TSystemSettings& settings = system->settings;
     TDrawImport import(bytes, settings.Guess, settings.Pool);
@@ -137,13 +147,15 @@ int RunImportCommand(const QStringList& arguments, CliStreams streams)
     } else if (mapping.dateColumn >= 0) {
         const TDateOrderGuess order = DetectDateOrder(import.table(), mapping.header, mapping.dateColumn);
         if (order.ambiguous)
-            return Refuse(streams, QStringLiteral("The dates of column %1 read both day first and month first; "
-                                                  "give --date-order dmy or mdy.")
-                                       .arg(mapping.dateColumn + 1));
+            return Refuse(streams,
+                          QStringLiteral("The dates of column %1 read both day first and month first; "
+                                         "give --date-order dmy or mdy.")
+                              .arg(mapping.dateColumn + 1));
         mapping.dateOrder = order.order;
     }
     if (mapping.dateColumn < 0 && !fileOrder)
-        return Refuse(streams, QStringLiteral("The file has no dates; give --order oldest-first or newest-first."));
+        return Refuse(streams,
+                      QStringLiteral("The file has no dates; give --order oldest-first or newest-first."));
     import.setMapping(mapping);
 
     const TImportedDraws read = import.draws();

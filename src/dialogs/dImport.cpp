@@ -65,7 +65,8 @@ TdlgImport::TdlgImport(const QStringList& history, int guess, int pool, QWidget*
     m_paste = new QPlainTextEdit(this);
     m_paste->setObjectName(QStringLiteral("ImportPaste"));
     m_paste->setAccessibleName(QStringLiteral("Pasted results"));
-    m_paste->setPlaceholderText(QStringLiteral("Paste result lines here, e.g. 31.01.2024;5;12;19;36;44;49;7"));
+    m_paste->setPlaceholderText(
+        QStringLiteral("Paste result lines here, e.g. 31.01.2024;5;12;19;36;44;49;7"));
     m_paste->setFont(TamraStyle::PointFont(QStringLiteral("Courier New"), 8));
     m_paste->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_paste->setTabChangesFocus(true);
@@ -193,18 +194,21 @@ void TdlgImport::showEvent(QShowEvent* event)
 
 void TdlgImport::chooseFile()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Import draws"), QString(),
-                                                      QStringLiteral("Result files (*.csv *.txt *.tsv);;All files (*)"));
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Import draws"), QString(),
+                                     QStringLiteral("Result files (*.csv *.txt *.tsv);;All files (*)"));
     if (path.isEmpty())
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        TPrompter::instance().error(this, QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString()));
+        TPrompter::instance().error(this,
+                                    QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString()));
         return;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        TPrompter::instance().error(this, QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString()));
+        TPrompter::instance().error(this,
+                                    QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString()));
         return;
     }
     setSource(bytes, QFileInfo(path).fileName());
@@ -250,10 +254,11 @@ void TdlgImport::showDetectedMapping()
     m_dateOrder->setCurrentIndex(m_dateOrder->findData(int(mapping.dateOrder)));
     m_numbers->setText(FormatColumnList(mapping.numberColumns));
     m_fileOrder->setCurrentIndex(m_fileOrder->findData(int(mapping.fileOrder)));
-    m_dateOrderNote->setText(m_import->dateOrderAmbiguous()
-                                 ? QStringLiteral("Day and month cannot be told apart in this file: please choose "
-                                                  "the date order.")
-                                 : QString());
+    m_dateOrderNote->setText(
+        m_import->dateOrderAmbiguous()
+            ? QStringLiteral("Day and month cannot be told apart in this file: please choose "
+                             "the date order.")
+            : QString());
     m_updating = false;
 }
 
@@ -276,9 +281,10 @@ void TdlgImport::dateColumnChanged()
         m_updating = true;
         m_dateOrder->setCurrentIndex(m_dateOrder->findData(int(order.order)));
         m_updating = false;
-        m_dateOrderNote->setText(order.ambiguous ? QStringLiteral("Day and month cannot be told apart in this "
-                                                                  "file: please choose the date order.")
-                                                 : QString());
+        m_dateOrderNote->setText(order.ambiguous
+                                     ? QStringLiteral("Day and month cannot be told apart in this "
+                                                      "file: please choose the date order.")
+                                     : QString());
     } else {
         m_dateOrderNote->clear();
     }
@@ -311,9 +317,8 @@ void TdlgImport::recompute()
     if (!ParseColumnList(m_numbers->text()))
         m_numbersNote->setText(QStringLiteral("Give the columns of the %1 numbers, e.g. 2-7.").arg(m_guess));
     else if (mapping.numberColumns.size() != m_guess)
-        m_numbersNote->setText(QStringLiteral("%1 columns given, %2 needed.")
-                                   .arg(mapping.numberColumns.size())
-                                   .arg(m_guess));
+        m_numbersNote->setText(
+            QStringLiteral("%1 columns given, %2 needed.").arg(mapping.numberColumns.size()).arg(m_guess));
     else
         m_numbersNote->clear();
 
@@ -321,7 +326,9 @@ void TdlgImport::recompute()
     m_result = MergeDraws(m_history, m_draws.draws, mergeMode());
 
     QString counts = mergeMode() == TMergeMode::Replace
-                         ? QStringLiteral("%1 draws replace the %2 of the history").arg(m_result.added).arg(m_result.replaced)
+                         ? QStringLiteral("%1 draws replace the %2 of the history")
+                               .arg(m_result.added)
+                               .arg(m_result.replaced)
                          : QStringLiteral("%1 will be added, %2 already in the history")
                                .arg(m_result.added)
                                .arg(m_result.alreadyInHistory);

@@ -73,7 +73,8 @@ void PrintCombinations(QPrinter& printer, const TPrintContent& content)
 {
     QPainter painter;
     if (!painter.begin(&printer)) {
-        const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+        const QString target =
+            printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
         throw TamraError(QStringLiteral("Cannot create file \"%1\". The printer could not be started.")
                              .arg(QDir::toNativeSeparators(target)));
     }
@@ -88,8 +89,9 @@ void PrintCombinations(QPrinter& printer, const TPrintContent& content)
     rows.reserve(content.entries.size());
     for (qsizetype i = 0; i < content.entries.size(); ++i)
         rows.append(PrintRow(int(i), content.entries[i], content.winning, content.orUp));
-    const qreal numberWidth = plain.horizontalAdvance(rows.isEmpty() ? QStringLiteral("00") : rows.last().number) +
-                              plain.horizontalAdvance(QStringLiteral("  "));
+    const qreal numberWidth =
+        plain.horizontalAdvance(rows.isEmpty() ? QStringLiteral("00") : rows.last().number) +
+        plain.horizontalAdvance(QStringLiteral("  "));
     qreal widest = 1;
     for (const TPrintRow& row : rows) {
         qreal width = 0;
@@ -133,7 +135,8 @@ void PrintCombinations(QPrinter& printer, const TPrintContent& content)
             const qreal baseline = place.topLeft.y() + plain.ascent();
             for (const Piece& piece : pieces) {
                 painter.setFont(piece.bold ? fonts.entryBold : fonts.entry);
-                painter.setPen(piece.grey ? TamraStyle::Grey : (piece.bold ? QColor(Qt::black) : TamraStyle::Navy));
+                painter.setPen(piece.grey ? TamraStyle::Grey
+                                          : (piece.bold ? QColor(Qt::black) : TamraStyle::Navy));
                 painter.drawText(QPointF(place.topLeft.x() + piece.x, baseline), piece.text);
             }
         }

@@ -301,7 +301,8 @@ TDateOrderGuess DetectDateOrder(const TImportTable& table, bool header, int colu
     else if (monthFirst > dayFirst)
         guess.order = TDateOrder::MonthDayYear;
     // Only dates whose day and month are both 12 or less leave the order open.
-    guess.ambiguous = guess.order != TDateOrder::YearMonthDay && dayFirst == 0 && monthFirst == 0 && either > 0;
+    guess.ambiguous =
+        guess.order != TDateOrder::YearMonthDay && dayFirst == 0 && monthFirst == 0 && either > 0;
     return guess;
 }
 
@@ -315,7 +316,8 @@ TMappingGuess DetectMapping(const TImportTable& table, int guess, int pool)
     // A header holds no date; it is told from a first draw by holding no number, or by standing over
     // rows that have dates.
     const auto hasDate = [](const TImportRow& row) {
-        return std::any_of(row.fields.cbegin(), row.fields.cend(), [](const QString& f) { return IsDateLike(f); });
+        return std::any_of(row.fields.cbegin(), row.fields.cend(),
+                           [](const QString& f) { return IsDateLike(f); });
     };
     const auto hasNumber = [](const TImportRow& row) {
         return std::any_of(row.fields.cbegin(), row.fields.cend(),
@@ -348,7 +350,8 @@ TMappingGuess DetectMapping(const TImportTable& table, int guess, int pool)
         result.dateOrderAmbiguous = order.ambiguous;
     }
 
-    // Number columns: mostly whole numbers of the pool, not a counter, not named as one.
+    // Number columns: mostly whole numbers of the pool (a jackpot or an id is not), not a counter, not
+    // named as one.
     const QStringList header = mapping.header ? first.fields : QStringList();
     QList<int> candidates;
     for (int column = 0; column < table.columnCount; ++column) {
@@ -366,7 +369,7 @@ TMappingGuess DetectMapping(const TImportTable& table, int guess, int pool)
             if (const auto value = FieldNumber(field); value && *value >= 1 && *value <= pool)
                 values.append(*value);
         }
-        if (present * 2 < sampled || values.size() * 5 < present * 4 || IsCounterColumn(values))
+        if (present * 2 < sampled || values.size() * 2 < present || IsCounterColumn(values))
             continue;
         candidates.append(column);
     }
@@ -395,7 +398,9 @@ TImportedDraws ReadDraws(const TImportTable& table, const TImportMapping& mappin
     QList<int> numbers;
     for (qsizetype r = mapping.header ? 1 : 0; r < table.rows.size(); ++r) {
         const TImportRow& row = table.rows[r];
-        const auto refuse = [&](const QString& reason) { result.refused.append(TRefusedRow{row.line, reason}); };
+        const auto refuse = [&](const QString& reason) {
+            result.refused.append(TRefusedRow{row.line, reason});
+        };
         QDate date;
         if (dated) {
             const auto parsed = ParseDrawDate(Field(row, mapping.dateColumn), mapping.dateOrder);
@@ -413,13 +418,14 @@ TImportedDraws ReadDraws(const TImportTable& table, const TImportMapping& mappin
             refuse(QStringLiteral("%1 numbers, %2 needed").arg(numbers.size()).arg(guess));
             continue;
         }
-        const auto outside = std::find_if(numbers.cbegin(), numbers.cend(), [pool](int n) { return n < 1 || n > pool; });
+        const auto outside =
+            std::find_if(numbers.cbegin(), numbers.cend(), [pool](int n) { return n < 1 || n > pool; });
         if (outside != numbers.cend()) {
             refuse(QStringLiteral("%1 is outside 1..%2").arg(*outside).arg(pool));
             continue;
         }
-        const auto twice = std::find_if(numbers.cbegin(), numbers.cend(),
-                                        [&](int n) { return numbers.count(n) > 1; });
+        const auto twice =
+            std::find_if(numbers.cbegin(), numbers.cend(), [&](int n) { return numbers.count(n) > 1; });
         if (twice != numbers.cend()) {
             refuse(QStringLiteral("%1 twice").arg(*twice));
             continue;

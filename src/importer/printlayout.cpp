@@ -17,8 +17,8 @@ TPrintLayout ComputePrintLayout(int entries, const TPrintMetrics& metrics)
     const qreal usableHeight = metrics.page.height() - metrics.headingHeight - metrics.footerHeight;
     // A page that holds less than one row or column still takes one, cut at its edge.
     layout.rowsPerColumn = std::max(1, int(std::floor(usableHeight / rowHeight)));
-    layout.columns =
-        std::max(1, int(std::floor((metrics.page.width() + metrics.columnGap) / (entryWidth + metrics.columnGap))));
+    layout.columns = std::max(
+        1, int(std::floor((metrics.page.width() + metrics.columnGap) / (entryWidth + metrics.columnGap))));
     const int perPage = layout.rowsPerColumn * layout.columns;
     layout.pages = std::max(1, (entries + perPage - 1) / perPage);
     layout.placements.reserve(entries);

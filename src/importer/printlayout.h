@@ -11,11 +11,11 @@
 
 struct TPrintMetrics
 {
-    QSizeF page;           // the printable area
+    QSizeF page;             // the printable area
     qreal headingHeight = 0; // the heading block, its gap below included
     qreal footerHeight = 0;
     qreal rowHeight = 1;
-    qreal entryWidth = 1;  // the widest row
+    qreal entryWidth = 1; // the widest row
     qreal columnGap = 0;
 };
 
@@ -47,7 +47,7 @@ struct TPrintRow
 {
     QString number;
     QList<TPrintNumber> numbers;
-    QString count; // empty without winning numbers
+    QString count;     // empty without winning numbers
     bool wins = false; // the count reaches the winning threshold
 };
 TPrintRow PrintRow(int index, const QString& entry, const QString& winning, int orUp);

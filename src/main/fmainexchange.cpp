@@ -94,7 +94,8 @@ void TMainForm::ResExportExecute()
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         printer.setDocName(m_settings.Name);
-        PrintCombinations(printer, {m_settings.Name, QDate::currentDate(), entries, m_winComb, m_settings.OrUp});
+        PrintCombinations(printer,
+                          {m_settings.Name, QDate::currentDate(), entries, m_winComb, m_settings.OrUp});
         break;
     }
     }
@@ -109,8 +110,8 @@ void TMainForm::ResPrintExecute()
     dialog.setObjectName("PrintDialog");
     if (runDialog(dialog) != QDialog::Accepted)
         return;
-    PrintCombinations(printer,
-                      {m_settings.Name, QDate::currentDate(), ListBox1->entries(), m_winComb, m_settings.OrUp});
+    PrintCombinations(
+        printer, {m_settings.Name, QDate::currentDate(), ListBox1->entries(), m_winComb, m_settings.OrUp});
 }
 
 void TMainForm::ResCopyAllExecute()

@@ -18,8 +18,9 @@ TDataFolderLock::Result TDataFolderLock::tryLock(int timeoutMs)
         return Locked;
     // A holder in this very process will not let go while we wait.
     qint64 holder = 0;
-    if (m_file->error() == QLockFile::LockFailedError && timeoutMs > 0 && m_file->getLockInfo(&holder, nullptr, nullptr) &&
-        holder != QCoreApplication::applicationPid() && m_file->tryLock(timeoutMs))
+    if (m_file->error() == QLockFile::LockFailedError && timeoutMs > 0 &&
+        m_file->getLockInfo(&holder, nullptr, nullptr) && holder != QCoreApplication::applicationPid() &&
+        m_file->tryLock(timeoutMs))
         return Locked;
     return m_file->error() == QLockFile::LockFailedError ? HeldByAnother : Failed;
 }
