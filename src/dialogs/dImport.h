@@ -38,7 +38,7 @@ public:
     TMergeMode mergeMode() const;
     void setMergeMode(TMergeMode mode);
     // What accepting stores: the new history (newest first) and its counts.
-    const TMergeResult& result() const { return m_result; }
+    const TMergeResult& merge() const { return m_result; }
     const TImportedDraws& draws() const { return m_draws; }
     const TDrawImport* import() const { return m_import.get(); }
 

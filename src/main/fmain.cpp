@@ -144,11 +144,13 @@ void TMainForm::createActions()
     HistImport = makeAction("HistImport", "Edit earlier draws", "Bulk edit all known history of draws",
                             &TMainForm::HistImportExecute, idle);
     const auto listNotEmpty = [this] { return ListBox1 && ListBox1->count() > 0; };
-    ImportDraws = makeAction("ImportDraws", "Import draws...", "Add the draws of a result file to the history",
-                             &TMainForm::ImportDrawsExecute, [this] { return !m_longOperation && !m_settings.Name.isEmpty(); });
-    ResExport = makeAction("ResExport", "Export...", "Save the list as CSV, text or PDF", &TMainForm::ResExportExecute,
-                           listNotEmpty);
-    ResPrint = makeAction("ResPrint", "Print...", "Print the list", &TMainForm::ResPrintExecute, listNotEmpty);
+    ImportDraws = makeAction("ImportDraws", "Import draws...",
+                             "Add the draws of a result file to the history", &TMainForm::ImportDrawsExecute,
+                             [this] { return !m_longOperation && !m_settings.Name.isEmpty(); });
+    ResExport = makeAction("ResExport", "Export...", "Save the list as CSV, text or PDF",
+                           &TMainForm::ResExportExecute, listNotEmpty);
+    ResPrint =
+        makeAction("ResPrint", "Print...", "Print the list", &TMainForm::ResPrintExecute, listNotEmpty);
     ResCopyAll = makeAction("ResCopyAll", "Copy all", "Copy every combination of the list",
                             &TMainForm::ResCopyAllExecute, listNotEmpty);
     ResSave = makeAction("ResSave", "Save", "Save result list in file (.comb)", &TMainForm::ResSaveExecute,

@@ -48,7 +48,7 @@ void TMainForm::ImportDrawsExecute()
     TdlgImport dialog(m_history, m_settings.Guess, m_settings.Pool, this);
     if (runDialog(dialog) != QDialog::Accepted)
         return;
-    const TMergeResult& result = dialog.result();
+    const TMergeResult& result = dialog.merge();
     // The history in memory changes only once the file holds it.
     const QStringList previous = m_history;
     m_history = result.history;
