@@ -28,6 +28,16 @@ const QColor DateTint{255, 250, 205};
 const QColor NumberTint{220, 235, 255};
 const QColor RefusedText{190, 0, 0};
 
+const QString AmbiguousDateText =
+    QStringLiteral("Day and month cannot be told apart in this file: please choose the date order.");
+
+// A warning line that takes no room while it has nothing to say.
+void ShowNote(QLabel* note, const QString& text)
+{
+    note->setText(text);
+    note->setVisible(!text.isEmpty());
+}
+
 QLabel* FieldLabel(const QString& text, QWidget* buddy, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -44,7 +54,7 @@ TdlgImport::TdlgImport(const QStringList& history, int guess, int pool, QWidget*
     setWindowTitle(QStringLiteral("Import draws"));
     setFont(TamraStyle::PointFont(QStringLiteral("Verdana"), 8));
     TamraStyle::SetMoneyGreenBackground(this);
-    resize(780, 640);
+    resize(860, 660);
 
     auto* layout = new QVBoxLayout(this);
     auto* header = new TGradientHeader(QStringLiteral("Draws from a result file"),
@@ -70,7 +80,7 @@ TdlgImport::TdlgImport(const QStringList& history, int guess, int pool, QWidget*
     m_paste->setFont(TamraStyle::PointFont(QStringLiteral("Courier New"), 8));
     m_paste->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_paste->setTabChangesFocus(true);
-    m_paste->setFixedHeight(70);
+    m_paste->setFixedHeight(56);
     layout->addWidget(m_paste);
     m_pasteTimer = new QTimer(this);
     m_pasteTimer->setSingleShot(true);
@@ -132,6 +142,7 @@ TdlgImport::TdlgImport(const QStringList& history, int guess, int pool, QWidget*
     m_preview->setSelectionMode(QAbstractItemView::NoSelection);
     m_preview->verticalHeader()->setDefaultSectionSize(18);
     m_preview->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_preview->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_preview, 1);
 
     m_counts = new QLabel(this);
@@ -254,11 +265,7 @@ void TdlgImport::showDetectedMapping()
     m_dateOrder->setCurrentIndex(m_dateOrder->findData(int(mapping.dateOrder)));
     m_numbers->setText(FormatColumnList(mapping.numberColumns));
     m_fileOrder->setCurrentIndex(m_fileOrder->findData(int(mapping.fileOrder)));
-    m_dateOrderNote->setText(
-        m_import->dateOrderAmbiguous()
-            ? QStringLiteral("Day and month cannot be told apart in this file: please choose "
-                             "the date order.")
-            : QString());
+    ShowNote(m_dateOrderNote, m_import->dateOrderAmbiguous() ? AmbiguousDateText : QString());
     m_updating = false;
 }
 
@@ -281,12 +288,9 @@ void TdlgImport::dateColumnChanged()
         m_updating = true;
         m_dateOrder->setCurrentIndex(m_dateOrder->findData(int(order.order)));
         m_updating = false;
-        m_dateOrderNote->setText(order.ambiguous
-                                     ? QStringLiteral("Day and month cannot be told apart in this "
-                                                      "file: please choose the date order.")
-                                     : QString());
+        ShowNote(m_dateOrderNote, order.ambiguous ? AmbiguousDateText : QString());
     } else {
-        m_dateOrderNote->clear();
+        ShowNote(m_dateOrderNote, QString());
     }
     mappingChanged();
 }
@@ -315,12 +319,13 @@ void TdlgImport::recompute()
     m_dateOrder->setEnabled(dated);
     m_fileOrder->setEnabled(!dated);
     if (!ParseColumnList(m_numbers->text()))
-        m_numbersNote->setText(QStringLiteral("Give the columns of the %1 numbers, e.g. 2-7.").arg(m_guess));
+        ShowNote(m_numbersNote, QStringLiteral("Give the columns of the %1 numbers, e.g. 2-7.").arg(m_guess));
     else if (mapping.numberColumns.size() != m_guess)
-        m_numbersNote->setText(
+        ShowNote(
+            m_numbersNote,
             QStringLiteral("%1 columns given, %2 needed.").arg(mapping.numberColumns.size()).arg(m_guess));
     else
-        m_numbersNote->clear();
+        ShowNote(m_numbersNote, QString());
 
     m_draws = m_import->draws();
     m_result = MergeDraws(m_history, m_draws.draws, mergeMode());
