@@ -186,6 +186,12 @@ TdlgImport::TdlgImport(const QStringList& history, int guess, int pool, QWidget*
     connect(m_header, &QCheckBox::toggled, this, &TdlgImport::mappingChanged);
     connect(m_dateColumn, &QComboBox::currentIndexChanged, this, &TdlgImport::dateColumnChanged);
     connect(m_dateOrder, &QComboBox::currentIndexChanged, this, &TdlgImport::mappingChanged);
+    // Picking an order, even the one shown, answers the question of an ambiguous file.
+    connect(m_dateOrder, &QComboBox::activated, this, [this] {
+        m_dateOrderOpen = false;
+        ShowNote(m_dateOrderNote, QString());
+        recompute();
+    });
     connect(m_numbers, &QLineEdit::textChanged, this, &TdlgImport::mappingChanged);
     connect(m_fileOrder, &QComboBox::currentIndexChanged, this, &TdlgImport::mappingChanged);
     connect(m_addNewer, &QRadioButton::toggled, this, &TdlgImport::recompute);
@@ -265,7 +271,8 @@ void TdlgImport::showDetectedMapping()
     m_dateOrder->setCurrentIndex(m_dateOrder->findData(int(mapping.dateOrder)));
     m_numbers->setText(FormatColumnList(mapping.numberColumns));
     m_fileOrder->setCurrentIndex(m_fileOrder->findData(int(mapping.fileOrder)));
-    ShowNote(m_dateOrderNote, m_import->dateOrderAmbiguous() ? AmbiguousDateText : QString());
+    m_dateOrderOpen = mapping.dateColumn >= 0 && m_import->dateOrderAmbiguous();
+    ShowNote(m_dateOrderNote, m_dateOrderOpen ? AmbiguousDateText : QString());
     m_updating = false;
 }
 
@@ -288,10 +295,11 @@ void TdlgImport::dateColumnChanged()
         m_updating = true;
         m_dateOrder->setCurrentIndex(m_dateOrder->findData(int(order.order)));
         m_updating = false;
-        ShowNote(m_dateOrderNote, order.ambiguous ? AmbiguousDateText : QString());
+        m_dateOrderOpen = order.ambiguous;
     } else {
-        ShowNote(m_dateOrderNote, QString());
+        m_dateOrderOpen = false;
     }
+    ShowNote(m_dateOrderNote, m_dateOrderOpen ? AmbiguousDateText : QString());
     mappingChanged();
 }
 
@@ -346,7 +354,8 @@ void TdlgImport::recompute()
     m_refused->clear();
     for (const TRefusedRow& row : m_draws.refused)
         m_refused->addItem(row.text());
-    m_ok->setEnabled(mergeMode() == TMergeMode::Replace ? !m_draws.draws.isEmpty() : m_result.added > 0);
+    const bool something = mergeMode() == TMergeMode::Replace ? !m_draws.draws.isEmpty() : m_result.added > 0;
+    m_ok->setEnabled(something && !(dated && m_dateOrderOpen));
     fillPreview();
 }
 

@@ -65,6 +65,8 @@ private:
     TImportedDraws m_draws;
     TMergeResult m_result;
     bool m_updating = false;
+    // The dates read both day first and month first, and the user has not said which.
+    bool m_dateOrderOpen = false;
 
     QPushButton* m_chooseFile = nullptr;
     QLabel* m_sourceName = nullptr;

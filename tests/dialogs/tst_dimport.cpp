@@ -90,9 +90,15 @@ private slots:
         QVERIFY(!child<QLabel>(dialog, "ImportDateOrderNote")->text().isEmpty());
         // Day first, 1 February comes last; month first, it is the 2 January draw that does.
         QCOMPARE(dialog.draws().draws.last(), QString("07,08,09,10,11,12"));
+        // Nothing is imported before the user has answered.
+        QVERIFY(!child<QPushButton>(dialog, "ImportOk")->isEnabled());
         auto* order = child<QComboBox>(dialog, "ImportDateOrder");
-        order->setCurrentIndex(order->findData(int(TDateOrder::MonthDayYear)));
+        const int monthFirst = order->findData(int(TDateOrder::MonthDayYear));
+        order->setCurrentIndex(monthFirst);
+        emit order->activated(monthFirst);
         QCOMPARE(dialog.draws().draws.last(), QString("01,02,03,04,05,06"));
+        QVERIFY(child<QPushButton>(dialog, "ImportOk")->isEnabled());
+        QVERIFY(child<QLabel>(dialog, "ImportDateOrderNote")->text().isEmpty());
         // Without a date column the file's order is asked instead.
         auto* dateColumn = child<QComboBox>(dialog, "ImportDateColumn");
         dateColumn->setCurrentIndex(dateColumn->findData(-1));
