@@ -326,14 +326,12 @@ void TdlgImport::recompute()
     const bool dated = mapping.dateColumn >= 0;
     m_dateOrder->setEnabled(dated);
     m_fileOrder->setEnabled(!dated);
-    if (!ParseColumnList(m_numbers->text()))
-        ShowNote(m_numbersNote, QStringLiteral("Give the columns of the %1 numbers, e.g. 2-7.").arg(m_guess));
-    else if (mapping.numberColumns.size() != m_guess)
-        ShowNote(
-            m_numbersNote,
-            QStringLiteral("%1 columns given, %2 needed.").arg(mapping.numberColumns.size()).arg(m_guess));
-    else
-        ShowNote(m_numbersNote, QString());
+    // A count of columns other than Guess is no mistake by itself (one column may hold the whole
+    // draw); the refused rows say what is missing.
+    ShowNote(m_numbersNote,
+             ParseColumnList(m_numbers->text())
+                 ? QString()
+                 : QStringLiteral("Give the columns of the %1 numbers, e.g. 2-7.").arg(m_guess));
 
     m_draws = m_import->draws();
     m_result = MergeDraws(m_history, m_draws.draws, mergeMode());

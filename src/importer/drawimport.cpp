@@ -59,6 +59,20 @@ std::optional<int> FieldNumber(QStringView field)
     return value;
 }
 
+// The numbers of a field: one, or several separated by blanks ("5 12 19 36 44 49" in one column).
+// Nothing when any part is no number.
+QList<int> FieldNumbers(QStringView field)
+{
+    QList<int> numbers;
+    for (QStringView part : field.split(u' ', Qt::SkipEmptyParts)) {
+        const auto value = FieldNumber(part);
+        if (!value)
+            return {};
+        numbers.append(*value);
+    }
+    return numbers;
+}
+
 struct DateParts
 {
     int first = 0;
@@ -354,6 +368,7 @@ TMappingGuess DetectMapping(const TImportTable& table, int guess, int pool)
     // named as one.
     const QStringList header = mapping.header ? first.fields : QStringList();
     QList<int> candidates;
+    int allInOne = -1; // a column that holds the whole draw, its numbers separated by blanks
     for (int column = 0; column < table.columnCount; ++column) {
         if (column == mapping.dateColumn)
             continue;
@@ -361,6 +376,7 @@ TMappingGuess DetectMapping(const TImportTable& table, int guess, int pool)
             continue;
         QList<int> values;
         int present = 0;
+        int draws = 0;
         for (qsizetype r = begin; r < end; ++r) {
             const QStringView field = Field(table.rows[r], column);
             if (field.isEmpty())
@@ -368,8 +384,13 @@ TMappingGuess DetectMapping(const TImportTable& table, int guess, int pool)
             ++present;
             if (const auto value = FieldNumber(field); value && *value >= 1 && *value <= pool)
                 values.append(*value);
+            draws += FieldNumbers(field).size() >= 2 ? 1 : 0;
         }
-        if (present * 2 < sampled || values.size() * 2 < present || IsCounterColumn(values))
+        if (present * 2 < sampled)
+            continue;
+        if (draws * 2 >= present && allInOne < 0 && column > mapping.dateColumn)
+            allInOne = column;
+        if (values.size() * 2 < present || IsCounterColumn(values))
             continue;
         candidates.append(column);
     }
@@ -381,6 +402,8 @@ TMappingGuess DetectMapping(const TImportTable& table, int guess, int pool)
         if (column < mapping.dateColumn && mapping.numberColumns.size() < guess)
             mapping.numberColumns.append(column);
     std::sort(mapping.numberColumns.begin(), mapping.numberColumns.end());
+    if (mapping.numberColumns.size() < guess && allInOne >= 0)
+        mapping.numberColumns = {allInOne};
     return result;
 }
 
@@ -412,8 +435,7 @@ TImportedDraws ReadDraws(const TImportTable& table, const TImportMapping& mappin
         }
         numbers.clear();
         for (int column : mapping.numberColumns)
-            if (const auto value = FieldNumber(Field(row, column)))
-                numbers.append(*value);
+            numbers += FieldNumbers(Field(row, column));
         if (numbers.size() != guess) {
             refuse(QStringLiteral("%1 numbers, %2 needed").arg(numbers.size()).arg(guess));
             continue;

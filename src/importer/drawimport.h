@@ -61,7 +61,7 @@ struct TImportMapping
     bool header = false; // the first row names the columns
     int dateColumn = -1; // -1: no dates
     TDateOrder dateOrder = TDateOrder::DayMonthYear;
-    QList<int> numberColumns;
+    QList<int> numberColumns;                       // a column may hold several numbers separated by blanks
     TFileOrder fileOrder = TFileOrder::OldestFirst; // read only without a date column
 };
 

@@ -72,9 +72,13 @@ private slots:
         QCOMPARE(dialog.draws().draws.first(), QString("01,05,09,13,17,21"));
         QCOMPARE(dialog.draws().draws.last(), QString("01,19,23,27,31,35"));
         child<QLineEdit>(dialog, "ImportNumbers")->setText("3-7");
-        QCOMPARE(child<QLabel>(dialog, "ImportNumbersNote")->text(), QString("5 columns given, 6 needed."));
         QCOMPARE(dialog.draws().refused.first().text(), QString("line 2: 5 numbers, 6 needed"));
         QVERIFY(!child<QPushButton>(dialog, "ImportOk")->isEnabled());
+        child<QLineEdit>(dialog, "ImportNumbers")->setText("3-");
+        QCOMPARE(child<QLabel>(dialog, "ImportNumbersNote")->text(),
+                 QString("Give the columns of the 6 numbers, e.g. 2-7."));
+        child<QLineEdit>(dialog, "ImportNumbers")->setText("2-7");
+        QVERIFY(child<QLabel>(dialog, "ImportNumbersNote")->text().isEmpty());
         // Another separator reads the columns afresh and maps them anew.
         child<QComboBox>(dialog, "ImportSeparator")->setCurrentText(",");
         QCOMPARE(child<QTableWidget>(dialog, "ImportPreview")->columnCount(), 2);

@@ -166,6 +166,9 @@ private slots:
             << QByteArray(
                    "No;N1;N2;N3;N4;N5;N6\n1;01;02;03;04;05;06\n2;07;08;09;10;11;12\n3;13;14;15;16;17;18\n")
             << TSeparator::Semicolon << true << -1 << TDateOrder::DayMonthYear << false << "2-7";
+        QTest::newRow("the whole draw in one column")
+            << QByteArray("Date;Numbers;Bonus\n2024-01-03;5 12 19 36 44 49;7\n2024-01-06;1 2 3 4 5 6;8\n")
+            << TSeparator::Semicolon << true << 0 << TDateOrder::YearMonthDay << false << "2";
         QTest::newRow("too few number columns map what there is")
             << QByteArray("1 2 3 4\n5 6 7 8\n") << TSeparator::Blanks << false << -1
             << TDateOrder::DayMonthYear << false << "1-4";
@@ -194,6 +197,14 @@ private slots:
         import.setSeparator(TSeparator::Semicolon);
         QCOMPARE(import.table().columnCount, 1);
         QCOMPARE(import.draws().draws, QStringList());
+    }
+
+    void wholeDrawInOneColumn()
+    {
+        TDrawImport import("2024-01-03;5 12 19 36 44 49;7\n2024-01-06;1 2 3 4 5;8\n", 6, 49);
+        const TImportedDraws read = import.draws();
+        QCOMPARE(read.draws, QStringList{"05,12,19,36,44,49"});
+        QCOMPARE(read.refused.first().text(), QString("line 2: 5 numbers, 6 needed"));
     }
 
     void sameDayKeepsFileOrder()
