@@ -1,7 +1,9 @@
 // Reading and previewing a result file of 100,000 draws, as the import dialog does it: decode the
 // lines, detect separator and mapping, check every row and merge with a history that overlaps.
+#include "dialogs/dImport.h"
 #include "importer/drawimport.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QStringList>
 
@@ -46,8 +48,11 @@ QByteArray ResultFile(QStringList* firstHalf)
 
 } // namespace
 
-int main()
+int main(int argc, char* argv[])
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QStringList history;
     const QByteArray file = ResultFile(&history);
     std::printf("file: %d rows, %.1f MB; history: %lld draws overlapping its first half\n", Rows,
@@ -63,13 +68,26 @@ int main()
         const QList<TImportRow> preview = import.dataRows().mid(0, 20);
         const double ms = timer.nsecsElapsed() / 1e6;
         best = std::min(best, ms);
-        std::printf("run %d: %.1f ms (%lld draws read, %lld refused, %d added, %d already in the history, %lld "
-                    "preview rows)\n",
-                    run + 1, ms, static_cast<long long>(read.draws.size()),
-                    static_cast<long long>(read.refused.size()), merged.added, merged.alreadyInHistory,
-                    static_cast<long long>(preview.size()));
+        std::printf(
+            "run %d: %.1f ms (%lld draws read, %lld refused, %d added, %d already in the history, %lld "
+            "preview rows)\n",
+            run + 1, ms, static_cast<long long>(read.draws.size()),
+            static_cast<long long>(read.refused.size()), merged.added, merged.alreadyInHistory,
+            static_cast<long long>(preview.size()));
     }
-    std::printf("best: %.1f ms for %d rows, limit %.0f ms: %s\n", best, Rows, LimitMs,
-                best < LimitMs ? "FAST ENOUGH" : "TOO SLOW");
+    // The same through the dialog: reading, the preview table and the counts on screen.
+    double dialogBest = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        TdlgImport dialog(history, 6, 49);
+        QElapsedTimer timer;
+        timer.start();
+        dialog.setSource(file, QStringLiteral("results.csv"));
+        const double ms = timer.nsecsElapsed() / 1e6;
+        dialogBest = std::min(dialogBest, ms);
+        std::printf("dialog run %d: %.1f ms (%d to add)\n", run + 1, ms, dialog.merge().added);
+    }
+    const double worst = std::max(best, dialogBest);
+    std::printf("best: engine %.1f ms, dialog %.1f ms for %d rows, limit %.0f ms: %s\n", best, dialogBest,
+                Rows, LimitMs, worst < LimitMs ? "FAST ENOUGH" : "TOO SLOW");
     return 0;
 }

@@ -349,9 +349,13 @@ void TdlgImport::recompute()
         counts += QStringLiteral(", %1 repeated rows counted once").arg(m_draws.duplicates);
     counts += QStringLiteral(", %1 refused").arg(m_draws.refused.size());
     m_counts->setText(counts);
+    // A file of another game refuses every row; a few hundred lines tell the story.
+    constexpr qsizetype ListedRefusals = 500;
     m_refused->clear();
-    for (const TRefusedRow& row : m_draws.refused)
+    for (const TRefusedRow& row : m_draws.refused.mid(0, ListedRefusals))
         m_refused->addItem(row.text());
+    if (m_draws.refused.size() > ListedRefusals)
+        m_refused->addItem(QStringLiteral("... and %1 more").arg(m_draws.refused.size() - ListedRefusals));
     const bool something = mergeMode() == TMergeMode::Replace ? !m_draws.draws.isEmpty() : m_result.added > 0;
     m_ok->setEnabled(something && !(dated && m_dateOrderOpen));
     fillPreview();
