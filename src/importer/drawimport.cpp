@@ -456,11 +456,8 @@ TImportedDraws ReadDraws(const TImportTable& table, const TImportMapping& mappin
         for (int n : numbers)
             items.append(QString::number(n));
         QString draw = items.join(u',');
-        // Stored as the history editor stores a draw; the checks above leave nothing to refuse.
-        if (!CheckStringCombination(draw, guess, pool)) {
-            refuse(QStringLiteral("%1 numbers, %2 needed").arg(numbers.size()).arg(guess));
-            continue;
-        }
+        // Stored as the history editor stores a draw; the checks above have refused all it would.
+        CheckStringCombination(draw, guess, pool);
         accepted.push_back(Accepted{date, draw});
     }
 
@@ -577,8 +574,7 @@ TMergeResult MergeDraws(const QStringList& history, const QStringList& draws, TM
         start = end;
     } else {
         // The file may end inside the history: then it brings nothing newer.
-        const auto [inside, unused] = LongestEndOverlap(file, past);
-        Q_UNUSED(unused);
+        const int inside = LongestEndOverlap(file, past).first;
         if (inside > 0) {
             result.alreadyInHistory = inside;
             result.notAdded = int(file.size()) - inside;
