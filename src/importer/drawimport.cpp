@@ -568,19 +568,17 @@ TMergeResult MergeDraws(const QStringList& history, const QStringList& draws, TM
 
     int start = 0; // first draw of the file that follows the history
     const auto [overlap, end] = LongestEndOverlap(past, file);
-    if (overlap > 0) {
-        result.alreadyInHistory = overlap;
-        result.notAdded = end - overlap;
+    if (overlap > 0)
         start = end;
-    } else {
-        // The file may end inside the history: then it brings nothing newer.
-        const int inside = LongestEndOverlap(file, past).first;
-        if (inside > 0) {
-            result.alreadyInHistory = inside;
-            result.notAdded = int(file.size()) - inside;
-            start = int(file.size());
-        }
-    }
+    else if (LongestEndOverlap(file, past).first > 0)
+        start = int(file.size()); // the file ends inside the history: nothing newer
+    // What is left out is told apart as the player sees it: draws the history has, and older ones it
+    // lacks (a row refused before the overlap breaks the run without making its draws new).
+    std::vector<bool> known(std::size_t(ids.size()), false);
+    for (int id : past)
+        known[std::size_t(id)] = true;
+    for (int i = 0; i < start; ++i)
+        ++(known[std::size_t(file[std::size_t(i)])] ? result.alreadyInHistory : result.notAdded);
     result.added = int(draws.size()) - start;
     result.history.reserve(history.size() + result.added);
     for (int i = int(draws.size()) - 1; i >= start; --i)

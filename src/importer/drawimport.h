@@ -91,8 +91,8 @@ struct TMergeResult
 {
     QStringList history; // the new history, newest first
     int added = 0;
-    int alreadyInHistory = 0;
-    // Rows before the overlap with the history: older than its newest draws, so not added.
+    int alreadyInHistory = 0; // draws of the file before the new ones that the history holds
+    // Draws before the new ones that the history lacks: older than its newest draws, so not added.
     int notAdded = 0;
     int replaced = 0; // draws of the old history that Replace drops
 };

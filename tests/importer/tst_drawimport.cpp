@@ -240,6 +240,9 @@ private slots:
         QTest::newRow("repeated draw matches the longest run")
             << "A B A"
             << "B A C" << false << "A B A C" << 1 << 2 << 0;
+        QTest::newRow("a gap in the file before the overlap")
+            << "A B C D"
+            << "A C D E" << false << "A B C D E" << 1 << 3 << 0;
         QTest::newRow("replace") << "A B C"
                                  << "D E" << true << "D E" << 2 << 0 << 0;
     }
