@@ -13,6 +13,9 @@ namespace {
 
 // Rows looked at to tell what a column holds; real files are uniform, and a large file stays fast.
 constexpr int SampleRows = 500;
+// Result files have a dozen columns or two; a line of a million fields must not make the preview a
+// million columns wide.
+constexpr qsizetype MaxColumns = 256;
 
 bool IsBlank(QChar c)
 {
@@ -263,6 +266,8 @@ TImportTable SplitRows(const QList<TTextLine>& lines, TSeparator separator)
         if (TrimBlanks(line.text).isEmpty())
             continue;
         TImportRow row{line.number, SplitFields(line.text, separator)};
+        if (row.fields.size() > MaxColumns)
+            row.fields.resize(MaxColumns);
         table.columnCount = std::max(table.columnCount, int(row.fields.size()));
         table.rows.append(std::move(row));
     }

@@ -121,6 +121,21 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
 
+    void randomBytesShowWithoutHarm()
+    {
+        QByteArray bytes(200000, '\0');
+        quint32 seed = 99;
+        for (char& b : bytes) {
+            seed = seed * 134775813u + 1u;
+            b = char(seed >> 24);
+        }
+        TdlgImport dialog({"01,02,03,04,05,06"}, 6, 49);
+        dialog.setSource(bytes, "noise.bin");
+        QVERIFY(child<QTableWidget>(dialog, "ImportPreview")->rowCount() <= TdlgImport::PreviewRows);
+        QVERIFY(child<QListWidget>(dialog, "ImportRefused")->count() <= 501);
+        QCOMPARE(dialog.merge().history.size(), 1 + dialog.merge().added);
+    }
+
     void replaceAsksNamingTheCount()
     {
         TScriptedPrompter prompter;

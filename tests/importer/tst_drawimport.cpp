@@ -207,6 +207,17 @@ private slots:
         QCOMPARE(read.refused.first().text(), QString("line 2: 5 numbers, 6 needed"));
     }
 
+    void hugeLineKeepsTheTableNarrow()
+    {
+        // One line of 200,000 fields among ordinary draws.
+        QByteArray file = "2024-01-01;1;2;3;4;5;6\n";
+        file += QByteArray("9;").repeated(200000) + "\n2024-01-02;7;8;9;10;11;12\n";
+        TDrawImport import(file, 6, 49);
+        QCOMPARE(import.table().columnCount, 256);
+        QCOMPARE(import.draws().draws, Draws("01,02,03,04,05,06 07,08,09,10,11,12"));
+        QCOMPARE(import.draws().refused.first().text(), QString("line 2: no date"));
+    }
+
     void sameDayKeepsFileOrder()
     {
         // Two draws on one day in a newest-first file: the later one is listed first.
