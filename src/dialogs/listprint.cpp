@@ -34,39 +34,6 @@ Fonts PrintFonts()
     return fonts;
 }
 
-// The pieces of one row with the x at which each starts, from the row's left edge.
-struct Piece
-{
-    QString text;
-    bool bold = false;
-    bool grey = false;
-    qreal x = 0;
-};
-
-QList<Piece> RowPieces(const TPrintRow& row, const QFontMetricsF& plain, const QFontMetricsF& bold,
-                       qreal numberWidth, qreal* width)
-{
-    QList<Piece> pieces;
-    pieces.append(Piece{row.number, false, true, 0});
-    qreal x = numberWidth;
-    for (qsizetype i = 0; i < row.numbers.size(); ++i) {
-        const TPrintNumber& number = row.numbers[i];
-        pieces.append(Piece{number.text, number.matched, false, x});
-        x += (number.matched ? bold : plain).horizontalAdvance(number.text);
-        if (i + 1 < row.numbers.size()) {
-            pieces.append(Piece{QStringLiteral(","), false, false, x});
-            x += plain.horizontalAdvance(QStringLiteral(","));
-        }
-    }
-    if (!row.count.isEmpty()) {
-        x += plain.horizontalAdvance(QStringLiteral("  "));
-        pieces.append(Piece{row.count, row.wins, !row.wins, x});
-        x += bold.horizontalAdvance(row.count);
-    }
-    *width = x;
-    return pieces;
-}
-
 } // namespace
 
 void PrintCombinations(QPrinter& printer, const TPrintContent& content)
@@ -92,11 +59,15 @@ void PrintCombinations(QPrinter& printer, const TPrintContent& content)
     const qreal numberWidth =
         plain.horizontalAdvance(rows.isEmpty() ? QStringLiteral("00") : rows.last().number) +
         plain.horizontalAdvance(QStringLiteral("  "));
+    const auto advance = [&](const QString& text, bool isBold) {
+        return (isBold ? bold : plain).horizontalAdvance(text);
+    };
+    QList<TPrintRowSetting> settings;
+    settings.reserve(rows.size());
     qreal widest = 1;
     for (const TPrintRow& row : rows) {
-        qreal width = 0;
-        RowPieces(row, plain, bold, numberWidth, &width);
-        widest = std::max(widest, width);
+        settings.append(SetPrintRow(row, numberWidth, advance));
+        widest = std::max(widest, settings.last().width);
     }
 
     QString subline = content.date.toString(Qt::ISODate);
@@ -130,10 +101,8 @@ void PrintCombinations(QPrinter& printer, const TPrintContent& content)
 
         for (; next < layout.placements.size() && layout.placements[next].page == p; ++next) {
             const TPrintPlacement& place = layout.placements[next];
-            qreal width = 0;
-            const QList<Piece> pieces = RowPieces(rows[place.entry], plain, bold, numberWidth, &width);
             const qreal baseline = place.topLeft.y() + plain.ascent();
-            for (const Piece& piece : pieces) {
+            for (const TPrintPiece& piece : settings[place.entry].pieces) {
                 painter.setFont(piece.bold ? fonts.entryBold : fonts.entry);
                 painter.setPen(piece.grey ? TamraStyle::Grey
                                           : (piece.bold ? QColor(Qt::black) : TamraStyle::Navy));

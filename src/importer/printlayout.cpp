@@ -50,6 +50,32 @@ TPrintRow PrintRow(int index, const QString& entry, const QString& winning, int 
     return row;
 }
 
+TPrintRowSetting SetPrintRow(const TPrintRow& row, qreal numberWidth,
+                             const std::function<qreal(const QString&, bool)>& advance)
+{
+    TPrintRowSetting setting;
+    QList<TPrintPiece>& pieces = setting.pieces;
+    pieces.append(TPrintPiece{row.number, false, true, 0});
+    qreal x = numberWidth;
+    const QString comma = QStringLiteral(",");
+    for (qsizetype i = 0; i < row.numbers.size(); ++i) {
+        const TPrintNumber& number = row.numbers[i];
+        pieces.append(TPrintPiece{number.text, number.matched, false, x});
+        x += advance(number.text, number.matched);
+        if (i + 1 < row.numbers.size()) {
+            pieces.append(TPrintPiece{comma, false, false, x});
+            x += advance(comma, false);
+        }
+    }
+    if (!row.count.isEmpty()) {
+        x += advance(QStringLiteral("  "), false);
+        pieces.append(TPrintPiece{row.count, row.wins, !row.wins, x});
+        x += advance(row.count, row.wins);
+    }
+    setting.width = x;
+    return setting;
+}
+
 QString PrintFooter(int page, int pages)
 {
     return QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages);

@@ -5,6 +5,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
+
 // Where the printed combination list puts things, decided apart from the painting: a heading on each
 // page (system name, date, winning numbers), then the entries numbered as on screen in columns, each
 // column filled top to bottom before the next, as many columns as the page width holds.
@@ -51,5 +53,23 @@ struct TPrintRow
     bool wins = false; // the count reaches the winning threshold
 };
 TPrintRow PrintRow(int index, const QString& entry, const QString& winning, int orUp);
+
+// A row as it is set: each piece and the x at which it starts from the row's left edge. The row number
+// takes numberWidth; a comma follows every number but the last; the count stands two blanks after.
+// advance(text, bold) measures a text in the row's font.
+struct TPrintPiece
+{
+    QString text;
+    bool bold = false;
+    bool grey = false;
+    qreal x = 0;
+};
+struct TPrintRowSetting
+{
+    QList<TPrintPiece> pieces;
+    qreal width = 0;
+};
+TPrintRowSetting SetPrintRow(const TPrintRow& row, qreal numberWidth,
+                             const std::function<qreal(const QString&, bool)>& advance);
 
 QString PrintFooter(int page, int pages);

@@ -95,6 +95,24 @@ private slots:
         QTEST(row.wins, "wins");
     }
 
+    void rowSetting()
+    {
+        // Ten units a character, twelve in bold.
+        const auto advance = [](const QString& text, bool bold) {
+            return text.size() * (bold ? 12.0 : 10.0);
+        };
+        const TPrintRowSetting setting = SetPrintRow(PrintRow(0, "01,02,03", "02", 1), 40, advance);
+        QStringList texts;
+        QList<qreal> xs;
+        for (const TPrintPiece& piece : setting.pieces) {
+            texts << piece.text + (piece.bold ? "*" : "");
+            xs << piece.x;
+        }
+        QCOMPARE(texts, (QStringList{"01", "01", ",", "02*", ",", "03", "1*"}));
+        QCOMPARE(xs, (QList<qreal>{0, 40, 60, 70, 94, 104, 144}));
+        QCOMPARE(setting.width, 156.0);
+    }
+
     void footer() { QCOMPARE(PrintFooter(1, 3), QString("Page 2 of 3")); }
 };
 
