@@ -40,10 +40,11 @@ void PrintCombinations(QPrinter& printer, const TPrintContent& content)
 {
     QPainter painter;
     if (!painter.begin(&printer)) {
-        const QString target =
-            printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-        throw TamraError(QStringLiteral("Cannot create file \"%1\". The printer could not be started.")
-                             .arg(QDir::toNativeSeparators(target)));
+        if (printer.outputFileName().isEmpty())
+            throw TamraError(
+                QStringLiteral("The printer \"%1\" could not be started.").arg(printer.printerName()));
+        throw TamraError(QStringLiteral("Cannot create file \"%1\".")
+                             .arg(QDir::toNativeSeparators(printer.outputFileName())));
     }
     const Fonts fonts = PrintFonts();
     const QFontMetricsF title(fonts.title, &printer);

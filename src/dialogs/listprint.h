@@ -17,6 +17,6 @@ struct TPrintContent
 };
 
 // Prints the list with the layout of printlayout.h: the heading on every page, the entries in large
-// type in as many columns as fit. Throws TamraError when the printer cannot be started (a PDF file
-// that cannot be created).
+// type in as many columns as fit. Throws TamraError when the printer cannot be started or the PDF
+// file cannot be created.
 void PrintCombinations(QPrinter& printer, const TPrintContent& content);
