@@ -6,6 +6,7 @@
 #include "platform/datafolderlock.h"
 
 #include <QFile>
+#include <QHash>
 
 namespace {
 
@@ -28,6 +29,81 @@ QString CountsLine(const TMergeResult& merge, const TImportedDraws& read, TMerge
     return line;
 }
 
+// The mapping the user gave; what is not given stays as the importer detected it.
+struct ImportOptions
+{
+    std::optional<QList<int>> numberColumns;
+    std::optional<int> dateColumn; // -1: none
+    std::optional<TDateOrder> dateOrder;
+    std::optional<TFileOrder> fileOrder;
+};
+
+// What is wrong with the options, or nothing.
+QString ReadImportOptions(const QCommandLineParser& parser, ImportOptions& options)
+{
+    if (parser.isSet(QStringLiteral("numbers"))) {
+        options.numberColumns = ParseColumnList(parser.value(QStringLiteral("numbers")));
+        if (!options.numberColumns)
+            return QStringLiteral("--numbers wants columns like 2-7 or 2,3,4,5,6,7.");
+    }
+    if (parser.isSet(QStringLiteral("date"))) {
+        const QString value = parser.value(QStringLiteral("date"));
+        const auto column = ParseColumnList(value);
+        if (value == QLatin1String("none"))
+            options.dateColumn = -1;
+        else if (column && column->size() == 1)
+            options.dateColumn = column->first();
+        else
+            return QStringLiteral("--date wants one column, counted from 1, or none.");
+    }
+    if (parser.isSet(QStringLiteral("date-order"))) {
+        static const QHash<QString, TDateOrder> orders = {{QStringLiteral("dmy"), TDateOrder::DayMonthYear},
+                                                          {QStringLiteral("mdy"), TDateOrder::MonthDayYear},
+                                                          {QStringLiteral("ymd"), TDateOrder::YearMonthDay}};
+        const auto it = orders.constFind(parser.value(QStringLiteral("date-order")));
+        if (it == orders.cend())
+            return QStringLiteral("--date-order is dmy, mdy or ymd.");
+        options.dateOrder = it.value();
+    }
+    if (parser.isSet(QStringLiteral("order"))) {
+        const QString value = parser.value(QStringLiteral("order"));
+        if (value == QLatin1String("oldest-first"))
+            options.fileOrder = TFileOrder::OldestFirst;
+        else if (value == QLatin1String("newest-first"))
+            options.fileOrder = TFileOrder::NewestFirst;
+        else
+            return QStringLiteral("--order is oldest-first or newest-first.");
+    }
+    return QString();
+}
+
+// The detected mapping with the user's options laid over it, or the refusal when the file leaves a
+// question open that the options do not answer.
+QString ApplyImportOptions(TDrawImport& import, const ImportOptions& options)
+{
+    TImportMapping mapping = import.mapping();
+    if (options.numberColumns)
+        mapping.numberColumns = *options.numberColumns;
+    if (options.fileOrder)
+        mapping.fileOrder = *options.fileOrder;
+    if (options.dateColumn)
+        mapping.dateColumn = *options.dateColumn;
+    if (options.dateOrder) {
+        mapping.dateOrder = *options.dateOrder;
+    } else if (mapping.dateColumn >= 0) {
+        const TDateOrderGuess order = DetectDateOrder(import.table(), mapping.header, mapping.dateColumn);
+        if (order.ambiguous)
+            return QStringLiteral("The dates of column %1 read both day first and month first; give "
+                                  "--date-order dmy or mdy.")
+                .arg(mapping.dateColumn + 1);
+        mapping.dateOrder = order.order;
+    }
+    if (mapping.dateColumn < 0 && !options.fileOrder)
+        return QStringLiteral("The file has no dates; give --order oldest-first or newest-first.");
+    import.setMapping(mapping);
+    return QString();
+}
+
 } // namespace
 
 int RunImportCommand(const QStringList& arguments, CliStreams streams)
@@ -39,8 +115,7 @@ int RunImportCommand(const QStringList& arguments, CliStreams streams)
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The result file (CSV or text)."));
     const QCommandLineOption numbers(
         QStringLiteral("numbers"),
-        QStringLiteral("The columns of the drawn numbers, counted from 1: 2-7 or "
-                       "2,3,4,5,6,7."),
+        QStringLiteral("The columns of the drawn numbers, counted from 1: 2-7 or 2,3,4,5,6,7."),
         QStringLiteral("COLS"));
     const QCommandLineOption date(QStringLiteral("date"),
                                   QStringLiteral("The column of the date, counted from 1, or none."),
@@ -63,48 +138,9 @@ int RunImportCommand(const QStringList& arguments, CliStreams streams)
     if (positional.size() != 2)
         return BadArguments(parser, streams, QStringLiteral("Give the system and the file."));
 
-    // Every option is checked before anything is read.
-    std::optional<QList<int>> numberColumns;
-    if (parser.isSet(numbers)) {
-        numberColumns = ParseColumnList(parser.value(numbers));
-        if (!numberColumns)
-            return BadArguments(parser, streams,
-                                QStringLiteral("--numbers wants columns like 2-7 or 2,3,4,5,6,7."));
-    }
-    std::optional<int> dateColumn;
-    if (parser.isSet(date)) {
-        const QString value = parser.value(date);
-        const auto column = ParseColumnList(value);
-        if (value == QLatin1String("none"))
-            dateColumn = -1;
-        else if (column && column->size() == 1)
-            dateColumn = column->first();
-        else
-            return BadArguments(parser, streams,
-                                QStringLiteral("--date wants one column, counted from 1, or none."));
-    }
-    std::optional<TDateOrder> chosenDateOrder;
-    if (parser.isSet(dateOrder)) {
-        const QString value = parser.value(dateOrder);
-        if (value == QLatin1String("dmy"))
-            chosenDateOrder = TDateOrder::DayMonthYear;
-        else if (value == QLatin1String("mdy"))
-            chosenDateOrder = TDateOrder::MonthDayYear;
-        else if (value == QLatin1String("ymd"))
-            chosenDateOrder = TDateOrder::YearMonthDay;
-        else
-            return BadArguments(parser, streams, QStringLiteral("--date-order is dmy, mdy or ymd."));
-    }
-    std::optional<TFileOrder> fileOrder;
-    if (parser.isSet(order)) {
-        const QString value = parser.value(order);
-        if (value == QLatin1String("oldest-first"))
-            fileOrder = TFileOrder::OldestFirst;
-        else if (value == QLatin1String("newest-first"))
-            fileOrder = TFileOrder::NewestFirst;
-        else
-            return BadArguments(parser, streams, QStringLiteral("--order is oldest-first or newest-first."));
-    }
+    ImportOptions options;
+    if (const QString problem = ReadImportOptions(parser, options); !problem.isEmpty())
+        return BadArguments(parser, streams, problem);
 
     const QString dataFolder = CliDataFolder(parser);
     const bool writing = !parser.isSet(dryRun);
@@ -135,28 +171,8 @@ int RunImportCommand(const QStringList& arguments, CliStreams streams)
 
     const TSystemSettings& settings = system->settings;
     TDrawImport import(bytes, settings.Guess, settings.Pool);
-    TImportMapping mapping = import.mapping();
-    if (numberColumns)
-        mapping.numberColumns = *numberColumns;
-    if (fileOrder)
-        mapping.fileOrder = *fileOrder;
-    if (dateColumn)
-        mapping.dateColumn = *dateColumn;
-    if (chosenDateOrder) {
-        mapping.dateOrder = *chosenDateOrder;
-    } else if (mapping.dateColumn >= 0) {
-        const TDateOrderGuess order = DetectDateOrder(import.table(), mapping.header, mapping.dateColumn);
-        if (order.ambiguous)
-            return Refuse(streams,
-                          QStringLiteral("The dates of column %1 read both day first and month first; "
-                                         "give --date-order dmy or mdy.")
-                              .arg(mapping.dateColumn + 1));
-        mapping.dateOrder = order.order;
-    }
-    if (mapping.dateColumn < 0 && !fileOrder)
-        return Refuse(streams,
-                      QStringLiteral("The file has no dates; give --order oldest-first or newest-first."));
-    import.setMapping(mapping);
+    if (const QString refusal = ApplyImportOptions(import, options); !refusal.isEmpty())
+        return Refuse(streams, refusal);
 
     const TImportedDraws read = import.draws();
     const TMergeMode mode = parser.isSet(replace) ? TMergeMode::Replace : TMergeMode::AddNewer;
