@@ -12,23 +12,6 @@ namespace {
 
 const QString RunningText = QStringLiteral("Tamra Combinations is running; close it first");
 
-QString CountsLine(const TMergeResult& merge, const TImportedDraws& read, TMergeMode mode)
-{
-    QString line;
-    if (mode == TMergeMode::Replace)
-        line = QStringLiteral("%1 draws replace the %2 of the history").arg(merge.added).arg(merge.replaced);
-    else
-        line = QStringLiteral("%1 added, %2 already in the history")
-                   .arg(merge.added)
-                   .arg(merge.alreadyInHistory);
-    if (merge.notAdded > 0)
-        line += QStringLiteral(", %1 older than the history's newest draws not added").arg(merge.notAdded);
-    if (read.duplicates > 0)
-        line += QStringLiteral(", %1 repeated rows counted once").arg(read.duplicates);
-    line += QStringLiteral(", %1 refused").arg(read.refused.size());
-    return line;
-}
-
 // The mapping the user gave; what is not given stays as the importer detected it.
 struct ImportOptions
 {
@@ -177,7 +160,7 @@ int RunImportCommand(const QStringList& arguments, CliStreams streams)
     const TImportedDraws read = import.draws();
     const TMergeMode mode = parser.isSet(replace) ? TMergeMode::Replace : TMergeMode::AddNewer;
     const TMergeResult merge = MergeDraws(system->history, read.draws, mode);
-    streams.out << CountsLine(merge, read, mode) << '\n';
+    streams.out << ImportSummary(read, merge, mode) << '\n';
     for (const TRefusedRow& row : read.refused)
         streams.out << row.text() << '\n';
     streams.out.flush();

@@ -336,19 +336,7 @@ void TdlgImport::recompute()
     m_draws = m_import->draws();
     m_result = MergeDraws(m_history, m_draws.draws, mergeMode());
 
-    QString counts = mergeMode() == TMergeMode::Replace
-                         ? QStringLiteral("%1 draws replace the %2 of the history")
-                               .arg(m_result.added)
-                               .arg(m_result.replaced)
-                         : QStringLiteral("%1 will be added, %2 already in the history")
-                               .arg(m_result.added)
-                               .arg(m_result.alreadyInHistory);
-    if (m_result.notAdded > 0)
-        counts += QStringLiteral(", %1 older ones not added").arg(m_result.notAdded);
-    if (m_draws.duplicates > 0)
-        counts += QStringLiteral(", %1 repeated rows counted once").arg(m_draws.duplicates);
-    counts += QStringLiteral(", %1 refused").arg(m_draws.refused.size());
-    m_counts->setText(counts);
+    m_counts->setText(ImportSummary(m_draws, m_result, mergeMode()));
     // A file of another game refuses every row; a few hundred lines tell the story.
     constexpr qsizetype ListedRefusals = 500;
     m_refused->clear();

@@ -592,6 +592,21 @@ TMergeResult MergeDraws(const QStringList& history, const QStringList& draws, TM
     return result;
 }
 
+QString ImportSummary(const TImportedDraws& read, const TMergeResult& merge, TMergeMode mode)
+{
+    QString line =
+        mode == TMergeMode::Replace
+            ? QStringLiteral("%1 draws replace the %2 of the history").arg(merge.added).arg(merge.replaced)
+            : QStringLiteral("%1 to add, %2 already in the history")
+                  .arg(merge.added)
+                  .arg(merge.alreadyInHistory);
+    if (merge.notAdded > 0)
+        line += QStringLiteral(", %1 older ones not added").arg(merge.notAdded);
+    if (read.duplicates > 0)
+        line += QStringLiteral(", %1 repeated rows counted once").arg(read.duplicates);
+    return line + QStringLiteral(", %1 refused").arg(read.refused.size());
+}
+
 std::optional<QList<int>> ParseColumnList(QStringView text)
 {
     QList<int> columns;

@@ -117,6 +117,8 @@ TImportedDraws ReadDraws(const TImportTable& table, const TImportMapping& mappin
 
 // history: newest first; draws: oldest first.
 TMergeResult MergeDraws(const QStringList& history, const QStringList& draws, TMergeMode mode);
+// The counts as the dialog and tamra-cli show them: "11 to add, 33 already in the history, 4 refused".
+QString ImportSummary(const TImportedDraws& read, const TMergeResult& merge, TMergeMode mode);
 
 // "2-7", "2,3,4,5,6,7" or "2-4,6,7", counted from 1, to 0-based columns; nothing when malformed.
 std::optional<QList<int>> ParseColumnList(QStringView text);

@@ -82,11 +82,12 @@ private slots:
         // The history already ends with the file's second and third draws.
         writeConfig(System("Lotto", {"07,08,09,10,11,12", "01,02,03,04,05,06", "20,21,22,23,24,25"}));
         QCOMPARE(run(RunImportCommand, {"Lotto", SemicolonFile}), int(CliDone));
-        QCOMPARE(m_out,
-                 QString("2 added, 2 already in the history, 1 older than the history's newest draws not "
-                         "added, 1 repeated rows counted once, 4 refused\n"
-                         "line 4: 50 is outside 1..49\nline 5: 5 numbers, 6 needed\nline 7: 12 twice\n"
-                         "line 9: no date\n"));
+        QCOMPARE(
+            m_out,
+            QString("2 to add, 2 already in the history, 1 older ones not added, 1 repeated rows counted "
+                    "once, 4 refused\n"
+                    "line 4: 50 is outside 1..49\nline 5: 5 numbers, 6 needed\nline 7: 12 twice\n"
+                    "line 9: no date\n"));
         QCOMPARE(storedHistory("lotto"),
                  (QStringList{"41,42,43,44,45,46", "13,14,15,16,17,18", "07,08,09,10,11,12",
                               "01,02,03,04,05,06", "20,21,22,23,24,25"}));
@@ -97,7 +98,7 @@ private slots:
         writeConfig(System("Lotto", {}));
         const QByteArray before = ReadBytes(configPath());
         QCOMPARE(run(RunImportCommand, {"Lotto", SemicolonFile, "--dry-run"}), int(CliDone));
-        QVERIFY(m_out.startsWith("5 added, 0 already in the history"));
+        QVERIFY(m_out.startsWith("5 to add, 0 already in the history"));
         QVERIFY(m_out.endsWith("dry run: nothing written\n"));
         QCOMPARE(ReadBytes(configPath()), before);
     }
@@ -206,7 +207,7 @@ private slots:
         QCOMPARE(run(RunExportCommand, {"Source", "--output", csv}), int(CliDone));
         QVERIFY(ReadBytes(csv).startsWith("No;N1;N2;N3;N4;N5;N6\r\n1;03;11;12;25;30;38\r\n"));
         QCOMPARE(run(RunImportCommand, {"Empty", csv, "--order", "oldest-first"}), int(CliDone));
-        QCOMPARE(m_out, QString("4 added, 0 already in the history, 0 refused\n"));
+        QCOMPARE(m_out, QString("4 to add, 0 already in the history, 0 refused\n"));
         QStringList back = storedHistory("Empty");
         std::reverse(back.begin(), back.end());
         QCOMPARE(back, list);

@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(preview->item(13, 8)->text(), QString("50 is outside 1..49"));
         QCOMPARE(preview->item(0, 8)->text(), QString("ok"));
         QCOMPARE(child<QLabel>(dialog, "ImportCounts")->text(),
-                 QString("29 will be added, 0 already in the history, 1 refused"));
+                 QString("29 to add, 0 already in the history, 1 refused"));
         QCOMPARE(child<QListWidget>(dialog, "ImportRefused")->item(0)->text(),
                  QString("line 15: 50 is outside 1..49"));
     }
@@ -115,7 +115,7 @@ private slots:
         TdlgImport dialog({"02,03,04,05,06,07", "01,02,03,04,05,06"}, 6, 49);
         dialog.setPastedText("2024-01-01;1;2;3;4;5;6\n2024-01-02;2;3;4;5;6;7\n");
         QCOMPARE(child<QLabel>(dialog, "ImportCounts")->text(),
-                 QString("0 will be added, 2 already in the history, 0 refused"));
+                 QString("0 to add, 2 already in the history, 0 refused"));
         QVERIFY(!child<QPushButton>(dialog, "ImportOk")->isEnabled());
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
