@@ -27,6 +27,7 @@
 #include "dialogs/uistyle.h"
 #include "network/fannnetwork.h"
 #include "platform/datafolder.h"
+#include "platform/datafolderlock.h"
 #include "platform/desktop.h"
 #include "platform/prompter.h"
 
@@ -142,6 +143,15 @@ void TMainForm::createActions()
     HistImport = makeAction("HistImport", "Edit earlier draws", "Bulk edit all known history of draws",
                             &TMainForm::HistImportExecute, idle);
     const auto listNotEmpty = [this] { return ListBox1 && ListBox1->count() > 0; };
+    ImportDraws = makeAction("ImportDraws", "Import draws...",
+                             "Add the draws of a result file to the history", &TMainForm::ImportDrawsExecute,
+                             [this] { return !m_longOperation && !m_settings.Name.isEmpty(); });
+    ResExport = makeAction("ResExport", "Export...", "Save the list as CSV, text or PDF",
+                           &TMainForm::ResExportExecute, listNotEmpty);
+    ResPrint =
+        makeAction("ResPrint", "Print...", "Print the list", &TMainForm::ResPrintExecute, listNotEmpty);
+    ResCopyAll = makeAction("ResCopyAll", "Copy all", "Copy every combination of the list",
+                            &TMainForm::ResCopyAllExecute, listNotEmpty);
     ResSave = makeAction("ResSave", "Save", "Save result list in file (.comb)", &TMainForm::ResSaveExecute,
                          listNotEmpty);
     ResClear = makeAction("ResClear", "Clear all", "Clear all combination for result list",
@@ -221,7 +231,7 @@ void TMainForm::createWidgets()
                           {ResCalculate, AddMostProbable, AddLastProbable, AddManual});
     RzGroupBar1->addGroup("RzGroup4", "Neural Network",
                           {CalculateNetwork, NuralNetSettings, ShowProbabilities, Backtest, HistImport});
-    RzGroupBar1->addGroup("RzGroup5", "Play Game", {EnterWin, NextRound});
+    RzGroupBar1->addGroup("RzGroup5", "Play Game", {EnterWin, NextRound, ImportDraws});
     centralLayout->addWidget(RzGroupBar1);
 
     auto* Panel1 = new QWidget(central);
@@ -394,6 +404,7 @@ void TMainForm::createMenus()
     rounds->addAction(NextRound);
     rounds->addSeparator();
     rounds->addAction(HistImport);
+    rounds->addAction(ImportDraws);
 
     QMenu* network = MainMenu1->addMenu("Network");
     network->setObjectName("MenuNetwork");
@@ -414,6 +425,8 @@ void TMainForm::createMenus()
     combinations->addAction(ResClear);
     combinations->addAction(ResDelete);
     combinations->addAction(ResSave);
+    combinations->addAction(ResExport);
+    combinations->addAction(ResPrint);
 
     QMenu* help = MainMenu1->addMenu("Help");
     help->setObjectName("MenuHelp");
@@ -428,6 +441,7 @@ void TMainForm::createMenus()
     PopupMenu2->addAction(ResDelete);
     PopupMenu2->addAction(ResClear);
     PopupMenu2->addAction(ResSave);
+    PopupMenu2->addAction(ResCopyAll);
     PopupMenu2->addSeparator();
     PopupMenu2->addAction(AddManual);
     PopupMenu2->addAction(ResCalculate);
@@ -516,6 +530,8 @@ void TMainForm::FormCreate()
         m_history.clear();
         m_random->randomize();
         m_dataFolder = DataFolder();
+        m_dataFolderLock = std::make_unique<TDataFolderLock>(m_dataFolder);
+        m_dataFolderLock->tryLock(3000);
         m_probabilities.clear();
         m_unsaved = false;
 

@@ -23,6 +23,7 @@ class QSplitter;
 class QToolButton;
 class TCombinationList;
 class TdlgBacktest;
+class TDataFolderLock;
 class TFannNetwork;
 class TGroupBar;
 class TIniFile;
@@ -84,6 +85,11 @@ public:
 
     // Command handlers.
     void HistImportExecute();
+    // Import of draws from result files and the list's way out (fmainexchange.cpp).
+    void ImportDrawsExecute();
+    void ResExportExecute();
+    void ResPrintExecute();
+    void ResCopyAllExecute();
     void ResSaveExecute();
     void ResClearExecute();
     void ResDeleteExecute();
@@ -166,6 +172,8 @@ private:
     int m_commandDepth = 0;
     QElapsedTimer m_sinceEventProcessing;
     QPointer<TdlgBacktest> m_backtest;
+    // Held while the window runs, so that tamra-cli does not write under it.
+    std::unique_ptr<TDataFolderLock> m_dataFolderLock;
 
     // Components.
     TFannNetwork* NN = nullptr;
@@ -195,6 +203,10 @@ private:
 
     // Actions, in the order of the action list.
     QAction* HistImport = nullptr;
+    QAction* ImportDraws = nullptr;
+    QAction* ResExport = nullptr;
+    QAction* ResPrint = nullptr;
+    QAction* ResCopyAll = nullptr;
     QAction* ResSave = nullptr;
     QAction* ResClear = nullptr;
     QAction* ResDelete = nullptr;
