@@ -41,6 +41,8 @@ public:
     bool epochsDone() const { return m_epoch >= m_epochCount; }
     int epoch() const { return m_epoch; }
     int epochCount() const { return m_epochCount; }
+    // The error of every epoch run so far, in order, for the statistics of the last run.
+    const QList<float>& epochErrors() const { return m_epochErrors; }
     // The closing line, then the prediction on the newest draw with position n: the Pool outputs.
     QList<float> finish(TTrainableNetwork& network);
 
@@ -63,6 +65,7 @@ private:
     const std::vector<qint32>* m_working = nullptr; // the working draw; empty at the start
     float m_bestError = 1.0f;
     float m_epochError = 0.0f;
+    QList<float> m_epochErrors;
     int m_epoch = 0;
 };
 
