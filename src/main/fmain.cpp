@@ -3,6 +3,7 @@
 #include "combinationlist.h"
 #include "groupbar.h"
 #include "numberboard.h"
+#include "roundledger.h"
 #include "sizebar.h"
 #include "splash.h"
 #include "statusfield.h"
@@ -170,6 +171,8 @@ void TMainForm::createActions()
     EnterWin = makeAction("EnterWin", "Winning numbers", {}, &TMainForm::EnterWinExecute, always);
     ShowProbabilities =
         makeAction("ShowProbabilities", "View draw predictions", {}, &TMainForm::ShowProbabilitiesExecute);
+    ShowStatistics = makeAction("ShowStatistics", "Statistics...", {}, &TMainForm::ShowStatisticsExecute);
+    PlayedRounds = makeAction("PlayedRounds", "Played rounds...", {}, &TMainForm::PlayedRoundsExecute);
     AddMostProbable =
         makeAction("AddMostProbable", "Add most probable", {}, &TMainForm::AddMostProbableExecute, always);
     AddLastProbable =
@@ -392,12 +395,14 @@ void TMainForm::createMenus()
     rounds->addAction(NextRound);
     rounds->addSeparator();
     rounds->addAction(HistImport);
+    rounds->addAction(PlayedRounds);
 
     QMenu* network = MainMenu1->addMenu("Network");
     network->setObjectName("MenuNetwork");
     network->addAction(CalculateNetwork);
     network->addAction(NuralNetSettings);
     network->addAction(ShowProbabilities);
+    network->addAction(ShowStatistics);
 
     QMenu* combinations = MainMenu1->addMenu("Combinations");
     combinations->setObjectName("MenuCombinations");
@@ -513,6 +518,9 @@ void TMainForm::FormCreate()
         m_history.clear();
         m_random->randomize();
         m_dataFolder = DataFolder();
+        m_ledger = std::make_unique<TRoundLedger>(m_dataFolder);
+        if (!m_ledger->problem().isEmpty())
+            addStartupMessage(m_ledger->problem());
         m_probabilities.clear();
         m_unsaved = false;
 
@@ -720,6 +728,8 @@ void TMainForm::DeleteSystemExecute()
         // Written before the menu changes, so that a failed write leaves menu and file in step.
         ini.flush();
     }
+    if (m_ledger)
+        m_ledger->systemDeleted(this, m_settings.Name);
     QAction* checked = m_systemGroup->checkedAction();
     if (checked) {
         System1->removeAction(checked);
@@ -741,6 +751,8 @@ void TMainForm::FormDestroy()
         return;
     m_destroyed = true;
     runCommand([this] { SaveSettings(); });
+    if (m_ledger)
+        m_ledger->programEnding(this);
     ClearProbabilities();
     m_history.clear();
 }
@@ -1078,6 +1090,7 @@ void TMainForm::CalculateNetworkExecute()
             }
             run.runEpoch(*NN);
         }
+        m_trainingErrors = run.epochErrors();
         if (!stopped) {
             const QList<float> outputs = run.finish(*NN);
             RefillProbabilities(m_probabilities, outputs);
@@ -1100,8 +1113,8 @@ void TMainForm::NuralNetSettingsExecute()
     TSystemSettings current = m_settings;
     copyNetworkSettings(current);
     dialog.setSettings({current.Alpha, current.Momentum, current.TeachRate, current.TrainingAlgorithm,
-                        current.ActivationFunctionHidden, current.ActivationFunctionOutput, current.EpochCount,
-                        current.MiddleLayers});
+                        current.ActivationFunctionHidden, current.ActivationFunctionOutput,
+                        current.EpochCount, current.MiddleLayers});
     if (runDialog(dialog) != QDialog::Accepted)
         return;
     const TNeuralNetSettings chosen = dialog.settings();
@@ -1139,6 +1152,21 @@ void TMainForm::ShowProbabilitiesExecute()
     RebuildWeights();
     TdlgProbabilities dialog(m_probabilities, m_weights.TotalWeight, m_settings.Pool, m_settings.Guess, this);
     runDialog(dialog);
+}
+
+void TMainForm::ShowStatisticsExecute()
+{
+    const auto dialog =
+        TRoundLedger::statistics(this, m_settings, m_history, m_probabilities, m_trainingErrors);
+    runDialog(*dialog);
+}
+
+void TMainForm::PlayedRoundsExecute()
+{
+    if (!m_ledger)
+        return;
+    const auto dialog = m_ledger->playedRounds(this, m_settings, m_history);
+    runDialog(*dialog);
 }
 
 void TMainForm::AddMostProbableExecute()
@@ -1200,6 +1228,10 @@ void TMainForm::NextRoundExecute()
     m_history.prepend(text);
     setWinComb(text);
     SaveHistory();
+    if (m_ledger)
+        m_ledger->recordRound(this, m_settings, text, LastProbText(),
+                              ErrorStatusText(LastProbText(), m_settings.Guess, m_settings.Pool),
+                              Combinations());
     ListBox1->clearEntries();
     UpdateCounters();
     // The summary would otherwise still describe the emptied list.

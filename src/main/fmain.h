@@ -28,6 +28,7 @@ class TNumberBoard;
 class TStatusField;
 class TWinCombPanel;
 class TRandomGenerator;
+class TRoundLedger;
 
 // The main window: owns the whole working state of the current lottery system and every command.
 class TMainForm : public QMainWindow
@@ -90,6 +91,8 @@ public:
     void NuralNetSettingsExecute();
     void EnterWinExecute();
     void ShowProbabilitiesExecute();
+    void ShowStatisticsExecute();
+    void PlayedRoundsExecute();
     void AddMostProbableExecute();
     void AddLastProbableExecute();
     void NextRoundExecute();
@@ -152,6 +155,8 @@ private:
     QString m_dataFolder;
     QList<QPixmap> ImageList1;
     std::unique_ptr<TRandomGenerator> m_random;
+    std::unique_ptr<TRoundLedger> m_ledger;
+    QList<float> m_trainingErrors; // every epoch of the last run, for the statistics
     DialogRunner m_dialogRunner;
     bool m_longOperation = false;
     bool m_stopRequested = false;
@@ -197,6 +202,8 @@ private:
     QAction* NuralNetSettings = nullptr;
     QAction* EnterWin = nullptr;
     QAction* ShowProbabilities = nullptr;
+    QAction* ShowStatistics = nullptr;
+    QAction* PlayedRounds = nullptr;
     QAction* AddMostProbable = nullptr;
     QAction* AddLastProbable = nullptr;
     QAction* NextRound = nullptr;

@@ -137,7 +137,8 @@ QString TMatchOdds::fractionText() const
 
 QString TMatchOdds::oddsText() const
 {
-    if (ways == 0 || total == 0 || ways == total)
+    // A fraction of 1 in n says it already.
+    if (ways == 0 || total == 0 || total % ways == 0)
         return {};
     return QStringLiteral("about 1 in ") + FormatFixed(static_cast<long double>(total) / ways, 2);
 }

@@ -65,7 +65,7 @@ struct TMatchOdds
     TCombinationCount total = 0; // C(pool, guess)
     // The reduced fraction "1 in 13,983,816", "8,815 in 499,422", or "impossible".
     QString fractionText() const;
-    // "about 1 in 56.66", or "" when impossible or certain.
+    // "about 1 in 56.66", or "" when the fraction is impossible or already 1 in n.
     QString oddsText() const;
     double percent() const;
 };

@@ -170,7 +170,7 @@ private slots:
         }
         QCOMPARE(FormatCount(odds[3].ways), QString("246,820"));
         QCOMPARE(odds[3].oddsText(), QString("about 1 in 56.66"));
-        QCOMPARE(odds[6].oddsText(), QString("about 1 in 13983816.00"));
+        QCOMPARE(odds[6].oddsText(), QString());
     }
 
     void oddsAgreeWithTheHypergeometricFormula_data()
