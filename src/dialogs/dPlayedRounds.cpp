@@ -18,6 +18,7 @@
 #include <QScatterSeries>
 #include <QSet>
 #include <QSplitter>
+#include <QStringListModel>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -58,9 +59,14 @@ TdlgPlayedRounds::TdlgPlayedRounds(TLedger& ledger, const QString& system, const
     m_checkDraw = new QComboBox(this);
     m_checkDraw->setObjectName("CheckDraw");
     m_checkDraw->setAccessibleName("Check the tickets against");
-    m_checkDraw->addItem("its own draw");
+    // A plain list model and a fixed width: a history of 100,000 draws must not be measured item by item.
+    QStringList draws{"its own draw"};
+    draws.reserve(m_history.size() + 1);
     for (qsizetype i = 0; i < m_history.size(); ++i)
-        m_checkDraw->addItem(QString("draw %1: %2").arg(m_history.size() - i).arg(m_history[i]));
+        draws.append(QString("draw %1: %2").arg(m_history.size() - i).arg(m_history[i]));
+    m_checkDraw->setModel(new QStringListModel(draws, m_checkDraw));
+    m_checkDraw->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_checkDraw->setMinimumContentsLength(40);
     auto* checkLabel = new QLabel("Check the tickets against:", this);
     checkLabel->setBuddy(m_checkDraw);
     m_checkSummary = new QLabel(this);
