@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineSeries>
@@ -23,6 +24,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -76,6 +78,7 @@ TdlgPlayedRounds::TdlgPlayedRounds(TLedger& ledger, const QString& system, const
     m_ticketsModel = new TFigureTableModel({});
     m_ticketsView = MakeFigureTable(m_ticketsModel, "TicketsTable", this);
     m_ticketsView->setAccessibleName("Tickets of the selected round");
+    m_ticketsView->horizontalHeader()->setStretchLastSection(false);
 
     loadRounds();
     m_chart = makeChart();
@@ -109,7 +112,8 @@ TdlgPlayedRounds::TdlgPlayedRounds(TLedger& ledger, const QString& system, const
     layout->addWidget(parts, 1);
     layout->addWidget(buttons);
 
-    connect(m_roundsView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    // By selection, not the current cell: assistive technology selects rows without moving the cell.
+    connect(m_roundsView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TdlgPlayedRounds::showTickets);
     connect(m_checkDraw, &QComboBox::currentIndexChanged, this, &TdlgPlayedRounds::showTickets);
     // The newest round first in view.
@@ -185,9 +189,13 @@ QChartView* TdlgPlayedRounds::makeChart()
     auto* x = new QValueAxis;
     x->setTitleText("Round");
     x->setRange(1, last);
+    // Whole rounds only: a tick for every round, or every few rounds in a long ledger.
+    x->setTickType(QValueAxis::TicksDynamic);
+    x->setTickAnchor(1);
+    x->setTickInterval(std::max(1.0, std::ceil((last - 1) / 8)));
     x->setLabelFormat("%d");
     auto* y = new QValueAxis;
-    y->setTitleText("Matches per ticket");
+    y->setTitleText("Per ticket");
     y->setRange(0, highest * 1.2);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -201,7 +209,8 @@ QChartView* TdlgPlayedRounds::makeChart()
 
 void TdlgPlayedRounds::showTickets()
 {
-    const int row = m_roundsView->currentIndex().isValid() ? m_roundsView->currentIndex().row() : -1;
+    const QModelIndexList selected = m_roundsView->selectionModel()->selectedRows();
+    const int row = selected.isEmpty() ? -1 : selected.first().row();
     if (row < 0 || row >= m_rounds.size()) {
         m_tickets.clear();
         m_ticketsModel->setHeaders({});
@@ -262,9 +271,10 @@ void TdlgPlayedRounds::showTickets()
     m_ticketsModel->setRows(std::move(rows));
     m_ticketsModel->setMarked(std::move(marked));
     const double chance = m_tickets.size() * ChanceMatchesPerTicket(round.guess, round.pool);
-    m_checkSummary->setText(QString("%1 tickets of %2 against %3: best match %4, %5 from %6 up, %7 matched "
+    m_checkSummary->setText(QString("%1 of %2 against %3: best match %4, %5 from %6 up, %7 matched "
                                     "numbers (chance %8).")
-                                .arg(m_tickets.size())
+                                .arg(m_tickets.size() == 1 ? QString("1 ticket")
+                                                           : QString("%1 tickets").arg(m_tickets.size()))
                                 .arg(round.playedAt.toString("yyyy-MM-dd HH:mm"), against)
                                 .arg(best)
                                 .arg(wins)
