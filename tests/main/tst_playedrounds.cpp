@@ -223,6 +223,7 @@ private slots:
         QCOMPARE(m_prompter->errors.size(), 1);
         QVERIFY(m_prompter->errors.first().contains("kept in memory"));
         QCOMPARE(ReadBytes(folder() + "tamra.db"), QByteArray(4096, 'x'));
+        QVERIFY(ReadBytes(folder() + "tamra.conf").contains("3=01,02,03,04,30,49\r\n"));
 
         QVERIFY(QFile::rename(folder() + "tamra.db", folder() + "damaged.db"));
         closeRound(*window, "05,06,07,08,09,10");
