@@ -214,7 +214,8 @@ private slots:
         writeSystem("A", false);
         WriteBytes(folder() + "tamra.db", QByteArray(4096, 'x'));
         auto window = startWindow();
-        QVERIFY(std::any_of(window->Messages().cbegin(), window->Messages().cend(),
+        const QStringList lines = window->Messages();
+        QVERIFY(std::any_of(lines.cbegin(), lines.cend(),
                             [](const QString& line) { return line.contains("damaged or not a database"); }));
         addManual(*window, "01,02,03,04,30,31");
         closeRound(*window, "01,02,03,04,30,49");
