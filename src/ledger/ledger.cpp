@@ -75,6 +75,12 @@ std::optional<qint64> ReadNumber(QSqlDatabase& db, const QString& statement, QSq
     return query.value(0).toLongLong();
 }
 
+// Qt binds a null QString as SQL NULL; an empty text (no ranks yet, say) is still a text.
+QString Text(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 QString PlayedAtText(const QDateTime& when)
 {
     return when.toUTC().toString(Qt::ISODate);
@@ -236,14 +242,14 @@ QString TLedger::writeRound(const TLedgerRound& round)
     QSqlQuery insertRound(db);
     insertRound.prepare(QStringLiteral("INSERT INTO rounds (system, guess, pool, or_up, played_at, winning, "
                                        "ranks, error) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    insertRound.addBindValue(round.system);
+    insertRound.addBindValue(Text(round.system));
     insertRound.addBindValue(round.guess);
     insertRound.addBindValue(round.pool);
     insertRound.addBindValue(round.orUp);
-    insertRound.addBindValue(PlayedAtText(round.playedAt));
-    insertRound.addBindValue(round.winning);
-    insertRound.addBindValue(round.ranks);
-    insertRound.addBindValue(round.error);
+    insertRound.addBindValue(Text(PlayedAtText(round.playedAt)));
+    insertRound.addBindValue(Text(round.winning));
+    insertRound.addBindValue(Text(round.ranks));
+    insertRound.addBindValue(Text(round.error));
     if (!insertRound.exec())
         return fail(insertRound.lastError());
     const qint64 id = insertRound.lastInsertId().toLongLong();
@@ -256,7 +262,7 @@ QString TLedger::writeRound(const TLedgerRound& round)
         const TLedgerTicket& ticket = round.tickets.at(position);
         insertTicket.bindValue(0, id);
         insertTicket.bindValue(1, qint64(position + 1));
-        insertTicket.bindValue(2, ticket.combination);
+        insertTicket.bindValue(2, Text(ticket.combination));
         insertTicket.bindValue(3, ticket.matches);
         if (!insertTicket.exec())
             return fail(insertTicket.lastError());

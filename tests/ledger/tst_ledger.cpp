@@ -160,6 +160,14 @@ private slots:
         QCOMPARE(rounds.value.size(), 1);
         QCOMPARE(ledger.tickets(rounds.value.first().id).value.first().combination,
                  QString("x'); DELETE FROM tickets; --"));
+
+        // Before the first ranks are known the texts are empty, and empty is not missing.
+        TLedgerRound blank = Round("Blank", QString(), {{QString(), 0}});
+        blank.ranks = QString();
+        blank.error = QString();
+        const TLedgerWriteResult written = ledger.record(blank);
+        QVERIFY2(written.ok(), qPrintable(written.error));
+        QCOMPARE(ledger.rounds("Blank").value.first().ranks, QString(""));
     }
 
     void olderSchemaIsBroughtForwardWithItsRounds()
