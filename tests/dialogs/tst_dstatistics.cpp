@@ -141,6 +141,19 @@ private slots:
         QCOMPARE(CountPixels(picture, picture.rect(), ChanceLine.rgb()) > 10, chanceLine);
     }
 
+    // No system loaded (the first start's definition was cancelled): an empty window, not a crash.
+    void noSystemOpensEmpty()
+    {
+        TdlgStatistics dialog(TStatisticsInput{});
+        dialog.show();
+        for (int tab = 0; tab < dialog.tabs()->count(); ++tab) {
+            dialog.tabs()->setCurrentIndex(tab);
+            dialog.grab();
+        }
+        QCOMPARE(dialog.findChild<QTableView*>("FrequencyTable")->model()->rowCount(), 0);
+        QCOMPARE(dialog.findChild<QTableView*>("OddsTable")->model()->rowCount(), 1);
+    }
+
     void hugeSystemKeepsExactOdds()
     {
         TStatisticsInput input;
