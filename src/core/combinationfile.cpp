@@ -1,12 +1,11 @@
 #include "combinationfile.h"
 
 #include "inifile.h"
-
+#include "safefile.h"
 #include "tamraerror.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -86,18 +85,8 @@ void WriteCombinationFile(const QString& path, const QStringList& entries)
         bytes += entry.toUtf8();
         bytes += "\r\n";
     }
-    QSaveFile file(path);
-    const auto fail = [&]() {
-        return TamraError(
-            QString("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        throw fail();
-    if (file.write(bytes) != bytes.size()) {
-        const TamraError error = fail();
-        file.cancelWriting();
-        throw error;
-    }
-    if (!file.commit())
-        throw fail();
+    const TFileWriteResult written = WriteFileAtomically(path, bytes);
+    if (!written.ok())
+        throw TamraError(
+            QString("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), written.failure));
 }

@@ -2,15 +2,14 @@
 
 #include "conversions.h"
 #include "numberformat.h"
+#include "safefile.h"
 #include "tamraerror.h"
+#include "textdecoding.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
-#include <QStringDecoder>
 
-#include <array>
 #include <optional>
 #include <vector>
 
@@ -57,34 +56,12 @@ QString Folded(QStringView name)
     return Trimmed(name).toString().toCaseFolded();
 }
 
-// 0x80..0x9F of Windows-1252; the five bytes it leaves undefined keep their own code point.
-constexpr std::array<char16_t, 32> Cp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString DecodeCp1252(QByteArrayView bytes)
-{
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        *out++ = (b >= 0x80 && b <= 0x9F) ? QChar(Cp1252High[b - 0x80]) : QChar(b);
-    }
-    return text;
-}
-
 QString DecodeDocument(QByteArrayView bytes)
 {
     // Every leading byte order mark goes, so that a file reads the same after it was rewritten.
     while (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    // Older installations wrote the file in the Windows ANSI code page.
-    return DecodeCp1252(bytes);
+    return DecodeUtf8OrWindows1252Lines(bytes);
 }
 
 struct Line
@@ -371,15 +348,7 @@ void TIniFile::flush()
     const auto fail = [this]() { return TamraError(QString("Unable to write to %1").arg(m_path)); };
     if (d->unreadable)
         throw fail();
-    const QByteArray bytes = d->serialize();
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw fail();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        throw fail();
-    }
-    if (!file.commit())
+    if (!WriteFileAtomically(m_path, d->serialize()).ok())
         throw fail();
     d->changed = false;
 }

@@ -9,8 +9,8 @@ QString TrimmedIniName(const QString& name);
 
 // A configuration file with the private-profile rules: sections and keys found without regard to case
 // (the first of duplicates wins), file order kept, new keys appended to their section, new sections to
-// the file, written with CR LF. Constructing reads the whole file (UTF-8, or Windows-1252 when it is
-// not valid UTF-8); flush() replaces it atomically. Lookups are hashed, so sections of 100,000 keys stay
+// the file, written with CR LF. Constructing reads the whole file (each line UTF-8, or Windows-1252
+// when it is not valid UTF-8); flush() replaces it atomically. Lookups are hashed, so sections of 100,000 keys stay
 // fast.
 class TIniFile
 {

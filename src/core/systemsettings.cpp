@@ -33,7 +33,29 @@ QStringList ListSystems(const QStringList& sections)
 
 QString HistorySection(const QString& systemName)
 {
-    return systemName + HistorySuffix;
+    // Built from the name as the section reads back after a restart, without its outer blanks.
+    return TrimmedIniName(systemName) + HistorySuffix;
+}
+
+QStringList HistorySectionsPresent(const TIniFile& ini, const QString& systemName)
+{
+    const QString current = HistorySection(systemName);
+    const QString folded = TrimmedIniName(systemName).toCaseFolded();
+    QStringList present;
+    if (ini.sectionExists(current))
+        present.append(current);
+    // Earlier versions appended the suffix to the name as typed: " Lotto " gave "[Lotto -Hist]".
+    for (const QString& section : ini.sections()) {
+        if (!section.endsWith(HistorySuffix, Qt::CaseInsensitive))
+            continue;
+        const QString base = section.chopped(HistorySuffix.size());
+        const QString trimmed = TrimmedIniName(base);
+        if (trimmed.size() == base.size() || trimmed.toCaseFolded() != folded)
+            continue;
+        if (!present.contains(section, Qt::CaseInsensitive))
+            present.append(section);
+    }
+    return present;
 }
 
 TSystemSettings ReadSystemSettings(const TIniFile& ini, const QString& name)
@@ -52,15 +74,18 @@ TSystemSettings ReadSystemSettings(const TIniFile& ini, const QString& name)
     s.OrUp = ini.readInteger(name, "OrUp", d.OrUp);
     s.TableCols = ini.readInteger(name, "Table cols", d.TableCols);
     s.MostProbableGoes = ini.readBool(name, "Most probable goes", d.MostProbableGoes);
-    s.LastMatchProbabilityGoes = ini.readBool(name, "Last match probability goes", d.LastMatchProbabilityGoes);
+    s.LastMatchProbabilityGoes =
+        ini.readBool(name, "Last match probability goes", d.LastMatchProbabilityGoes);
     s.FormWidth = ini.readInteger(name, "Form width", d.FormWidth);
     s.PanelRightWidth = ini.readInteger(name, "Panel right width", d.PanelRightWidth);
     s.EpochCount = ini.readInteger(name, "EpochCount", d.EpochCount);
     s.Alpha = float(ini.readFloat(name, "Alpha", d.Alpha));
     s.Momentum = float(ini.readFloat(name, "Momentum", d.Momentum));
     s.TeachRate = float(ini.readFloat(name, "TeachRate", d.TeachRate));
-    s.ActivationFunctionHidden = ini.readInteger(name, "Activation Function Hidden", d.ActivationFunctionHidden);
-    s.ActivationFunctionOutput = ini.readInteger(name, "Activation Function Output", d.ActivationFunctionOutput);
+    s.ActivationFunctionHidden =
+        ini.readInteger(name, "Activation Function Hidden", d.ActivationFunctionHidden);
+    s.ActivationFunctionOutput =
+        ini.readInteger(name, "Activation Function Output", d.ActivationFunctionOutput);
     s.TrainingAlgorithm = ini.readInteger(name, "Training Algorithm", d.TrainingAlgorithm);
     s.MiddleLayers = ini.readInteger(name, "MiddleLayers", d.MiddleLayers);
     s.HardTuneEpochs = ini.readInteger(name, "HardTuneEpochs", d.HardTuneEpochs);
@@ -126,13 +151,27 @@ void WriteNewSystem(TIniFile& ini, const TSystemSettings& settings)
     ini.writeBool(name, "Last match probability goes", settings.LastMatchProbabilityGoes);
 }
 
+void EraseHistory(TIniFile& ini, const QString& name)
+{
+    for (const QString& section : HistorySectionsPresent(ini, name)) {
+        while (ini.sectionExists(section))
+            ini.eraseSection(section);
+    }
+}
+
+void EraseSystem(TIniFile& ini, const QString& name)
+{
+    ini.eraseSection(name);
+    EraseHistory(ini, name);
+}
+
 QStringList ReadHistory(const TIniFile& ini, const QString& name)
 {
     const qint32 count = ini.readInteger(name, HistoryCountKey, 0);
     QStringList history;
     if (count <= 0 || count > MaxHistoryCount)
         return history;
-    const QString section = HistorySection(name);
+    const QString section = HistorySectionsPresent(ini, name).value(0, HistorySection(name));
     history.reserve(count);
     for (qint32 draw = count; draw >= 1; --draw)
         history.append(ini.readString(section, QString::number(draw), QString()));
@@ -143,8 +182,8 @@ void WriteHistory(TIniFile& ini, const QString& name, const QStringList& history
 {
     const qint32 count = qint32(history.size());
     ini.writeInteger(name, HistoryCountKey, count);
+    EraseHistory(ini, name);
     const QString section = HistorySection(name);
-    ini.eraseSection(section);
     for (qint32 i = 0; i < count; ++i)
         ini.writeString(section, QString::number(count - i), history[i]);
 }

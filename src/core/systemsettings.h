@@ -38,7 +38,15 @@ struct TSystemSettings
 // The section names that are systems, in file order: all but "General" and those holding "-Hist"
 // (letter case counts in both tests).
 QStringList ListSystems(const QStringList& sections);
+// The section of the system's draws: its name without the outer blanks, + "-Hist".
 QString HistorySection(const QString& systemName);
+// The history sections the file holds for the system: HistorySection first, then any that earlier
+// versions wrote from a name with blanks at its end ("[Lotto -Hist]" for " Lotto ").
+QStringList HistorySectionsPresent(const TIniFile& ini, const QString& systemName);
+// Erases every history section of the system, whichever form it has.
+void EraseHistory(TIniFile& ini, const QString& name);
+// Erases the system's section and its history sections.
+void EraseSystem(TIniFile& ini, const QString& name);
 
 // Reads the settings keys of the system's section, each with its default ("Draw" and "LastProb"
 // included); Name is set to name.
@@ -54,7 +62,9 @@ void WriteSystemSettings(TIniFile& ini, const TSystemSettings& settings,
 // The six keys of a new system, in their order.
 void WriteNewSystem(TIniFile& ini, const TSystemSettings& settings);
 
-// The history, newest first: "history" gives the count n, key k of the "-Hist" section draw k.
+// The history, newest first: "history" gives the count n, key k of the "-Hist" section draw k (the
+// first of HistorySectionsPresent).
 QStringList ReadHistory(const TIniFile& ini, const QString& name);
-// "history" = count; the "-Hist" section erased and rewritten newest first, keys count down to 1.
+// "history" = count; every history section erased and HistorySection rewritten newest first, keys
+// count down to 1.
 void WriteHistory(TIniFile& ini, const QString& name, const QStringList& history);

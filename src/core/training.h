@@ -22,7 +22,9 @@ public:
 };
 
 // One "Recalculate network" run, an epoch at a time so that the window can process its events
-// between epochs. The history is converted once, in the constructor; a step allocates nothing.
+// between epochs. A draw is converted when the run first uses it, so that a draw item that is not an
+// integer stops the run where the run's order meets it: runEpoch() and finish() throw TamraError with
+// the conversion's text. Each draw's rows are kept once converted; a step allocates nothing.
 // A draw's numbers beyond the first guess ones are left out of the input, and numbers outside
 // 1..pool set no target output, so that no draw writes outside the two vectors.
 class TTrainingRun
@@ -30,7 +32,6 @@ class TTrainingRun
 public:
     using MessageSink = std::function<void(const QString&)>;
 
-    // Throws TamraError for a draw item that is not an integer.
     TTrainingRun(const QStringList& history, int guess, int pool, int middleLayers, int epochCount,
                  MessageSink addMessage);
 
@@ -50,19 +51,26 @@ public:
     static QStringList LayerList(int guess, int pool, int middleLayers);
 
 private:
-    void loadDraw(int index);
-    void setTarget();
-    void setInput(qint32 position);
+    static constexpr int NoDraw = -1; // the working draw before the first one is loaded
 
+    // Converts the draw into its input and target rows unless that was done before.
+    void useDraw(int index);
+    const float* inputRow(int index) const;
+    const float* targetRow(int index) const;
+
+    QStringList m_history; // newest first
     int m_guess;
     int m_pool;
     int m_middleLayers;
     int m_epochCount;
     MessageSink m_addMessage;
-    std::vector<std::vector<qint32>> m_draws; // history converted once, newest first
+    // One input row of guess + 1 values per draw (draw 0 holds the prediction's position n, as
+    // training never uses it as input); one target row of pool values for the empty working draw,
+    // then one per draw.
     std::vector<float> m_input;
     std::vector<float> m_output;
-    const std::vector<qint32>* m_working = nullptr; // the working draw; empty at the start
+    std::vector<char> m_converted;
+    int m_working = NoDraw;
     float m_bestError = 1.0f;
     float m_epochError = 0.0f;
     QList<float> m_epochErrors;

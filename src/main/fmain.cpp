@@ -723,8 +723,7 @@ void TMainForm::DeleteSystemExecute()
         return;
     {
         TIniFile ini(ConfigPath());
-        ini.eraseSection(m_settings.Name);
-        ini.eraseSection(HistorySection(m_settings.Name));
+        EraseSystem(ini, m_settings.Name);
         // Written before the menu changes, so that a failed write leaves menu and file in step.
         ini.flush();
     }
@@ -1225,9 +1224,13 @@ void TMainForm::NextRoundExecute()
         !TPrompter::instance().confirmYesNo(this,
                                             "This combination is already entered as last!\r\nEnter again?!"))
         return;
+    // A failed save leaves the round as it was, so that a retry stores the draw once.
+    const QStringList before = m_history;
+    auto restore = qScopeGuard([this, &before] { m_history = before; });
     m_history.prepend(text);
-    setWinComb(text);
     SaveHistory();
+    restore.dismiss();
+    setWinComb(text);
     if (m_ledger)
         m_ledger->recordRound(this, m_settings, text, LastProbText(),
                               ErrorStatusText(LastProbText(), m_settings.Guess, m_settings.Pool),

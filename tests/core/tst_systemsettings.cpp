@@ -98,6 +98,9 @@ private slots:
     void historyCounts_data();
     void historyCounts();
     void largeHistoryIsWrittenByOneFlush();
+    void blanksAroundTheNameKeepTheHistory_data();
+    void blanksAroundTheNameKeepTheHistory();
+    void erasingASystemTakesEveryFormOfItsHistory();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -350,6 +353,63 @@ void TestSystemSettings::largeHistoryIsWrittenByOneFlush()
         "[Lotto]\r\nGuess=6\r\nhistory=10000\r\n[Lotto-Hist]\r\n10000=05,10000\r\n9999=04,9999\r\n"));
     QVERIFY(text.endsWith("\r\n2=03,2\r\n1=02,1\r\n"));
     QCOMPARE(ReadHistory(TIniFile(m_path), "Lotto"), history);
+}
+
+// A file as this and earlier versions wrote it, the system's name as the program uses it after a restart
+// and as typed, then the draws read and the file after a save of one more draw.
+void TestSystemSettings::blanksAroundTheNameKeepTheHistory_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("history");
+    QTest::addColumn<QByteArray>("saved");
+    const QByteArray current = "[Lotto]\r\nhistory=2\r\n[Lotto-Hist]\r\n2=b\r\n1=a\r\n";
+    const QByteArray legacy = "[Lotto]\r\nhistory=2\r\n[Lotto -Hist]\r\n2=b\r\n1=a\r\n";
+    const QByteArray savedAsCurrent = "[Lotto]\r\nhistory=3\r\n[Lotto-Hist]\r\n3=c\r\n2=b\r\n1=a\r\n";
+    QTest::newRow("name as typed, blanks at both ends")
+        << current << " Lotto " << QStringList{"b", "a"} << savedAsCurrent;
+    QTest::newRow("section of an earlier version, name after a restart")
+        << legacy << "Lotto" << QStringList{"b", "a"} << savedAsCurrent;
+    QTest::newRow("section of an earlier version, name as typed")
+        << legacy << " Lotto " << QStringList{"b", "a"} << savedAsCurrent;
+    QTest::newRow("earlier section with a tab and other letter case")
+        << QByteArray("[Lotto]\r\nhistory=1\r\n[lotto\t-hist]\r\n1=a\r\n") << "Lotto" << QStringList{"a"}
+        << QByteArray("[Lotto]\r\nhistory=2\r\n[Lotto-Hist]\r\n2=c\r\n1=a\r\n");
+    QTest::newRow("the current form wins over an earlier one")
+        << QByteArray("[Lotto]\r\nhistory=1\r\n[Lotto -Hist]\r\n1=old\r\n[Lotto-Hist]\r\n1=a\r\n") << "Lotto"
+        << QStringList{"a"} << QByteArray("[Lotto]\r\nhistory=2\r\n[Lotto-Hist]\r\n2=c\r\n1=a\r\n");
+    QTest::newRow("another system's history is not taken")
+        << QByteArray("[Lotto]\r\nhistory=1\r\n[Lotto 2 -Hist]\r\n1=x\r\n[Lotto2-Hist]\r\n1=y\r\n") << "Lotto"
+        << QStringList{""}
+        << QByteArray("[Lotto]\r\nhistory=2\r\n[Lotto 2 -Hist]\r\n1=x\r\n[Lotto2-Hist]\r\n1=y\r\n"
+                      "[Lotto-Hist]\r\n2=c\r\n1=\r\n");
+}
+
+void TestSystemSettings::blanksAroundTheNameKeepTheHistory()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, name);
+    QFETCH(QStringList, history);
+    QFETCH(QByteArray, saved);
+    WriteBytes(m_path, stored);
+    QCOMPARE(ReadHistory(TIniFile(m_path), name), history);
+    {
+        TIniFile ini(m_path);
+        WriteHistory(ini, name, QStringList{"c"} + history);
+        ini.flush();
+    }
+    QCOMPARE(ReadBytes(m_path), saved);
+    QCOMPARE(ReadHistory(TIniFile(m_path), name.trimmed()), QStringList{"c"} + history);
+}
+
+void TestSystemSettings::erasingASystemTakesEveryFormOfItsHistory()
+{
+    WriteBytes(m_path, "[Lotto]\r\nhistory=1\r\n[Lotto -Hist]\r\n1=a\r\n[Lotto-Hist]\r\n1=a\r\n"
+                       "[Other]\r\nhistory=1\r\n[Lotto  -Hist]\r\n1=a\r\n[Other-Hist]\r\n1=b\r\n");
+    TIniFile ini(m_path);
+    EraseSystem(ini, " Lotto ");
+    ini.flush();
+    QCOMPARE(ReadBytes(m_path), QByteArray("[Other]\r\nhistory=1\r\n[Other-Hist]\r\n1=b\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestSystemSettings)

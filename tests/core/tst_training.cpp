@@ -97,8 +97,8 @@ private slots:
     void layerList();
     void steps_data();
     void steps();
-    void badHistoryThrowsBeforeAnythingIsBuilt_data();
-    void badHistoryThrowsBeforeAnythingIsBuilt();
+    void aDrawThatIsNoNumberStopsTheRunWhereItIsUsed_data();
+    void aDrawThatIsNoNumberStopsTheRunWhereItIsUsed();
     void failedBuildStopsBeforeTheStartLine();
     void refill_data();
     void refill();
@@ -204,27 +204,52 @@ void TestTraining::steps()
         QCOMPARE(run.epochErrors()[i], epochErrors[i]);
 }
 
-void TestTraining::badHistoryThrowsBeforeAnythingIsBuilt_data()
+void TestTraining::aDrawThatIsNoNumberStopsTheRunWhereItIsUsed_data()
 {
     QTest::addColumn<QStringList>("history");
+    QTest::addColumn<int>("epochs");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QString>("text");
-    QTest::newRow("a word in the oldest draw")
-        << QStringList{"01,02,03", "01,x,03"} << "'x' is not a valid integer value";
-    QTest::newRow("an empty item in the newest draw")
-        << QStringList{"01,,03", "01,02,03"} << "'' is not a valid integer value";
+
+    // Guess 3, pool 9; every step's error is 0. The run meets the draws oldest first, the newest one
+    // at the start of the second epoch or, after a single epoch, at the prediction.
+    QTest::newRow("a word in the oldest draw stops the first step")
+        << QStringList{"01,02,03", "04,05,06", "01,x,03"} << 3 << QStringList{} << QStringList{Started}
+        << "'x' is not a valid integer value";
+    QTest::newRow("a word in a middle draw stops its own step")
+        << QStringList{"01,02,03", "04,x,06", "07,08,09"} << 3 << QStringList{"7 8 9 2 -> "}
+        << QStringList{Started} << "'x' is not a valid integer value";
+    QTest::newRow("an empty item in the newest draw stops the second epoch")
+        << QStringList{"01,,03", "04,05,06"} << 3 << QStringList{"4 5 6 1 -> "}
+        << QStringList{Started, Improved(1, "0.000000")} << "'' is not a valid integer value";
+    QTest::newRow("after a single epoch the newest draw stops the prediction")
+        << QStringList{"01,,03", "04,05,06"} << 1 << QStringList{"4 5 6 1 -> "}
+        << QStringList{Started, Improved(1, "0.000000"), Ended("0.000000")}
+        << "'' is not a valid integer value";
 }
 
-void TestTraining::badHistoryThrowsBeforeAnythingIsBuilt()
+void TestTraining::aDrawThatIsNoNumberStopsTheRunWhereItIsUsed()
 {
     QFETCH(QStringList, history);
+    QFETCH(int, epochs);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, messages);
     QFETCH(QString, text);
+
+    TScriptedNetwork network;
+    QStringList lines;
     QString error;
     try {
-        TTrainingRun run(history, 3, 9, 1, 10, [](const QString&) {});
+        TTrainingRun run(history, 3, 9, 1, epochs, [&](const QString& line) { lines.append(line); });
+        RunWhole(run, network);
     } catch (const TamraError& e) {
         error = e.text();
     }
     QCOMPARE(error, text);
+    QCOMPARE(network.steps, steps);
+    QCOMPARE(lines, messages);
+    QVERIFY(network.runInputs.isEmpty());
 }
 
 void TestTraining::failedBuildStopsBeforeTheStartLine()

@@ -1,0 +1,61 @@
+#include "safefile.h"
+
+#include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+#endif
+
+namespace {
+
+QString Reason(const QIODevice& file)
+{
+    const QString reason = file.errorString();
+    return reason.isEmpty() ? QStringLiteral("Unknown error") : reason;
+}
+
+// The data can still fail after the flush, when the file system writes it back (network file
+// systems, quotas); fsync reports that while the old file is still in place.
+QString SyncFailure(const QSaveFile& file)
+{
+#ifdef Q_OS_UNIX
+    const int handle = file.handle();
+    if (handle < 0)
+        return {};
+    int result;
+    do {
+        result = ::fsync(handle);
+    } while (result != 0 && errno == EINTR);
+    // A file system that cannot sync has nothing to report.
+    if (result != 0 && errno != EINVAL && errno != ENOTSUP)
+        return QString::fromLocal8Bit(std::strerror(errno));
+#else
+    Q_UNUSED(file);
+#endif
+    return {};
+}
+
+} // namespace
+
+TFileWriteResult WriteFileAtomically(const QString& path, QByteArrayView bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {Reason(file)};
+    QString failure;
+    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError)
+        failure = Reason(file);
+    else
+        failure = SyncFailure(file);
+    if (!failure.isEmpty()) {
+        // The temporary file goes; the old file is never touched.
+        file.cancelWriting();
+        return {failure};
+    }
+    if (!file.commit())
+        return {Reason(file)};
+    return {};
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// What became of a file replacement: ok, or the system's words for what failed.
+struct TFileWriteResult
+{
+    QString failure; // empty when the file holds the new bytes
+
+    bool ok() const { return failure.isEmpty(); }
+};
+
+// Replaces the file with the bytes through a temporary file beside it. Every byte is flushed to the
+// disk and checked before the rename, so that on a full disk or a failed write the old file stays as
+// it was: a small write succeeds into the buffer and fails only on its way to the disk.
+[[nodiscard]] TFileWriteResult WriteFileAtomically(const QString& path, QByteArrayView bytes);
