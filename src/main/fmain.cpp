@@ -3,6 +3,7 @@
 #include "combinationlist.h"
 #include "groupbar.h"
 #include "numberboard.h"
+#include "roundledger.h"
 #include "sizebar.h"
 #include "splash.h"
 #include "statusfield.h"
@@ -182,6 +183,8 @@ void TMainForm::createActions()
     Backtest =
         makeAction("Backtest", "Backtest...", "Does it beat chance? Replay the past against the exact odds",
                    &TMainForm::BacktestExecute, [this] { return m_history.size() >= 3; });
+    ShowStatistics = makeAction("ShowStatistics", "Statistics...", {}, &TMainForm::ShowStatisticsExecute);
+    PlayedRounds = makeAction("PlayedRounds", "Played rounds...", {}, &TMainForm::PlayedRoundsExecute);
     AddMostProbable =
         makeAction("AddMostProbable", "Add most probable", {}, &TMainForm::AddMostProbableExecute, always);
     AddLastProbable =
@@ -405,6 +408,7 @@ void TMainForm::createMenus()
     rounds->addSeparator();
     rounds->addAction(HistImport);
     rounds->addAction(ImportDraws);
+    rounds->addAction(PlayedRounds);
 
     QMenu* network = MainMenu1->addMenu("Network");
     network->setObjectName("MenuNetwork");
@@ -412,6 +416,7 @@ void TMainForm::createMenus()
     network->addAction(NuralNetSettings);
     network->addAction(ShowProbabilities);
     network->addAction(Backtest);
+    network->addAction(ShowStatistics);
 
     QMenu* combinations = MainMenu1->addMenu("Combinations");
     combinations->setObjectName("MenuCombinations");
@@ -532,6 +537,9 @@ void TMainForm::FormCreate()
         m_dataFolder = DataFolder();
         m_dataFolderLock = std::make_unique<TDataFolderLock>(m_dataFolder);
         m_dataFolderLock->tryLock(3000);
+        m_ledger = std::make_unique<TRoundLedger>(m_dataFolder);
+        if (!m_ledger->problem().isEmpty())
+            addStartupMessage(m_ledger->problem());
         m_probabilities.clear();
         m_unsaved = false;
 
@@ -735,6 +743,8 @@ void TMainForm::DeleteSystemExecute()
         // Written before the menu changes, so that a failed write leaves menu and file in step.
         ini.flush();
     }
+    if (m_ledger)
+        m_ledger->systemDeleted(this, m_settings.Name);
     QAction* checked = m_systemGroup->checkedAction();
     if (checked) {
         System1->removeAction(checked);
@@ -756,6 +766,8 @@ void TMainForm::FormDestroy()
         return;
     m_destroyed = true;
     runCommand([this] { SaveSettings(); });
+    if (m_ledger)
+        m_ledger->programEnding(this);
     ClearProbabilities();
     m_history.clear();
 }
@@ -1084,6 +1096,7 @@ void TMainForm::CalculateNetworkExecute()
             }
             run.runEpoch(*NN);
         }
+        m_trainingErrors = run.epochErrors();
         if (!stopped) {
             const QList<float> outputs = run.finish(*NN);
             RefillProbabilities(m_probabilities, outputs);
@@ -1178,6 +1191,21 @@ bool TMainForm::mayChangeTestedSystem()
     return true;
 }
 
+void TMainForm::ShowStatisticsExecute()
+{
+    const auto dialog =
+        TRoundLedger::statistics(this, m_settings, m_history, m_probabilities, m_trainingErrors);
+    runDialog(*dialog);
+}
+
+void TMainForm::PlayedRoundsExecute()
+{
+    if (!m_ledger)
+        return;
+    const auto dialog = m_ledger->playedRounds(this, m_settings, m_history);
+    runDialog(*dialog);
+}
+
 void TMainForm::AddMostProbableExecute()
 {
     RebuildWeights();
@@ -1243,6 +1271,10 @@ void TMainForm::NextRoundExecute()
     SaveHistory();
     restore.dismiss();
     setWinComb(text);
+    if (m_ledger)
+        m_ledger->recordRound(this, m_settings, text, LastProbText(),
+                              ErrorStatusText(LastProbText(), m_settings.Guess, m_settings.Pool),
+                              Combinations());
     ListBox1->clearEntries();
     UpdateCounters();
     // The summary would otherwise still describe the emptied list.

@@ -31,6 +31,7 @@ class TNumberBoard;
 class TStatusField;
 class TWinCombPanel;
 class TRandomGenerator;
+class TRoundLedger;
 
 // The main window: owns the whole working state of the current lottery system and every command.
 class TMainForm : public QMainWindow
@@ -99,6 +100,8 @@ public:
     void EnterWinExecute();
     void ShowProbabilitiesExecute();
     void BacktestExecute();
+    void ShowStatisticsExecute();
+    void PlayedRoundsExecute();
     void AddMostProbableExecute();
     void AddLastProbableExecute();
     void NextRoundExecute();
@@ -163,6 +166,8 @@ private:
     QString m_dataFolder;
     QList<QPixmap> ImageList1;
     std::unique_ptr<TRandomGenerator> m_random;
+    std::unique_ptr<TRoundLedger> m_ledger;
+    QList<float> m_trainingErrors; // every epoch of the last run, for the statistics
     DialogRunner m_dialogRunner;
     bool m_longOperation = false;
     bool m_stopRequested = false;
@@ -216,6 +221,8 @@ private:
     QAction* EnterWin = nullptr;
     QAction* ShowProbabilities = nullptr;
     QAction* Backtest = nullptr;
+    QAction* ShowStatistics = nullptr;
+    QAction* PlayedRounds = nullptr;
     QAction* AddMostProbable = nullptr;
     QAction* AddLastProbable = nullptr;
     QAction* NextRound = nullptr;
