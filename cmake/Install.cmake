@@ -64,15 +64,17 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://www.brevadi.com/")
 # The libraries come from dpkg-shlibdeps; what the program loads at run time or only draws with is
-# listed by hand: the Qt platform plugins (only recommended by Qt's GUI library) and the fonts.
+# listed by hand: the Qt platform plugins (only recommended by Qt's GUI library), Qt's SQLite driver (a
+# plugin the ledger of played rounds loads by name) and the fonts.
 find_program(TAMRA_DPKG_SHLIBDEPS dpkg-shlibdeps)
-set(TAMRA_RUNTIME_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
+set(TAMRA_RUNTIME_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite, fonts-dejavu-core")
 if(TAMRA_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "${TAMRA_RUNTIME_DEPENDS}")
 else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libqt6widgets6, libqt6gui6, libqt6network6, libqt6core6, libfann2, libcanberra0, ${TAMRA_RUNTIME_DEPENDS}")
+        "libqt6widgets6, libqt6gui6, libqt6network6, libqt6sql6, libqt6charts6, libqt6core6, libfann2, \
+libcanberra0, ${TAMRA_RUNTIME_DEPENDS}")
 endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "sound-theme-freedesktop, xdg-utils")
 include(CPack)

@@ -10,7 +10,7 @@ tamra_install_packages cmake qt6-base-dev clang-14 libclang-rt-14-dev
 
 seconds=${TAMRA_FUZZ_SECONDS:-25}
 build=build/fuzz
-targets=(fuzz_inifile fuzz_combinationtext fuzz_normalizehistoryline fuzz_combinationfile)
+targets=(fuzz_inifile fuzz_combinationtext fuzz_normalizehistoryline fuzz_combinationfile fuzz_drawimport)
 
 echo "== Fuzz build (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)"
 cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null

@@ -2,9 +2,11 @@
 
 #include "backtest/backtest.h"
 #include "backtest/backtestreport.h"
-#include "core/storedsystem.h"
+#include "core/systemstore.h"
 #include "core/tamraerror.h"
 #include "platform/datafolder.h"
+
+#include <QFileInfo>
 
 #include <cstdio>
 #include <limits>
@@ -75,18 +77,26 @@ int RunBacktestCommand(const QStringList& arguments, CliStreams streams)
     if (!message.isEmpty())
         return BadArguments(parser, streams, message);
 
-    const QString configPath = ConfigurationFilePath(CliDataFolder(parser));
+    const QString dataFolder = CliDataFolder(parser);
+    const QString configPath = ConfigurationFilePath(dataFolder);
+    if (!QFileInfo::exists(configPath))
+        return Refuse(
+            streams,
+            QStringLiteral("Unknown system \"%1\": there is no %2").arg(positional.first(), configPath));
     try {
-        const TStoredSystem system = ReadStoredSystem(configPath, positional.first());
-        if (system.HistoryDropped)
+        const std::optional<TStoredSystem> system = ReadStoredSystem(dataFolder, positional.first());
+        if (!system)
+            return Refuse(streams,
+                          QStringLiteral("Unknown system \"%1\" in %2").arg(positional.first(), configPath));
+        if (system->historyDropped)
             return Refuse(streams,
                           QStringLiteral("The history of \"%1\" cannot be read: its newest draw does not "
                                          "hold %2 numbers.")
-                              .arg(system.Settings.Name)
-                              .arg(system.Settings.Guess));
+                              .arg(system->settings.Name)
+                              .arg(system->settings.Guess));
         TBacktestInput input;
-        input.Settings = system.Settings;
-        input.History = system.History;
+        input.Settings = system->settings;
+        input.History = system->history;
         input.Rounds = rounds ? int(*rounds) : std::min<int>(DefaultRounds, int(input.History.size()) - 2);
         if (epochs)
             input.Epochs = int(*epochs);

@@ -37,6 +37,7 @@ void TTrainingRun::start(TTrainableNetwork& network)
     m_working = NoDraw;
     m_bestError = 1.0f;
     m_epochError = 0.0f;
+    m_epochErrors.clear();
     m_epoch = 0;
 }
 
@@ -55,6 +56,7 @@ void TTrainingRun::runEpoch(TTrainableNetwork& network)
     }
 
     m_epochError /= static_cast<float>(m_history.size());
+    m_epochErrors.append(m_epochError);
     if (m_epochError < m_bestError) {
         m_bestError = m_epochError;
         m_addMessage(QStringLiteral(" new min sqaure error, epoch %1, error %2")

@@ -42,6 +42,8 @@ public:
     bool epochsDone() const { return m_epoch >= m_epochCount; }
     int epoch() const { return m_epoch; }
     int epochCount() const { return m_epochCount; }
+    // The error of every epoch run so far, in order, for the statistics of the last run.
+    const QList<float>& epochErrors() const { return m_epochErrors; }
     // The closing line, then the prediction on the newest draw with position n: the Pool outputs.
     QList<float> finish(TTrainableNetwork& network);
 
@@ -71,6 +73,7 @@ private:
     int m_working = NoDraw;
     float m_bestError = 1.0f;
     float m_epochError = 0.0f;
+    QList<float> m_epochErrors;
     int m_epoch = 0;
 };
 

@@ -151,8 +151,12 @@ void TWorkState::deleteSystem() const
 
 void TWorkState::setHistory(const QStringList& history)
 {
+    // The history in memory changes only once the file holds it.
+    const QStringList before = m_history;
+    auto restore = qScopeGuard([this, &before] { m_history = before; });
     m_history = history;
     saveHistory();
+    restore.dismiss();
     emit historyChanged();
 }
 
@@ -326,6 +330,7 @@ void TWorkState::closeRound(const QString& draw)
     saveHistory();
     restore.dismiss();
     setWinning(draw);
+    emit roundClosing();
     m_list.clearEntries();
     emit historyChanged();
     emit listChanged();

@@ -61,6 +61,7 @@ public:
     // Erases the current system's sections from the configuration file.
     void deleteSystem() const;
 
+    // Saves the history; on a failure the old one stays, in the file and here.
     void setHistory(const QStringList& history);
     void setNetworkSettings(const TNetworkSettings& network);
     void setRandomPresets(const std::array<qint32, 3>& presets);
@@ -89,6 +90,9 @@ public:
     // The prediction.
     void rebuildWeights();
     void setPrediction(const QList<float>& outputs);
+    // The error of every epoch of the last training run, for the statistics.
+    void setTrainingErrors(const QList<float>& errors) { m_trainingErrors = errors; }
+    const QList<float>& trainingErrors() const { return m_trainingErrors; }
     bool checkCombination(QString& text) const;
 
     // The statistics: the match summary of the list, and the error measure of the ranks text.
@@ -113,6 +117,9 @@ signals:
     void settingsChanged();
     // A line for the message list.
     void messageAdded(const QString& text);
+    // A round is being closed: its draw is in the history and is the winning combination, and the list
+    // still holds the round's entries.
+    void roundClosing();
 
 private:
     bool addProbable(QString text, const QString& message);
@@ -128,4 +135,5 @@ private:
     QString m_lastProb;
     bool m_unsaved = false;
     TRandomGenerator m_random;
+    QList<float> m_trainingErrors;
 };

@@ -5,6 +5,9 @@
 #include "core/picturerules.h"
 #include "widgets/uistyle.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -168,6 +171,31 @@ void TCombinationList::setScoring(const QString& winning, int orUp)
 {
     m_model->setScoring(winning, orUp);
     viewport()->update();
+}
+
+void TCombinationList::copySelected() const
+{
+    const int selected = selectedIndex();
+    if (selected >= 0 && selected < count())
+        QGuiApplication::clipboard()->setText(entries().at(selected));
+}
+
+void TCombinationList::copyAll() const
+{
+    QString text;
+    for (const QString& entry : entries())
+        text += entry + QLatin1Char('\n');
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void TCombinationList::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copySelected();
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 void TCombinationList::mousePressEvent(QMouseEvent* event)

@@ -43,10 +43,15 @@ public:
     void setSelectedIndex(int index);
     void setScoring(const QString& winning, int orUp);
 
+    // To the clipboard: the selected combination (Ctrl+C), or every entry, one a line.
+    void copySelected() const;
+    void copyAll() const;
+
 signals:
     void selectionChanged(int index);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

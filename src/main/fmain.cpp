@@ -1,6 +1,7 @@
 #include "fmain.h"
 
 #include "combinationlist.h"
+#include "roundledger.h"
 #include "splash.h"
 
 #include "core/tamraerror.h"
@@ -10,6 +11,7 @@
 #include "dialogs/dNetSett.h"
 #include "dialogs/dRandom.h"
 #include "network/fannnetwork.h"
+#include "platform/datafolderlock.h"
 #include "platform/desktop.h"
 #include "platform/prompter.h"
 #include "widgets/uistyle.h"
@@ -127,7 +129,17 @@ void TMainForm::createActions()
 
     HistImport = makeAction("HistImport", "Edit earlier draws", "Bulk edit all known history of draws",
                             &TMainForm::HistImportExecute, idle);
-    const auto listNotEmpty = [this] { return ListBox1 && ListBox1->count() > 0; };
+    const auto listNotEmpty = [this] { return !m_state.combinations().isEmpty(); };
+    ImportDraws =
+        makeAction("ImportDraws", "Import draws...", "Add the draws of a result file to the history",
+                   &TMainForm::ImportDrawsExecute,
+                   [this] { return !m_busy.longOperationRunning() && !m_state.settings().Name.isEmpty(); });
+    ResExport = makeAction("ResExport", "Export...", "Save the list as CSV, text or PDF",
+                           &TMainForm::ResExportExecute, listNotEmpty);
+    ResPrint =
+        makeAction("ResPrint", "Print...", "Print the list", &TMainForm::ResPrintExecute, listNotEmpty);
+    ResCopyAll = makeAction("ResCopyAll", "Copy all", "Copy every combination of the list",
+                            &TMainForm::ResCopyAllExecute, listNotEmpty);
     ResSave = makeAction("ResSave", "Save", "Save result list in file (.comb)", &TMainForm::ResSaveExecute,
                          listNotEmpty);
     ResClear = makeAction("ResClear", "Clear all", "Clear all combination for result list",
@@ -159,6 +171,8 @@ void TMainForm::createActions()
     Backtest =
         makeAction("Backtest", "Backtest...", "Does it beat chance? Replay the past against the exact odds",
                    &TMainForm::BacktestExecute, [this] { return m_state.history().size() >= 3; });
+    ShowStatistics = makeAction("ShowStatistics", "Statistics...", {}, &TMainForm::ShowStatisticsExecute);
+    PlayedRounds = makeAction("PlayedRounds", "Played rounds...", {}, &TMainForm::PlayedRoundsExecute);
     AddMostProbable =
         makeAction("AddMostProbable", "Add most probable", {}, &TMainForm::AddMostProbableExecute, always);
     AddLastProbable =
@@ -212,6 +226,12 @@ void TMainForm::connectViews()
         repaintBoard();
     });
     connect(&m_state, &TWorkState::messageAdded, this, &TMainForm::AddMessage);
+    // The ledger keeps each closed round with the list it was played with.
+    connect(&m_state, &TWorkState::roundClosing, this, [this] {
+        if (m_ledger)
+            m_ledger->recordRound(this, m_state.settings(), m_state.winning(), m_state.lastProb(),
+                                  m_state.errorStatusText(), m_state.combinations());
+    });
     connect(ListBox1, &TCombinationList::selectionChanged, this, &TMainForm::ListBox1Click);
     connect(JvSplitter1, &QSplitter::splitterMoved, this, [this] {
         repaintBoard();
@@ -280,6 +300,8 @@ void TMainForm::FormDestroy()
         return;
     m_destroyed = true;
     runCommand([this] { SaveSettings(); });
+    if (m_ledger)
+        m_ledger->programEnding(this);
     m_state.closeWorkspace();
 }
 
@@ -399,6 +421,7 @@ void TMainForm::CalculateNetworkExecute()
             }
             run.runEpoch(*NN);
         }
+        m_state.setTrainingErrors(run.epochErrors());
         if (!stopped)
             m_state.setPrediction(run.finish(*NN));
     }

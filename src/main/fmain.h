@@ -22,12 +22,14 @@ class QSplitter;
 class QToolButton;
 class TCombinationList;
 class TdlgBacktest;
+class TDataFolderLock;
 class TFannNetwork;
 class TGroupBar;
 class TIniFile;
 class TNumberBoard;
 class TStatusField;
 class TWinCombPanel;
+class TRoundLedger;
 
 // The main window: the views of the working state and every command. The state itself lives in
 // TWorkState; the views follow its signals, and a command changes the state and returns.
@@ -81,6 +83,11 @@ public:
 
     // Command handlers.
     void HistImportExecute();
+    // Import of draws from result files and the list's way out (fmainexchange.cpp).
+    void ImportDrawsExecute();
+    void ResExportExecute();
+    void ResPrintExecute();
+    void ResCopyAllExecute();
     void ResSaveExecute();
     void ResClearExecute();
     void ResDeleteExecute();
@@ -90,6 +97,9 @@ public:
     void EnterWinExecute();
     void ShowProbabilitiesExecute();
     void BacktestExecute();
+    // The ledger of played rounds and the statistics (fmainledger.cpp).
+    void ShowStatisticsExecute();
+    void PlayedRoundsExecute();
     void AddMostProbableExecute();
     void AddLastProbableExecute();
     void NextRoundExecute();
@@ -147,6 +157,9 @@ private:
     bool m_destroyed = false;
     bool m_shownOnce = false;
     QPointer<TdlgBacktest> m_backtest;
+    std::unique_ptr<TRoundLedger> m_ledger;
+    // Held while the window runs, so that tamra-cli does not write under it.
+    std::unique_ptr<TDataFolderLock> m_dataFolderLock;
 
     // Components.
     TFannNetwork* NN = nullptr;
@@ -176,6 +189,10 @@ private:
 
     // Actions, in the order of the action list.
     QAction* HistImport = nullptr;
+    QAction* ImportDraws = nullptr;
+    QAction* ResExport = nullptr;
+    QAction* ResPrint = nullptr;
+    QAction* ResCopyAll = nullptr;
     QAction* ResSave = nullptr;
     QAction* ResClear = nullptr;
     QAction* ResDelete = nullptr;
@@ -185,6 +202,8 @@ private:
     QAction* EnterWin = nullptr;
     QAction* ShowProbabilities = nullptr;
     QAction* Backtest = nullptr;
+    QAction* ShowStatistics = nullptr;
+    QAction* PlayedRounds = nullptr;
     QAction* AddMostProbable = nullptr;
     QAction* AddLastProbable = nullptr;
     QAction* NextRound = nullptr;

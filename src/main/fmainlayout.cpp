@@ -40,7 +40,7 @@ void TMainForm::createWidgets()
                           {ResCalculate, AddMostProbable, AddLastProbable, AddManual});
     RzGroupBar1->addGroup("RzGroup4", "Neural Network",
                           {CalculateNetwork, NuralNetSettings, ShowProbabilities, Backtest, HistImport});
-    RzGroupBar1->addGroup("RzGroup5", "Play Game", {EnterWin, NextRound});
+    RzGroupBar1->addGroup("RzGroup5", "Play Game", {EnterWin, NextRound, ImportDraws});
     centralLayout->addWidget(RzGroupBar1);
 
     auto* Panel1 = new QWidget(central);
@@ -209,6 +209,8 @@ void TMainForm::createMenus()
     rounds->addAction(NextRound);
     rounds->addSeparator();
     rounds->addAction(HistImport);
+    rounds->addAction(ImportDraws);
+    rounds->addAction(PlayedRounds);
 
     QMenu* network = MainMenu1->addMenu("Network");
     network->setObjectName("MenuNetwork");
@@ -216,6 +218,7 @@ void TMainForm::createMenus()
     network->addAction(NuralNetSettings);
     network->addAction(ShowProbabilities);
     network->addAction(Backtest);
+    network->addAction(ShowStatistics);
 
     QMenu* combinations = MainMenu1->addMenu("Combinations");
     combinations->setObjectName("MenuCombinations");
@@ -229,6 +232,8 @@ void TMainForm::createMenus()
     combinations->addAction(ResClear);
     combinations->addAction(ResDelete);
     combinations->addAction(ResSave);
+    combinations->addAction(ResExport);
+    combinations->addAction(ResPrint);
 
     QMenu* help = MainMenu1->addMenu("Help");
     help->setObjectName("MenuHelp");
@@ -243,6 +248,7 @@ void TMainForm::createMenus()
     PopupMenu2->addAction(ResDelete);
     PopupMenu2->addAction(ResClear);
     PopupMenu2->addAction(ResSave);
+    PopupMenu2->addAction(ResCopyAll);
     PopupMenu2->addSeparator();
     PopupMenu2->addAction(AddManual);
     PopupMenu2->addAction(ResCalculate);

@@ -2,10 +2,13 @@
 // the commands that make, edit and delete systems.
 #include "fmain.h"
 
+#include "roundledger.h"
+
 #include "core/tamraerror.h"
 #include "dialogs/dNew.h"
 #include "network/fannnetwork.h"
 #include "platform/datafolder.h"
+#include "platform/datafolderlock.h"
 #include "platform/prompter.h"
 
 #include <QAction>
@@ -27,6 +30,11 @@ void TMainForm::FormCreate()
         addStartupMessage("system starting ...");
         QLocale::setDefault(QLocale::c());
         m_state.startWorkspace(DataFolder());
+        m_dataFolderLock = std::make_unique<TDataFolderLock>(m_state.dataFolder());
+        m_dataFolderLock->tryLock(3000);
+        m_ledger = std::make_unique<TRoundLedger>(m_state.dataFolder());
+        if (!m_ledger->problem().isEmpty())
+            addStartupMessage(m_ledger->problem());
 
         const QStringList systems = m_state.systemNames();
         for (const QString& name : systems)
@@ -142,6 +150,8 @@ void TMainForm::DeleteSystemExecute()
         return;
     // Written before the menu changes, so that a failed write leaves menu and file in step.
     m_state.deleteSystem();
+    if (m_ledger)
+        m_ledger->systemDeleted(this, m_state.settings().Name);
     QAction* checked = m_systemGroup->checkedAction();
     if (checked) {
         System1->removeAction(checked);

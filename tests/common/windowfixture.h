@@ -39,6 +39,8 @@ public:
     std::function<void(TMainForm&)> beforeStart;
 
     bool valid() const { return m_home.isValid(); }
+    // The test's home: XDG_DATA_HOME, with the data folder "Tamra/" in it.
+    QString homePath() const { return m_home.path(); }
     QString dataFolder() const { return m_home.path() + "/Tamra/"; }
     QString configPath() const { return dataFolder() + "tamra.conf"; }
 

@@ -140,36 +140,39 @@ void TestTraining::steps_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QString>("predictionInput");
+    QTest::addColumn<QList<float>>("epochErrors");
 
     // Guess 3, pool 9 throughout; history newest first.
     QTest::newRow("two draws: zero target first, then the newest draw")
         << QStringList{"02,05,09", "01,04,07"} << 3 << QList<float>{0.5f, 0.3f, 0.4f}
         << QStringList{"1 4 7 1 -> ", "1 4 7 1 -> 2 5 9", "1 4 7 1 -> 2 5 9"}
         << QStringList{Started, Improved(1, "0.250000"), Improved(2, "0.150000"), Ended("0.200000")}
-        << "2 5 9 2";
+        << "2 5 9 2" << QList<float>{0.25f, 0.15f, 0.2f};
     QTest::newRow("three draws: later steps learn their own draw, error over n")
         << QStringList{"03,06,09", "02,04,08", "01,05,07"} << 3
         << QList<float>{0.6f, 0.3f, 0.3f, 0.3f, 0.45f, 0.45f}
         << QStringList{"1 5 7 2 -> ",      "2 4 8 1 -> 2 4 8", "1 5 7 2 -> 3 6 9",
                        "2 4 8 1 -> 2 4 8", "1 5 7 2 -> 3 6 9", "2 4 8 1 -> 2 4 8"}
         << QStringList{Started, Improved(1, "0.300000"), Improved(2, "0.200000"), Ended("0.300000")}
-        << "3 6 9 3";
+        << "3 6 9 3" << QList<float>{0.3f, 0.2f, 0.3f};
     QTest::newRow("no line for an error of 1 or for an equal error")
         << QStringList{"02,05,09", "01,04,07"} << 5 << QList<float>{2.0f, 2.4f, 1.2f, 1.2f, 1.0f}
         << QStringList{"1 4 7 1 -> ", "1 4 7 1 -> 2 5 9", "1 4 7 1 -> 2 5 9", "1 4 7 1 -> 2 5 9",
                        "1 4 7 1 -> 2 5 9"}
         << QStringList{Started, Improved(3, "0.600000"), Improved(5, "0.500000"), Ended("0.500000")}
-        << "2 5 9 2";
+        << "2 5 9 2" << QList<float>{1.0f, 1.2f, 0.6f, 0.6f, 0.5f};
     QTest::newRow("no epochs: no step, closing error 0, prediction still made")
         << QStringList{"02,05,09", "01,04,07"} << 0 << QList<float>{} << QStringList{}
-        << QStringList{Started, Ended("0.000000")} << "2 5 9 2";
+        << QStringList{Started, Ended("0.000000")} << "2 5 9 2" << QList<float>{};
     QTest::newRow("a single draw: epochs without steps")
         << QStringList{"02,05,09"} << 2 << QList<float>{} << QStringList{}
-        << QStringList{Started, Improved(1, "0.000000"), Ended("0.000000")} << "2 5 9 1";
+        << QStringList{Started, Improved(1, "0.000000"), Ended("0.000000")} << "2 5 9 1"
+        << QList<float>{0.0f, 0.0f};
     QTest::newRow("long and short draws, numbers outside the pool")
         << QStringList{"01,02,03,04,09", "00,05,12", "06,07"} << 2 << QList<float>{0.5f, 0.5f, 0.5f, 0.5f}
         << QStringList{"6 7 2 0 -> ", "0 5 12 1 -> 5", "6 7 2 0 -> 1 2 3 4 9", "0 5 12 1 -> 5"}
-        << QStringList{Started, Improved(1, "0.333333"), Ended("0.333333")} << "1 2 3 3";
+        << QStringList{Started, Improved(1, "0.333333"), Ended("0.333333")} << "1 2 3 3"
+        << QList<float>{1.0f / 3, 1.0f / 3};
 }
 
 void TestTraining::steps()
@@ -180,6 +183,7 @@ void TestTraining::steps()
     QFETCH(QStringList, steps);
     QFETCH(QStringList, messages);
     QFETCH(QString, predictionInput);
+    QFETCH(QList<float>, epochErrors);
 
     TScriptedNetwork network;
     network.errors = errors;
@@ -194,6 +198,10 @@ void TestTraining::steps()
     QCOMPARE(network.runInputs, QStringList{predictionInput});
     QCOMPARE(outputs, network.runOutputs);
     QCOMPARE(run.epoch(), std::max(epochs, 0));
+    // The statistics of the last run read these, one per epoch.
+    QCOMPARE(run.epochErrors().size(), epochErrors.size());
+    for (qsizetype i = 0; i < epochErrors.size(); ++i)
+        QCOMPARE(run.epochErrors()[i], epochErrors[i]);
 }
 
 void TestTraining::aDrawThatIsNoNumberStopsTheRunWhereItIsUsed_data()

@@ -806,6 +806,99 @@ def scenario_two_systems(binary, data_home, program):
     check("lotto" in names and "euro" not in names, "after exit only Lotto remains", names)
 
 
+# ---------------------------------------------------------------------------------------------
+# Scenario 3: two rounds recorded in the ledger and read back, and the statistics
+
+
+def table_cells(table):
+    return [c.name for c in children(table) if c.getRoleName() == "table cell"]
+
+
+def scenario_played_rounds(binary, data_home):
+    log("== Scenario 3: two closed rounds read back in Played rounds..., the statistics")
+    folder = os.path.join(data_home, "Tamra")
+    os.makedirs(folder)
+    rng = random.Random(16)
+    guess, pool = 6, 49
+    draws = [rng.sample(range(1, pool + 1), guess) for _ in range(120)]
+    lines = ["[Lotto]", "Guess=6", "Pool=49", "OrUp=3", "EpochCount=60", "Most probable goes=1",
+             "Last match probability goes=0", "history=%d" % len(draws)]
+    lines += ["p %d=%.6f" % (n, rng.uniform(0.05, 0.6)) for n in range(1, pool + 1)]
+    lines += ["[Lotto-Hist]"] + ["%d=%s" % (len(draws) - i, normalise(d)) for i, d in enumerate(draws)]
+    with open(os.path.join(folder, "tamra.conf"), "wb") as f:
+        f.write(("\r\n".join(lines) + "\r\n").encode())
+    tickets = [normalise(rng.sample(range(1, pool + 1), guess)) for _ in range(8)]
+    with open(os.path.join(folder, "Lotto.comb"), "wb") as f:
+        f.write(("\r\n".join(tickets) + "\r\n").encode())
+
+    program = Program(binary, data_home)
+    program.start("ledger")
+    main = program.main()
+    wait_equal(lambda: status(main, "Result list"), "8", "the stored list is loaded")
+    played = []
+    for r in range(2):
+        listed = [e for e, _ in combination_rows(main)]
+        first = [int(x) for x in listed[0].split(",")]
+        winning = normalise(first[:4] + [n for n in range(1, pool + 1) if n not in first][:2])
+        press(main, "Winning numbers")
+        picker = program.dialog("Enter winning numbers using mouse")
+        grid = find(picker, "panel", "Number grid")
+        press(picker, "Clear")
+        wait_checked(grid, [], "Clear empties the selection")
+        pick(grid, [int(x) for x in winning.split(",")])
+        wait_checked(grid, [int(x) for x in winning.split(",")], "round %d: the winning numbers" % (r + 1))
+        press(picker, "OK")
+        program.gone(picker, "the winning-numbers picker")
+        press(main, "Go to next round")
+        program.answer("Close this round and prepare for new draw!?", "OK")
+        wait_message(main, "training ended, closing mean square error ", count=r + 1)
+        wait_for(lambda: len([m for m in messages(main) if m == "added the most probable combination"]) == r + 1,
+                 "round %d: the addition after the training" % (r + 1))
+        played.append((winning, listed))
+    check(not [w for w in program.windows() if w.getRoleName() == "alert"], "no ledger error was shown")
+
+    act(find(main, "menu item", "Played rounds..."))
+    dialog = program.dialog("Played rounds <Lotto>")
+    rounds = find(dialog, "table", "Played rounds")
+    cells = table_cells(rounds)
+    check_equal(len(cells), 2 * 7, "two rounds of seven columns")
+    for r, (winning, listed) in enumerate(played):
+        row = cells[r * 7:(r + 1) * 7]
+        best = max(matches(e, winning) for e in listed)
+        wins = sum(1 for e in listed if matches(e, winning) >= 3)
+        total = sum(matches(e, winning) for e in listed)
+        check_equal(row[1:6], [winning, str(len(listed)), str(best), str(wins), str(total)],
+                    "round %d: winning numbers, tickets, best match, wins, matches" % (r + 1))
+    tickets_table = find(dialog, "table", "Tickets of the selected round")
+    ticket_cells = table_cells(tickets_table)
+    check_equal(len(ticket_cells), len(played[1][1]) * (guess + 2), "the newest round's tickets are shown")
+    check_equal(",".join(ticket_cells[1:1 + guess]), played[1][1][0], "its first ticket, number by number")
+    # The first round, with the whole stored list.
+    rounds.queryTable().addRowSelection(0)
+    wait_equal(lambda: len(table_cells(find(dialog, "table", "Tickets of the selected round"))),
+               len(played[0][1]) * (guess + 2), "selecting the first round shows its tickets")
+    screenshot("played-rounds")
+    press(dialog, "Close")
+    program.gone(dialog, "the played rounds")
+
+    act(find(main, "menu item", "Statistics..."))
+    dialog = program.dialog("Statistics")
+    frequency = find(dialog, "table", match=lambda t: len(table_cells(t)) == pool * 3)
+    check(frequency is not None, "the frequency table lists every number")
+    screenshot("statistics")
+    tab = find(dialog, "page tab", "Prediction")
+    if tab is not None:
+        try:
+            act(tab)
+            time.sleep(0.5)
+            screenshot("statistics-prediction")
+        except Failure as failure:
+            log("  (no prediction tab shot: %s)" % failure)
+    press(dialog, "Close")
+    program.gone(dialog, "the statistics")
+    program.close(save_answer="No")
+
+
 def dump_windows(program):
     if program.proc is None or program.proc.poll() is not None:
         return
@@ -830,6 +923,8 @@ def main():
         program = scenario_first_start(binary, data_home)
         passed += 1
         scenario_two_systems(binary, data_home, program)
+        passed += 1
+        scenario_played_rounds(binary, os.path.join(WORK, "data-ledger"))
         passed += 1
     except Exception as failure:
         log("FAIL %s" % failure)

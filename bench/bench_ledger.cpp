@@ -1,0 +1,118 @@
+// Recording a closed round of 10,000 tickets in the ledger, as "Go to next round" does, on a real
+// SQLite file in a temporary folder; then reading the rounds back and opening "Played rounds..." with
+// a history of 100,000 draws. Goal: a round in under 200 ms.
+
+#include "dialogs/dPlayedRounds.h"
+#include "ledger/ledger.h"
+#include "main/roundledger.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int TicketCount = 10000;
+constexpr int Rounds = 7;
+constexpr double GoalMs = 200;
+
+QString RandomCombination(std::mt19937& random)
+{
+    std::vector<int> pool(49);
+    std::iota(pool.begin(), pool.end(), 1);
+    std::shuffle(pool.begin(), pool.end(), random);
+    std::vector<int> numbers(pool.begin(), pool.begin() + 6);
+    std::sort(numbers.begin(), numbers.end());
+    QStringList items;
+    for (const int n : numbers)
+        items.append(QString::asprintf("%02d", n));
+    return items.join(',');
+}
+
+QStringList RandomTickets(std::mt19937& random)
+{
+    QStringList tickets;
+    for (int t = 0; t < TicketCount; ++t)
+        tickets.append(RandomCombination(random));
+    return tickets;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    TLedger ledger(folder.filePath("tamra.db"));
+    if (ledger.mode() != TLedger::Mode::ReadWrite) {
+        std::printf("ledger unusable: %s\n", qPrintable(ledger.problem()));
+        return 1;
+    }
+    TSystemSettings settings;
+    settings.Name = "Lotto";
+    settings.Guess = 6;
+    settings.Pool = 49;
+    settings.OrUp = 3;
+
+    std::mt19937 random(20261224);
+    std::vector<double> buildMs;
+    std::vector<double> writeMs;
+    for (int r = 0; r < Rounds; ++r) {
+        const QStringList tickets = RandomTickets(random);
+        QElapsedTimer timer;
+        timer.start();
+        TLedgerRound round =
+            TRoundLedger::MakeRound(settings, "03,11,12,25,30,38", "01,05,09,17,30,44", "0.3021", tickets);
+        buildMs.push_back(timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        const TLedgerWriteResult written = ledger.record(std::move(round));
+        writeMs.push_back(timer.nsecsElapsed() / 1e6);
+        if (!written.ok()) {
+            std::printf("write failed: %s\n", qPrintable(written.error));
+            return 1;
+        }
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const auto rounds = ledger.rounds("Lotto");
+    const double summaryMs = timer.nsecsElapsed() / 1e6;
+    timer.restart();
+    const auto tickets = ledger.tickets(rounds.value.last().id);
+    const double ticketsMs = timer.nsecsElapsed() / 1e6;
+
+    QStringList history;
+    for (int d = 0; d < 100000; ++d)
+        history.append(RandomCombination(random));
+    timer.restart();
+    {
+        TdlgPlayedRounds dialog(ledger, "Lotto", history, 6, 49);
+        dialog.show();
+        QApplication::processEvents();
+        dialog.grab();
+    }
+    const double windowMs = timer.nsecsElapsed() / 1e6;
+
+    const double roundMs = Median(buildMs) + Median(writeMs);
+    std::printf("round of %d tickets, median of %d: match counts %.1f ms + write %.1f ms = %.1f ms\n",
+                TicketCount, Rounds, Median(buildMs), Median(writeMs), roundMs);
+    std::printf("reading back: %lld round summaries %.1f ms, %lld tickets of one round %.1f ms\n",
+                qlonglong(rounds.value.size()), summaryMs, qlonglong(tickets.value.size()), ticketsMs);
+    std::printf("\"Played rounds...\" opened with a history of %lld draws: %.1f ms\n",
+                qlonglong(history.size()), windowMs);
+    std::printf("goal %.0f ms: %.1fx under; %s\n", GoalMs, GoalMs / roundMs,
+                roundMs < GoalMs ? "PASS" : "FAIL");
+    return 0;
+}

@@ -1,0 +1,29 @@
+// A result file of any content through the importer: whatever it accepts is a draw of the system in
+// canonical form, every refusal names a line of the file, and a file merged onto its own draws adds
+// nothing.
+#include "combinationtext.h"
+#include "fuzzcheck.h"
+#include "importer/drawimport.h"
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    TDrawImport import(bytes, 6, 49);
+    const int lines = int(ReadTextLines(bytes).size());
+    for (TSeparator separator : {import.separator(), TSeparator::Blanks, TSeparator::Comma}) {
+        import.setSeparator(separator);
+        const TImportedDraws read = import.draws();
+        for (QString draw : read.draws) {
+            const QString stored = draw;
+            FUZZ_REQUIRE(CheckStringCombination(draw, 6, 49) && draw == stored && draw.size() == 17);
+        }
+        for (const TRefusedRow& row : read.refused)
+            FUZZ_REQUIRE(row.line >= 1 && row.line <= lines && !row.reason.isEmpty());
+        QStringList history(read.draws.crbegin(), read.draws.crend());
+        const TMergeResult merged = MergeDraws(history, read.draws, TMergeMode::AddNewer);
+        FUZZ_REQUIRE(merged.added == 0 && merged.history == history);
+    }
+    return 0;
+}

@@ -1,0 +1,181 @@
+#include "importcommand.h"
+
+#include "core/systemstore.h"
+#include "core/tamraerror.h"
+#include "importer/drawimport.h"
+#include "platform/datafolderlock.h"
+
+#include <QFile>
+#include <QHash>
+
+namespace {
+
+const QString RunningText = QStringLiteral("Tamra Combinations is running; close it first");
+
+// The mapping the user gave; what is not given stays as the importer detected it.
+struct ImportOptions
+{
+    std::optional<QList<int>> numberColumns;
+    std::optional<int> dateColumn; // -1: none
+    std::optional<TDateOrder> dateOrder;
+    std::optional<TFileOrder> fileOrder;
+};
+
+// What is wrong with the options, or nothing.
+QString ReadImportOptions(const QCommandLineParser& parser, ImportOptions& options)
+{
+    if (parser.isSet(QStringLiteral("numbers"))) {
+        options.numberColumns = ParseColumnList(parser.value(QStringLiteral("numbers")));
+        if (!options.numberColumns)
+            return QStringLiteral("--numbers wants columns like 2-7 or 2,3,4,5,6,7.");
+    }
+    if (parser.isSet(QStringLiteral("date"))) {
+        const QString value = parser.value(QStringLiteral("date"));
+        const auto column = ParseColumnList(value);
+        if (value == QLatin1String("none"))
+            options.dateColumn = -1;
+        else if (column && column->size() == 1)
+            options.dateColumn = column->first();
+        else
+            return QStringLiteral("--date wants one column, counted from 1, or none.");
+    }
+    if (parser.isSet(QStringLiteral("date-order"))) {
+        static const QHash<QString, TDateOrder> orders = {{QStringLiteral("dmy"), TDateOrder::DayMonthYear},
+                                                          {QStringLiteral("mdy"), TDateOrder::MonthDayYear},
+                                                          {QStringLiteral("ymd"), TDateOrder::YearMonthDay}};
+        const auto it = orders.constFind(parser.value(QStringLiteral("date-order")));
+        if (it == orders.cend())
+            return QStringLiteral("--date-order is dmy, mdy or ymd.");
+        options.dateOrder = it.value();
+    }
+    if (parser.isSet(QStringLiteral("order"))) {
+        const QString value = parser.value(QStringLiteral("order"));
+        if (value == QLatin1String("oldest-first"))
+            options.fileOrder = TFileOrder::OldestFirst;
+        else if (value == QLatin1String("newest-first"))
+            options.fileOrder = TFileOrder::NewestFirst;
+        else
+            return QStringLiteral("--order is oldest-first or newest-first.");
+    }
+    return QString();
+}
+
+// The detected mapping with the user's options laid over it, or the refusal when the file leaves a
+// question open that the options do not answer.
+QString ApplyImportOptions(TDrawImport& import, const ImportOptions& options)
+{
+    TImportMapping mapping = import.mapping();
+    if (options.numberColumns)
+        mapping.numberColumns = *options.numberColumns;
+    if (options.fileOrder)
+        mapping.fileOrder = *options.fileOrder;
+    if (options.dateColumn)
+        mapping.dateColumn = *options.dateColumn;
+    if (options.dateOrder) {
+        mapping.dateOrder = *options.dateOrder;
+    } else if (mapping.dateColumn >= 0) {
+        const TDateOrderGuess order = DetectDateOrder(import.table(), mapping.header, mapping.dateColumn);
+        if (order.ambiguous)
+            return QStringLiteral("The dates of column %1 read both day first and month first; give "
+                                  "--date-order dmy or mdy.")
+                .arg(mapping.dateColumn + 1);
+        mapping.dateOrder = order.order;
+    }
+    if (mapping.dateColumn < 0 && !options.fileOrder)
+        return QStringLiteral("The file has no dates; give --order oldest-first or newest-first.");
+    import.setMapping(mapping);
+    return QString();
+}
+
+} // namespace
+
+int RunImportCommand(const QStringList& arguments, CliStreams streams)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Adds the draws of a result file to a system's history."));
+    parser.addPositionalArgument(QStringLiteral("SYSTEM"), QStringLiteral("The system whose history grows."));
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The result file (CSV or text)."));
+    const QCommandLineOption numbers(
+        QStringLiteral("numbers"),
+        QStringLiteral("The columns of the drawn numbers, counted from 1: 2-7 or 2,3,4,5,6,7."),
+        QStringLiteral("COLS"));
+    const QCommandLineOption date(QStringLiteral("date"),
+                                  QStringLiteral("The column of the date, counted from 1, or none."),
+                                  QStringLiteral("COL"));
+    const QCommandLineOption dateOrder(QStringLiteral("date-order"),
+                                       QStringLiteral("How the dates are written: dmy, mdy or ymd."),
+                                       QStringLiteral("ORDER"));
+    const QCommandLineOption order(QStringLiteral("order"),
+                                   QStringLiteral("Without dates: oldest-first or newest-first."),
+                                   QStringLiteral("ORDER"));
+    const QCommandLineOption replace(QStringLiteral("replace"),
+                                     QStringLiteral("Replace the history instead of adding newer draws."));
+    const QCommandLineOption dryRun(QStringLiteral("dry-run"),
+                                    QStringLiteral("Show the counts; write nothing."));
+    parser.addOptions({numbers, date, dateOrder, order, replace, dryRun});
+    AddCommonOptions(parser);
+    if (!ParseCommandLine(parser, arguments, streams))
+        return CliBadArguments;
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 2)
+        return BadArguments(parser, streams, QStringLiteral("Give the system and the file."));
+
+    ImportOptions options;
+    if (const QString problem = ReadImportOptions(parser, options); !problem.isEmpty())
+        return BadArguments(parser, streams, problem);
+
+    const QString dataFolder = CliDataFolder(parser);
+    const bool writing = !parser.isSet(dryRun);
+    if (!ReadStoredSystem(dataFolder, positional[0]))
+        return Refuse(streams, QStringLiteral("There is no system \"%1\".").arg(positional[0]));
+    // Held until the history is written, so that the window cannot start in the middle.
+    TDataFolderLock lock(dataFolder);
+    if (writing) {
+        const TDataFolderLock::Result locked = lock.tryLock();
+        if (locked == TDataFolderLock::HeldByAnother)
+            return Refuse(streams, RunningText);
+        if (locked == TDataFolderLock::Failed)
+            return Refuse(streams,
+                          QStringLiteral("Cannot lock %1").arg(TDataFolderLock::LockFilePath(dataFolder)));
+    }
+    // Read again under the lock: only now can nobody else change it.
+    const std::optional<TStoredSystem> system = ReadStoredSystem(dataFolder, positional[0]);
+    if (!system)
+        return Refuse(streams, QStringLiteral("There is no system \"%1\".").arg(positional[0]));
+    QFile file(positional[1]);
+    if (!file.open(QIODevice::ReadOnly))
+        return Refuse(streams,
+                      QStringLiteral("Cannot read \"%1\": %2").arg(positional[1], file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Refuse(streams,
+                      QStringLiteral("Cannot read \"%1\": %2").arg(positional[1], file.errorString()));
+
+    const TSystemSettings& settings = system->settings;
+    TDrawImport import(bytes, settings.Guess, settings.Pool);
+    if (const QString refusal = ApplyImportOptions(import, options); !refusal.isEmpty())
+        return Refuse(streams, refusal);
+
+    const TImportedDraws read = import.draws();
+    const TMergeMode mode = parser.isSet(replace) ? TMergeMode::Replace : TMergeMode::AddNewer;
+    const TMergeResult merge = MergeDraws(system->history, read.draws, mode);
+    streams.out << ImportSummary(read, merge, mode) << '\n';
+    for (const TRefusedRow& row : read.refused)
+        streams.out << row.text() << '\n';
+    streams.out.flush();
+    if (read.draws.isEmpty())
+        return Refuse(streams, QStringLiteral("The file holds no draw of this system; nothing was written."));
+    if (!writing) {
+        streams.out << "dry run: nothing written\n";
+        return CliDone;
+    }
+    if (merge.added == 0 && mode == TMergeMode::AddNewer)
+        return CliDone;
+    try {
+        WriteStoredHistory(dataFolder, settings.Name, merge.history);
+    } catch (const TamraError& error) {
+        return Refuse(streams, error.text());
+    }
+    return CliDone;
+}

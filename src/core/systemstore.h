@@ -1,0 +1,26 @@
+#pragma once
+
+#include "systemsettings.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// A system as the window loads it, for the headless tools: its settings, its history (newest first)
+// and its combination list, with the window's quick test of the first entry of each.
+struct TStoredSystem
+{
+    TSystemSettings settings;
+    QStringList history;
+    QStringList combinations;
+    // The stored history's newest draw had the wrong length, so the history reads as empty, as at a load.
+    bool historyDropped = false;
+};
+
+// The system of that name (compared as the configuration file compares section names), or nothing
+// when the configuration file in the data folder holds no such system.
+std::optional<TStoredSystem> ReadStoredSystem(const QString& dataFolder, const QString& name);
+
+// Replaces the system's stored history as the window saves it. Throws TamraError with the store's
+// "Unable to write to %s" when the file cannot be written; the file is then unchanged.
+void WriteStoredHistory(const QString& dataFolder, const QString& name, const QStringList& history);

@@ -1,0 +1,686 @@
+#include "drawimport.h"
+
+#include "core/combinationtext.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+
+// Rows looked at to tell what a column holds; real files are uniform, and a large file stays fast.
+constexpr int SampleRows = 500;
+// Result files have a dozen columns or two; a line of a million fields must not make the preview a
+// million columns wide.
+constexpr qsizetype MaxColumns = 256;
+
+bool IsBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == QChar(0xA0);
+}
+
+QStringView TrimBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QChar SeparatorChar(TSeparator separator)
+{
+    switch (separator) {
+    case TSeparator::Semicolon:
+        return u';';
+    case TSeparator::Comma:
+        return u',';
+    case TSeparator::Tab:
+        return u'\t';
+    case TSeparator::Blanks:
+        break;
+    }
+    return u' ';
+}
+
+// A whole number of up to nine digits; anything else (a jackpot "1.234,50", a letter) is no number.
+std::optional<int> FieldNumber(QStringView field)
+{
+    if (field.isEmpty() || field.size() > 9)
+        return std::nullopt;
+    int value = 0;
+    for (const QChar c : field) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+// The numbers of a field: one, or several separated by blanks ("5 12 19 36 44 49" in one column).
+// Nothing when any part is no number.
+QList<int> FieldNumbers(QStringView field)
+{
+    QList<int> numbers;
+    for (QStringView part : field.split(u' ', Qt::SkipEmptyParts)) {
+        const auto value = FieldNumber(part);
+        if (!value)
+            return {};
+        numbers.append(*value);
+    }
+    return numbers;
+}
+
+struct DateParts
+{
+    int first = 0;
+    int second = 0;
+    int third = 0;
+    bool yearFirst = false;
+    QChar separator;
+};
+
+// Three runs of digits joined by one of "-", ".", "/" used twice, with a four-digit year at one end.
+std::optional<DateParts> SplitDate(QStringView text)
+{
+    std::array<int, 3> parts{};
+    std::array<int, 3> digits{};
+    int part = 0;
+    QChar separator;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9') {
+            if (++digits[part] > 4)
+                return std::nullopt;
+            parts[part] = parts[part] * 10 + (c.unicode() - u'0');
+            continue;
+        }
+        if ((c != u'-' && c != u'.' && c != u'/') || part == 2 || digits[part] == 0)
+            return std::nullopt;
+        if (part == 1 && c != separator)
+            return std::nullopt;
+        separator = c;
+        ++part;
+    }
+    if (part != 2 || digits[2] == 0)
+        return std::nullopt;
+    DateParts date{parts[0], parts[1], parts[2], digits[0] == 4, separator};
+    const bool yearLast = digits[2] == 4 && digits[0] <= 2 && digits[1] <= 2;
+    const bool yearFirst = digits[0] == 4 && digits[1] <= 2 && digits[2] <= 2;
+    // The five forms: a dash only with the year first, a dot only with the year last.
+    if (yearFirst && separator != u'.')
+        return date;
+    if (yearLast && separator != u'-')
+        return date;
+    return std::nullopt;
+}
+
+bool IsDateLike(QStringView text)
+{
+    for (TDateOrder order : {TDateOrder::YearMonthDay, TDateOrder::DayMonthYear, TDateOrder::MonthDayYear})
+        if (ParseDrawDate(text, order))
+            return true;
+    return false;
+}
+
+bool IsCounterName(QStringView header)
+{
+    QString name = header.toString().toCaseFolded();
+    while (name.endsWith(u'.') || name.endsWith(u':'))
+        name.chop(1);
+    static const QSet<QString> names = {"no", "nr", "#", "id", "draw", "index", "n°", "num", "nummer"};
+    return names.contains(name.trimmed());
+}
+
+// Consecutive draw numbers (1, 2, 3 ... or counting down) are a counter, not drawn numbers.
+bool IsCounterColumn(const QList<int>& values)
+{
+    if (values.size() < 3)
+        return false;
+    const int step = values[1] - values[0];
+    if (step != 1 && step != -1)
+        return false;
+    for (qsizetype i = 2; i < values.size(); ++i)
+        if (values[i] - values[i - 1] != step)
+            return false;
+    return true;
+}
+
+QStringView Field(const TImportRow& row, int column)
+{
+    return column >= 0 && column < row.fields.size() ? QStringView(row.fields[column]) : QStringView();
+}
+
+} // namespace
+
+QString SeparatorName(TSeparator separator)
+{
+    switch (separator) {
+    case TSeparator::Semicolon:
+        return QStringLiteral(";");
+    case TSeparator::Comma:
+        return QStringLiteral(",");
+    case TSeparator::Tab:
+        return QStringLiteral("Tab");
+    case TSeparator::Blanks:
+        break;
+    }
+    return QStringLiteral("Blanks");
+}
+
+QStringList SplitFields(QStringView line, TSeparator separator)
+{
+    const bool blanks = separator == TSeparator::Blanks;
+    const QChar sep = SeparatorChar(separator);
+    const auto isSeparator = [&](QChar c) { return blanks ? IsBlank(c) : c == sep; };
+    QStringList fields;
+    const qsizetype size = line.size();
+    qsizetype i = 0;
+    if (blanks) {
+        while (i < size && IsBlank(line[i]))
+            ++i;
+        if (i == size)
+            return fields;
+    }
+    while (true) {
+        while (i < size && IsBlank(line[i]) && !isSeparator(line[i]))
+            ++i;
+        QString field;
+        if (i < size && line[i] == u'"') {
+            // A quoted field may hold the separator; a doubled quote stands for one.
+            ++i;
+            while (i < size) {
+                if (line[i] == u'"') {
+                    if (i + 1 < size && line[i + 1] == u'"') {
+                        field += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += line[i++];
+            }
+            const qsizetype rest = i;
+            while (i < size && !isSeparator(line[i]))
+                ++i;
+            field += TrimBlanks(line.mid(rest, i - rest));
+        } else {
+            const qsizetype start = i;
+            while (i < size && !isSeparator(line[i]))
+                ++i;
+            field = TrimBlanks(line.mid(start, i - start)).toString();
+        }
+        fields.append(field);
+        if (i >= size)
+            break;
+        if (blanks) {
+            while (i < size && IsBlank(line[i]))
+                ++i;
+            if (i == size)
+                break;
+        } else {
+            ++i; // the separator
+        }
+    }
+    return fields;
+}
+
+TSeparator DetectSeparator(const QList<TTextLine>& lines)
+{
+    TSeparator best = TSeparator::Blanks;
+    int bestScore = 0;
+    for (TSeparator candidate : {TSeparator::Semicolon, TSeparator::Tab, TSeparator::Comma}) {
+        QHash<qsizetype, int> counts;
+        int looked = 0;
+        for (const TTextLine& line : lines) {
+            if (TrimBlanks(line.text).isEmpty())
+                continue;
+            ++counts[SplitFields(line.text, candidate).size()];
+            if (++looked == SampleRows)
+                break;
+        }
+        // The separator that gives most lines the same number of fields, two at least, wins.
+        int score = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.key() >= 2)
+                score = std::max(score, it.value());
+        if (score > bestScore) {
+            bestScore = score;
+            best = candidate;
+        }
+    }
+    return best;
+}
+
+TImportTable SplitRows(const QList<TTextLine>& lines, TSeparator separator)
+{
+    TImportTable table;
+    table.separator = separator;
+    table.rows.reserve(lines.size());
+    for (const TTextLine& line : lines) {
+        if (TrimBlanks(line.text).isEmpty())
+            continue;
+        TImportRow row{line.number, SplitFields(line.text, separator)};
+        if (row.fields.size() > MaxColumns)
+            row.fields.resize(MaxColumns);
+        table.columnCount = std::max(table.columnCount, int(row.fields.size()));
+        table.rows.append(std::move(row));
+    }
+    return table;
+}
+
+std::optional<QDate> ParseDrawDate(QStringView text, TDateOrder order)
+{
+    const std::optional<DateParts> parts = SplitDate(TrimBlanks(text));
+    if (!parts || parts->yearFirst != (order == TDateOrder::YearMonthDay))
+        return std::nullopt;
+    QDate date;
+    switch (order) {
+    case TDateOrder::YearMonthDay:
+        date = QDate(parts->first, parts->second, parts->third);
+        break;
+    case TDateOrder::DayMonthYear:
+        date = QDate(parts->third, parts->second, parts->first);
+        break;
+    case TDateOrder::MonthDayYear:
+        // A dotted date is always day first.
+        if (parts->separator == u'.')
+            return std::nullopt;
+        date = QDate(parts->third, parts->first, parts->second);
+        break;
+    }
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+TDateOrderGuess DetectDateOrder(const TImportTable& table, bool header, int column)
+{
+    int yearFirst = 0, dayFirst = 0, monthFirst = 0, either = 0;
+    const qsizetype begin = header ? 1 : 0;
+    const qsizetype end = std::min<qsizetype>(table.rows.size(), begin + SampleRows);
+    for (qsizetype r = begin; r < end; ++r) {
+        const QStringView field = Field(table.rows[r], column);
+        const bool ymd = ParseDrawDate(field, TDateOrder::YearMonthDay).has_value();
+        const bool dmy = ParseDrawDate(field, TDateOrder::DayMonthYear).has_value();
+        const bool mdy = ParseDrawDate(field, TDateOrder::MonthDayYear).has_value();
+        yearFirst += ymd;
+        dayFirst += dmy && !mdy;
+        monthFirst += mdy && !dmy;
+        either += dmy && mdy;
+    }
+    TDateOrderGuess guess;
+    if (yearFirst > 0 && yearFirst >= dayFirst + monthFirst + either)
+        guess.order = TDateOrder::YearMonthDay;
+    else if (monthFirst > dayFirst)
+        guess.order = TDateOrder::MonthDayYear;
+    // Only dates whose day and month are both 12 or less leave the order open.
+    guess.ambiguous =
+        guess.order != TDateOrder::YearMonthDay && dayFirst == 0 && monthFirst == 0 && either > 0;
+    return guess;
+}
+
+TMappingGuess DetectMapping(const TImportTable& table, int guess, int pool)
+{
+    TMappingGuess result;
+    TImportMapping& mapping = result.mapping;
+    if (table.rows.isEmpty())
+        return result;
+
+    // A header holds no date; it is told from a first draw by holding no number, or by standing over
+    // rows that have dates.
+    const auto hasDate = [](const TImportRow& row) {
+        return std::any_of(row.fields.cbegin(), row.fields.cend(),
+                           [](const QString& f) { return IsDateLike(f); });
+    };
+    const auto hasNumber = [](const TImportRow& row) {
+        return std::any_of(row.fields.cbegin(), row.fields.cend(),
+                           [](const QString& f) { return FieldNumber(f).has_value(); });
+    };
+    const TImportRow& first = table.rows.first();
+    if (!hasDate(first))
+        mapping.header = !hasNumber(first) || (table.rows.size() > 1 && hasDate(table.rows[1]));
+
+    const qsizetype begin = mapping.header ? 1 : 0;
+    const qsizetype end = std::min<qsizetype>(table.rows.size(), begin + SampleRows);
+    const int sampled = int(end - begin);
+    if (sampled <= 0)
+        return result;
+
+    // The date column: the one where most rows hold a date, at least half of them.
+    int bestDates = 0;
+    for (int column = 0; column < table.columnCount; ++column) {
+        int dates = 0;
+        for (qsizetype r = begin; r < end; ++r)
+            dates += IsDateLike(Field(table.rows[r], column)) ? 1 : 0;
+        if (dates > bestDates && dates * 2 >= sampled) {
+            bestDates = dates;
+            mapping.dateColumn = column;
+        }
+    }
+    if (mapping.dateColumn >= 0) {
+        const TDateOrderGuess order = DetectDateOrder(table, mapping.header, mapping.dateColumn);
+        mapping.dateOrder = order.order;
+        result.dateOrderAmbiguous = order.ambiguous;
+    }
+
+    // Number columns: mostly whole numbers of the pool (a jackpot or an id is not), not a counter, not
+    // named as one.
+    const QStringList header = mapping.header ? first.fields : QStringList();
+    QList<int> candidates;
+    int allInOne = -1; // a column that holds the whole draw, its numbers separated by blanks
+    for (int column = 0; column < table.columnCount; ++column) {
+        if (column == mapping.dateColumn)
+            continue;
+        if (column < header.size() && IsCounterName(header[column]))
+            continue;
+        QList<int> values;
+        int present = 0;
+        int draws = 0;
+        for (qsizetype r = begin; r < end; ++r) {
+            const QStringView field = Field(table.rows[r], column);
+            if (field.isEmpty())
+                continue;
+            ++present;
+            if (const auto value = FieldNumber(field); value && *value >= 1 && *value <= pool)
+                values.append(*value);
+            draws += FieldNumbers(field).size() >= 2 ? 1 : 0;
+        }
+        if (present * 2 < sampled)
+            continue;
+        if (draws * 2 >= present && allInOne < 0 && column > mapping.dateColumn)
+            allInOne = column;
+        if (values.size() * 2 < present || IsCounterColumn(values))
+            continue;
+        candidates.append(column);
+    }
+    // The first Guess of them after the date; the file's others (a bonus number) are ignored.
+    for (int column : candidates)
+        if (column > mapping.dateColumn && mapping.numberColumns.size() < guess)
+            mapping.numberColumns.append(column);
+    for (int column : candidates)
+        if (column < mapping.dateColumn && mapping.numberColumns.size() < guess)
+            mapping.numberColumns.append(column);
+    std::sort(mapping.numberColumns.begin(), mapping.numberColumns.end());
+    if (mapping.numberColumns.size() < guess && allInOne >= 0)
+        mapping.numberColumns = {allInOne};
+    return result;
+}
+
+TImportedDraws ReadDraws(const TImportTable& table, const TImportMapping& mapping, int guess, int pool)
+{
+    struct Accepted
+    {
+        QDate date;
+        QString draw;
+    };
+    TImportedDraws result;
+    std::vector<Accepted> accepted;
+    accepted.reserve(std::size_t(table.rows.size()));
+    const bool dated = mapping.dateColumn >= 0;
+    QList<int> numbers;
+    for (qsizetype r = mapping.header ? 1 : 0; r < table.rows.size(); ++r) {
+        const TImportRow& row = table.rows[r];
+        const auto refuse = [&](const QString& reason) {
+            result.refused.append(TRefusedRow{row.line, reason});
+        };
+        QDate date;
+        if (dated) {
+            const auto parsed = ParseDrawDate(Field(row, mapping.dateColumn), mapping.dateOrder);
+            if (!parsed) {
+                refuse(QStringLiteral("no date"));
+                continue;
+            }
+            date = *parsed;
+        }
+        numbers.clear();
+        for (int column : mapping.numberColumns)
+            numbers += FieldNumbers(Field(row, column));
+        if (numbers.size() != guess) {
+            refuse(QStringLiteral("%1 numbers, %2 needed").arg(numbers.size()).arg(guess));
+            continue;
+        }
+        const auto outside =
+            std::find_if(numbers.cbegin(), numbers.cend(), [pool](int n) { return n < 1 || n > pool; });
+        if (outside != numbers.cend()) {
+            refuse(QStringLiteral("%1 is outside 1..%2").arg(*outside).arg(pool));
+            continue;
+        }
+        const auto twice =
+            std::find_if(numbers.cbegin(), numbers.cend(), [&](int n) { return numbers.count(n) > 1; });
+        if (twice != numbers.cend()) {
+            refuse(QStringLiteral("%1 twice").arg(*twice));
+            continue;
+        }
+        QStringList items;
+        for (int n : numbers)
+            items.append(QString::number(n));
+        QString draw = items.join(u',');
+        // Stored as the history editor stores a draw; the checks above have refused all it would.
+        CheckStringCombination(draw, guess, pool);
+        accepted.push_back(Accepted{date, draw});
+    }
+
+    if (dated) {
+        // A newest-first file is turned round first, so that draws of one day keep their file order.
+        int rising = 0, falling = 0;
+        for (std::size_t i = 1; i < accepted.size(); ++i) {
+            rising += accepted[i].date > accepted[i - 1].date;
+            falling += accepted[i].date < accepted[i - 1].date;
+        }
+        if (falling > rising)
+            std::reverse(accepted.begin(), accepted.end());
+        std::stable_sort(accepted.begin(), accepted.end(),
+                         [](const Accepted& a, const Accepted& b) { return a.date < b.date; });
+        QSet<QString> seen;
+        for (const Accepted& a : accepted) {
+            const QString key = a.date.toString(Qt::ISODate) + u' ' + a.draw;
+            if (seen.contains(key)) {
+                ++result.duplicates;
+                continue;
+            }
+            seen.insert(key);
+            result.draws.append(a.draw);
+        }
+    } else {
+        for (const Accepted& a : accepted)
+            result.draws.append(a.draw);
+        if (mapping.fileOrder == TFileOrder::NewestFirst)
+            std::reverse(result.draws.begin(), result.draws.end());
+    }
+    return result;
+}
+
+namespace {
+
+// z[i]: the length of the longest common prefix of s and s[i..].
+std::vector<int> ZFunction(const std::vector<int>& s)
+{
+    const int n = int(s.size());
+    std::vector<int> z(std::size_t(n), 0);
+    int left = 0, right = 0;
+    for (int i = 1; i < n; ++i) {
+        if (i < right)
+            z[i] = std::min(right - i, z[i - left]);
+        while (i + z[i] < n && s[z[i]] == s[i + z[i]])
+            ++z[i];
+        if (i + z[i] > right) {
+            left = i;
+            right = i + z[i];
+        }
+    }
+    return z;
+}
+
+// For the sequences a and b, both oldest first: the longest run that ends a (its newest draws) and
+// ends somewhere in b, as (length, end in b). Ties go to the latest end.
+std::pair<int, int> LongestEndOverlap(const std::vector<int>& a, const std::vector<int>& b)
+{
+    // Reversed, the run is a prefix of reversed a that starts somewhere in reversed b.
+    std::vector<int> s(a.rbegin(), a.rend());
+    s.push_back(-1);
+    s.insert(s.end(), b.rbegin(), b.rend());
+    const std::vector<int> z = ZFunction(s);
+    const int offset = int(a.size()) + 1;
+    int bestLength = 0;
+    int bestEnd = 0;
+    for (int k = 0; k < int(b.size()); ++k) {
+        const int length = std::min(z[std::size_t(offset + k)], int(a.size()));
+        const int end = int(b.size()) - k; // exclusive end in b
+        if (length > bestLength || (length == bestLength && length > 0 && end > bestEnd)) {
+            bestLength = length;
+            bestEnd = end;
+        }
+    }
+    return {bestLength, bestEnd};
+}
+
+} // namespace
+
+TMergeResult MergeDraws(const QStringList& history, const QStringList& draws, TMergeMode mode)
+{
+    TMergeResult result;
+    if (mode == TMergeMode::Replace) {
+        result.history = QStringList(draws.crbegin(), draws.crend());
+        result.added = int(draws.size());
+        result.replaced = int(history.size());
+        return result;
+    }
+
+    // Draws become small integers, so that the overlap is found by comparing numbers.
+    QHash<QString, int> ids;
+    const auto intern = [&ids](const QString& draw) {
+        const auto it = ids.constFind(draw);
+        if (it != ids.cend())
+            return it.value();
+        const int next = int(ids.size());
+        ids.insert(draw, next);
+        return next;
+    };
+    std::vector<int> past;
+    past.reserve(std::size_t(history.size()));
+    for (auto it = history.crbegin(); it != history.crend(); ++it)
+        past.push_back(intern(*it));
+    std::vector<int> file;
+    file.reserve(std::size_t(draws.size()));
+    for (const QString& draw : draws)
+        file.push_back(intern(draw));
+
+    int start = 0; // first draw of the file that follows the history
+    const auto [overlap, end] = LongestEndOverlap(past, file);
+    if (overlap > 0)
+        start = end;
+    else if (LongestEndOverlap(file, past).first > 0)
+        start = int(file.size()); // the file ends inside the history: nothing newer
+    // What is left out is told apart as the player sees it: draws the history has, and older ones it
+    // lacks (a row refused before the overlap breaks the run without making its draws new).
+    std::vector<bool> known(std::size_t(ids.size()), false);
+    for (int id : past)
+        known[std::size_t(id)] = true;
+    for (int i = 0; i < start; ++i)
+        ++(known[std::size_t(file[std::size_t(i)])] ? result.alreadyInHistory : result.notAdded);
+    result.added = int(draws.size()) - start;
+    result.history.reserve(history.size() + result.added);
+    for (int i = int(draws.size()) - 1; i >= start; --i)
+        result.history.append(draws[i]);
+    result.history += history;
+    return result;
+}
+
+QString ImportSummary(const TImportedDraws& read, const TMergeResult& merge, TMergeMode mode)
+{
+    QString line =
+        mode == TMergeMode::Replace
+            ? QStringLiteral("%1 draws replace the %2 of the history").arg(merge.added).arg(merge.replaced)
+            : QStringLiteral("%1 to add, %2 already in the history")
+                  .arg(merge.added)
+                  .arg(merge.alreadyInHistory);
+    if (merge.notAdded > 0)
+        line += QStringLiteral(", %1 older ones not added").arg(merge.notAdded);
+    if (read.duplicates > 0)
+        line += QStringLiteral(", %1 repeated rows counted once").arg(read.duplicates);
+    return line + QStringLiteral(", %1 refused").arg(read.refused.size());
+}
+
+std::optional<QList<int>> ParseColumnList(QStringView text)
+{
+    QList<int> columns;
+    const auto number = [](QStringView part) -> std::optional<int> {
+        const auto value = FieldNumber(TrimBlanks(part));
+        if (!value || *value < 1 || *value > 10000)
+            return std::nullopt;
+        return *value;
+    };
+    for (QStringView part : text.split(u',')) {
+        const qsizetype dash = part.indexOf(u'-');
+        if (dash < 0) {
+            const auto value = number(part);
+            if (!value)
+                return std::nullopt;
+            columns.append(*value - 1);
+            continue;
+        }
+        const auto from = number(part.left(dash));
+        const auto to = number(part.mid(dash + 1));
+        if (!from || !to || *to < *from)
+            return std::nullopt;
+        for (int c = *from; c <= *to; ++c)
+            columns.append(c - 1);
+    }
+    if (columns.isEmpty())
+        return std::nullopt;
+    return columns;
+}
+
+QString FormatColumnList(const QList<int>& columns)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < columns.size();) {
+        qsizetype j = i;
+        while (j + 1 < columns.size() && columns[j + 1] == columns[j] + 1)
+            ++j;
+        parts.append(j - i >= 2 ? QStringLiteral("%1-%2").arg(columns[i] + 1).arg(columns[j] + 1)
+                                : QString::number(columns[i] + 1));
+        if (j - i == 1)
+            parts.append(QString::number(columns[j] + 1));
+        i = j + 1;
+    }
+    return parts.join(u',');
+}
+
+TDrawImport::TDrawImport(const QByteArray& bytes, int guess, int pool)
+    : m_lines(ReadTextLines(bytes)), m_guess(guess), m_pool(pool)
+{
+    m_table = SplitRows(m_lines, DetectSeparator(m_lines));
+    detect();
+}
+
+void TDrawImport::setSeparator(TSeparator separator)
+{
+    if (separator == m_table.separator)
+        return;
+    m_table = SplitRows(m_lines, separator);
+    detect();
+}
+
+void TDrawImport::detect()
+{
+    const TMappingGuess guessed = DetectMapping(m_table, m_guess, m_pool);
+    m_mapping = guessed.mapping;
+    m_ambiguous = guessed.dateOrderAmbiguous;
+}
+
+QList<TImportRow> TDrawImport::dataRows() const
+{
+    return m_mapping.header ? m_table.rows.mid(1) : m_table.rows;
+}
+
+QStringList TDrawImport::headerFields() const
+{
+    return m_mapping.header && !m_table.rows.isEmpty() ? m_table.rows.first().fields : QStringList();
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "core/textlines.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Reading the result files that lotteries and result sites publish: a header, a date, the numbers in
+// columns, often a bonus number or a jackpot, separated by ";", ",", tabs or blanks.
+
+enum class TSeparator
+{
+    Semicolon,
+    Comma,
+    Tab,
+    Blanks,
+};
+
+// How the three parts of a date are read. Year-first dates (2024-01-31, 2024/01/31) are read only as
+// YearMonthDay; year-last dates (31.01.2024, 31/01/2024, 01/31/2024) as DayMonthYear or MonthDayYear.
+enum class TDateOrder
+{
+    DayMonthYear,
+    MonthDayYear,
+    YearMonthDay,
+};
+
+// Which end of a file without dates holds the oldest draw.
+enum class TFileOrder
+{
+    OldestFirst,
+    NewestFirst,
+};
+
+enum class TMergeMode
+{
+    AddNewer, // "Add newer draws": only what follows the overlap with the newest draws of the history
+    Replace,  // "Replace history"
+};
+
+struct TImportRow
+{
+    int line = 0; // 1-based line of the file
+    QStringList fields;
+};
+
+// The file split into rows of fields; blank lines are left out.
+struct TImportTable
+{
+    TSeparator separator = TSeparator::Semicolon;
+    QList<TImportRow> rows;
+    int columnCount = 0;
+};
+
+// Which columns mean what. Columns are 0-based here; the user counts them from 1.
+struct TImportMapping
+{
+    bool header = false; // the first row names the columns
+    int dateColumn = -1; // -1: no dates
+    TDateOrder dateOrder = TDateOrder::DayMonthYear;
+    QList<int> numberColumns;                       // a column may hold several numbers separated by blanks
+    TFileOrder fileOrder = TFileOrder::OldestFirst; // read only without a date column
+};
+
+struct TMappingGuess
+{
+    TImportMapping mapping;
+    // Every date of the date column reads both day-first and month-first: the user must say.
+    bool dateOrderAmbiguous = false;
+};
+
+struct TRefusedRow
+{
+    int line = 0;
+    QString reason;
+    // "line 14: 50 is outside 1..49"
+    QString text() const { return QStringLiteral("line %1: %2").arg(line).arg(reason); }
+};
+
+struct TImportedDraws
+{
+    QStringList draws; // combination texts, oldest first
+    QList<TRefusedRow> refused;
+    int duplicates = 0; // rows with the date and numbers of an earlier row, counted once
+};
+
+struct TMergeResult
+{
+    QStringList history; // the new history, newest first
+    int added = 0;
+    int alreadyInHistory = 0; // draws of the file before the new ones that the history holds
+    // Draws before the new ones that the history lacks: older than its newest draws, so not added.
+    int notAdded = 0;
+    int replaced = 0; // draws of the old history that Replace drops
+};
+
+TSeparator DetectSeparator(const QList<TTextLine>& lines);
+QStringList SplitFields(QStringView line, TSeparator separator);
+TImportTable SplitRows(const QList<TTextLine>& lines, TSeparator separator);
+
+std::optional<QDate> ParseDrawDate(QStringView text, TDateOrder order);
+TMappingGuess DetectMapping(const TImportTable& table, int guess, int pool);
+
+struct TDateOrderGuess
+{
+    TDateOrder order = TDateOrder::DayMonthYear;
+    bool ambiguous = false;
+};
+// How the dates of the column are written, the header row left out.
+TDateOrderGuess DetectDateOrder(const TImportTable& table, bool header, int column);
+
+// Every data row checked against the system; refusals carry the reasons the user reads.
+TImportedDraws ReadDraws(const TImportTable& table, const TImportMapping& mapping, int guess, int pool);
+
+// history: newest first; draws: oldest first.
+TMergeResult MergeDraws(const QStringList& history, const QStringList& draws, TMergeMode mode);
+// The counts as the dialog and tamra-cli show them: "11 to add, 33 already in the history, 4 refused".
+QString ImportSummary(const TImportedDraws& read, const TMergeResult& merge, TMergeMode mode);
+
+// "2-7", "2,3,4,5,6,7" or "2-4,6,7", counted from 1, to 0-based columns; nothing when malformed.
+std::optional<QList<int>> ParseColumnList(QStringView text);
+// The 0-based columns as the user writes them, runs shortened: "3-8".
+QString FormatColumnList(const QList<int>& columns);
+
+QString SeparatorName(TSeparator separator);
+
+// One file on its way in: the lines read once, the table and the mapping detected, both changeable.
+class TDrawImport
+{
+public:
+    TDrawImport(const QByteArray& bytes, int guess, int pool);
+
+    int guess() const { return m_guess; }
+    int pool() const { return m_pool; }
+    const TImportTable& table() const { return m_table; }
+    // The rows that hold draws (the header row left out).
+    QList<TImportRow> dataRows() const;
+    QStringList headerFields() const;
+
+    TSeparator separator() const { return m_table.separator; }
+    // Splits the lines again and detects the mapping afresh, as the columns have changed.
+    void setSeparator(TSeparator separator);
+
+    const TImportMapping& mapping() const { return m_mapping; }
+    void setMapping(const TImportMapping& mapping) { m_mapping = mapping; }
+    bool dateOrderAmbiguous() const { return m_ambiguous; }
+
+    TImportedDraws draws() const { return ReadDraws(m_table, m_mapping, m_guess, m_pool); }
+
+private:
+    void detect();
+
+    QList<TTextLine> m_lines;
+    int m_guess;
+    int m_pool;
+    TImportTable m_table;
+    TImportMapping m_mapping;
+    bool m_ambiguous = false;
+};

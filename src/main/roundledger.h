@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/probability.h"
+#include "core/systemsettings.h"
+#include "ledger/ledger.h"
+
+#include <QList>
+#include <QStringList>
+#include <memory>
+
+class QDialog;
+class QWidget;
+
+// The main window's side of the ledger of played rounds: records each closed round, asks about a
+// deleted system's rounds, runs the two windows and says what failed. The window only calls it.
+class TRoundLedger
+{
+public:
+    // Opens "tamra.db" in the data folder; problem() says why it is read-only or off.
+    explicit TRoundLedger(const QString& dataFolder);
+    ~TRoundLedger();
+
+    TLedger& ledger() { return *m_ledger; }
+    QString problem() const { return m_ledger->problem(); }
+
+    // Records the round being closed with every entry of the list and its match count. A failure is
+    // shown and the round waits in memory; the round itself goes on either way.
+    void recordRound(QWidget* parent, const TSystemSettings& settings, const QString& winning,
+                     const QString& ranks, const QString& errorText, const QStringList& entries);
+    // After a system was deleted: asks whether its rounds stay (the default) and removes them if not.
+    void systemDeleted(QWidget* parent, const QString& name);
+    // The last chance for waiting rounds, when the program ends.
+    void programEnding(QWidget* parent);
+
+    // Builds the two windows; the caller runs them.
+    std::unique_ptr<QDialog> playedRounds(QWidget* parent, const TSystemSettings& settings,
+                                          const QStringList& history);
+    static std::unique_ptr<QDialog> statistics(QWidget* parent, const TSystemSettings& settings,
+                                               const QStringList& history,
+                                               const TProbabilityList& probabilities,
+                                               const QList<float>& trainingErrors);
+
+    // A round as the ledger keeps it, stamped now.
+    static TLedgerRound MakeRound(const TSystemSettings& settings, const QString& winning,
+                                  const QString& ranks, const QString& errorText, const QStringList& entries);
+
+private:
+    std::unique_ptr<TLedger> m_ledger;
+};

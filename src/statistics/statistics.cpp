@@ -1,0 +1,163 @@
+#include "statistics.h"
+
+#include "core/conversions.h"
+#include "core/numberformat.h"
+
+#include <algorithm>
+#include <numeric>
+
+TDrawNumbers ParseDraws(const QStringList& history)
+{
+    TDrawNumbers draws;
+    draws.reserve(std::size_t(history.size()));
+    for (const QString& draw : history) {
+        std::vector<qint32> numbers;
+        for (const QString& item : SplitCommaText(draw)) {
+            if (const auto number = TryStrToInt(item))
+                numbers.push_back(*number);
+        }
+        draws.push_back(std::move(numbers));
+    }
+    return draws;
+}
+
+TFrequency NumberFrequency(const TDrawNumbers& draws, int guess, int pool, int lastDraws)
+{
+    TFrequency frequency;
+    const int available = int(draws.size());
+    frequency.draws = lastDraws <= 0 || lastDraws > available ? available : lastDraws;
+    frequency.counts = QList<int>(std::max(0, pool), 0);
+    for (int d = 0; d < frequency.draws; ++d) {
+        for (const qint32 number : draws[std::size_t(d)]) {
+            if (number >= 1 && number <= pool)
+                ++frequency.counts[number - 1];
+        }
+    }
+    frequency.chance = pool > 0 ? double(frequency.draws) * guess / pool : 0;
+    return frequency;
+}
+
+TGaps NumberGaps(const TDrawNumbers& draws, int guess, int pool)
+{
+    TGaps result;
+    result.gaps = QList<TGap>(std::max(0, pool), TGap{int(draws.size()), false});
+    int unseen = std::max(0, pool);
+    for (std::size_t d = 0; d < draws.size() && unseen > 0; ++d) {
+        for (const qint32 number : draws[d]) {
+            if (number < 1 || number > pool)
+                continue;
+            TGap& gap = result.gaps[number - 1];
+            if (!gap.seen) {
+                gap = {int(d), true};
+                --unseen;
+            }
+        }
+    }
+    result.expectation = guess > 0 ? double(pool) / guess : 0;
+    return result;
+}
+
+TPredictionFigures PredictionByNumber(const TProbabilityList& probabilities, int guess, int pool)
+{
+    TPredictionFigures figures;
+    figures.outputs = QList<double>(std::max(0, pool), 0.0);
+    for (const TNumberProb& record : probabilities) {
+        if (record.Number >= 1 && record.Number <= pool)
+            figures.outputs[record.Number - 1] = record.Probability;
+    }
+    const double sum = std::accumulate(figures.outputs.cbegin(), figures.outputs.cend(), 0.0);
+    figures.scaled = QList<double>(figures.outputs.size(), 0.0);
+    if (sum > 0) {
+        for (qsizetype i = 0; i < figures.outputs.size(); ++i)
+            figures.scaled[i] = figures.outputs[i] * guess / sum;
+    }
+    figures.baseRate = pool > 0 ? double(guess) / pool : 0;
+    return figures;
+}
+
+QList<int> NewMinimumEpochs(const QList<float>& epochErrors)
+{
+    QList<int> epochs;
+    float best = 1.0f;
+    for (qsizetype i = 0; i < epochErrors.size(); ++i) {
+        if (epochErrors[i] < best) {
+            best = epochErrors[i];
+            epochs.append(int(i + 1));
+        }
+    }
+    return epochs;
+}
+
+TCombinationCount Binomial(int n, int k)
+{
+    if (k < 0 || n < 0 || k > n)
+        return 0;
+    k = std::min(k, n - k);
+    // Each partial product is itself a binomial coefficient, so the division is exact; for n <= 99 the
+    // product before it stays below 2^128.
+    TCombinationCount result = 1;
+    for (int i = 0; i < k; ++i)
+        result = result * TCombinationCount(n - i) / TCombinationCount(i + 1);
+    return result;
+}
+
+QString FormatCount(TCombinationCount count)
+{
+    QString digits;
+    do {
+        digits.prepend(QChar(u'0' + int(count % 10)));
+        count /= 10;
+    } while (count > 0);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u',');
+    return digits;
+}
+
+namespace {
+
+TCombinationCount GreatestCommonDivisor(TCombinationCount a, TCombinationCount b)
+{
+    while (b != 0) {
+        const TCombinationCount rest = a % b;
+        a = b;
+        b = rest;
+    }
+    return a;
+}
+
+} // namespace
+
+QString TMatchOdds::fractionText() const
+{
+    if (ways == 0 || total == 0)
+        return QStringLiteral("impossible");
+    const TCombinationCount divisor = GreatestCommonDivisor(ways, total);
+    return FormatCount(ways / divisor) + QStringLiteral(" in ") + FormatCount(total / divisor);
+}
+
+QString TMatchOdds::oddsText() const
+{
+    // A fraction of 1 in n says it already.
+    if (ways == 0 || total == 0 || total % ways == 0)
+        return {};
+    return QStringLiteral("about 1 in ") + FormatFixed(static_cast<long double>(total) / ways, 2);
+}
+
+double TMatchOdds::percent() const
+{
+    return total == 0 ? 0 : double(static_cast<long double>(ways) / total * 100);
+}
+
+QList<TMatchOdds> MatchOdds(int guess, int pool)
+{
+    QList<TMatchOdds> odds;
+    const TCombinationCount total = Binomial(pool, guess);
+    for (int k = 0; k <= guess; ++k)
+        odds.append({k, Binomial(guess, k) * Binomial(pool - guess, guess - k), total});
+    return odds;
+}
+
+double ChanceMatchesPerTicket(int guess, int pool)
+{
+    return pool > 0 ? double(guess) * guess / pool : 0;
+}

@@ -1,0 +1,229 @@
+#include "cli/exportcommand.h"
+#include "cli/importcommand.h"
+#include "common/files.h"
+#include "common/scriptedprompter.h"
+#include "core/combinationfile.h"
+#include "core/systemstore.h"
+#include "main/fmain.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// tamra-cli import and export against a data folder of the test's own, and beside a running window.
+class TestCliImportExport : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    QString m_out;
+    QString m_err;
+
+    QString dataFolder() const { return m_home->path() + "/Tamra/"; }
+    QString configPath() const { return dataFolder() + "tamra.conf"; }
+
+    void writeConfig(const QByteArray& text)
+    {
+        QDir().mkpath(dataFolder());
+        WriteBytes(configPath(), text);
+    }
+    static QByteArray System(const QByteArray& name, const QStringList& historyNewestFirst)
+    {
+        QByteArray text = "[" + name + "]\r\nGuess=6\r\nPool=49\r\nOrUp=3\r\nTable cols=3\r\nhistory=" +
+                          QByteArray::number(historyNewestFirst.size()) + "\r\n[" + name + "-Hist]\r\n";
+        for (qsizetype i = 0; i < historyNewestFirst.size(); ++i)
+            text += QByteArray::number(historyNewestFirst.size() - i) + "=" + historyNewestFirst[i].toUtf8() +
+                    "\r\n";
+        return text;
+    }
+    QString writeInput(const QByteArray& bytes)
+    {
+        const QString path = m_home->path() + "/input.csv";
+        WriteBytes(path, bytes);
+        return path;
+    }
+    int run(int (*command)(const QStringList&, CliStreams), QStringList arguments)
+    {
+        m_out.clear();
+        m_err.clear();
+        QTextStream out(&m_out);
+        QTextStream err(&m_err);
+        arguments.prepend("tamra-cli command");
+        arguments << "--data" << dataFolder();
+        const int code = command(arguments, CliStreams{out, err});
+        out.flush();
+        err.flush();
+        return code;
+    }
+    QStringList storedHistory(const QString& name)
+    {
+        const auto system = ReadStoredSystem(dataFolder(), name);
+        return system ? system->history : QStringList{"(no system)"};
+    }
+
+    static constexpr const char* SemicolonFile =
+        TESTDATA_DIR "/import/semicolon-header-dates-bonus/input.csv";
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_home->isValid());
+        qputenv("XDG_DATA_HOME", m_home->path().toLocal8Bit());
+    }
+    void cleanup() { m_home.reset(); }
+
+    void importAddsNewerDrawsAndReportsRefusedRows()
+    {
+        // The history already ends with the file's second and third draws.
+        writeConfig(System("Lotto", {"07,08,09,10,11,12", "01,02,03,04,05,06", "20,21,22,23,24,25"}));
+        QCOMPARE(run(RunImportCommand, {"Lotto", SemicolonFile}), int(CliDone));
+        QCOMPARE(
+            m_out,
+            QString("2 to add, 2 already in the history, 1 older ones not added, 1 repeated rows counted "
+                    "once, 4 refused\n"
+                    "line 4: 50 is outside 1..49\nline 5: 5 numbers, 6 needed\nline 7: 12 twice\n"
+                    "line 9: no date\n"));
+        QCOMPARE(storedHistory("lotto"),
+                 (QStringList{"41,42,43,44,45,46", "13,14,15,16,17,18", "07,08,09,10,11,12",
+                              "01,02,03,04,05,06", "20,21,22,23,24,25"}));
+    }
+
+    void dryRunWritesNothing()
+    {
+        writeConfig(System("Lotto", {}));
+        const QByteArray before = ReadBytes(configPath());
+        QCOMPARE(run(RunImportCommand, {"Lotto", SemicolonFile, "--dry-run"}), int(CliDone));
+        QVERIFY(m_out.startsWith("5 to add, 0 already in the history"));
+        QVERIFY(m_out.endsWith("dry run: nothing written\n"));
+        QCOMPARE(ReadBytes(configPath()), before);
+    }
+
+    void replaceAndExplicitMapping()
+    {
+        writeConfig(System("Lotto", {"20,21,22,23,24,25"}));
+        // No dates: the columns and the order are given.
+        const QString input = writeInput("x;1;2;3;4;5;6\ny;7;8;9;10;11;12\n");
+        QCOMPARE(run(RunImportCommand,
+                     {"Lotto", input, "--numbers", "2-7", "--order", "newest-first", "--replace"}),
+                 int(CliDone));
+        QCOMPARE(m_out, QString("2 draws replace the 1 of the history, 0 refused\n"));
+        QCOMPARE(storedHistory("Lotto"), (QStringList{"01,02,03,04,05,06", "07,08,09,10,11,12"}));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown system") << QByteArray("2024-01-01;1;2;3;4;5;6\n")
+                                        << QStringList{"--system", "Nope"} << "There is no system \"Nope\".";
+        QTest::newRow("ambiguous dates") << QByteArray("01/02/2024;1;2;3;4;5;6\n") << QStringList{}
+                                         << "The dates of column 1 read both day first and month first; give "
+                                            "--date-order dmy or mdy.";
+        QTest::newRow("no dates and no order")
+            << QByteArray("1;2;3;4;5;6\n") << QStringList{}
+            << "The file has no dates; give --order oldest-first or newest-first.";
+        QTest::newRow("nothing of this system")
+            << QByteArray("2024-01-01;1;2;3;4;5\n") << QStringList{}
+            << "The file holds no draw of this system; nothing was written.";
+    }
+    void refusals()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, options);
+        QFETCH(QString, message);
+        writeConfig(System("Lotto", {"20,21,22,23,24,25"}));
+        const QByteArray before = ReadBytes(configPath());
+        const QString system = options.value(0) == "--system" ? options.value(1) : QString("Lotto");
+        if (options.value(0) == "--system")
+            options.clear();
+        QCOMPARE(run(RunImportCommand, QStringList{system, writeInput(file)} + options), int(CliRefused));
+        QCOMPARE(m_err, message + "\n");
+        QCOMPARE(ReadBytes(configPath()), before);
+    }
+
+    void badArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("file missing") << QStringList{"Lotto"};
+        QTest::newRow("columns malformed") << QStringList{"Lotto", "f", "--numbers", "2-x"};
+        QTest::newRow("date column malformed") << QStringList{"Lotto", "f", "--date", "2-3"};
+        QTest::newRow("unknown date order") << QStringList{"Lotto", "f", "--date-order", "dym"};
+        QTest::newRow("unknown order") << QStringList{"Lotto", "f", "--order", "sideways"};
+        QTest::newRow("unknown option") << QStringList{"Lotto", "f", "--merge"};
+    }
+    void badArguments()
+    {
+        QFETCH(QStringList, arguments);
+        writeConfig(System("Lotto", {}));
+        QCOMPARE(run(RunImportCommand, arguments), int(CliBadArguments));
+        QVERIFY(m_err.contains("Usage:"));
+    }
+
+    void refusedWhileTheWindowRuns()
+    {
+        writeConfig(System("Lotto", {"20,21,22,23,24,25"}));
+        const QByteArray before = ReadBytes(configPath());
+        TScriptedPrompter prompter;
+        {
+            TMainForm window;
+            window.setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+            window.FormCreate();
+            QCOMPARE(window.Settings().Name, QString("Lotto"));
+            QCOMPARE(run(RunImportCommand, {"Lotto", SemicolonFile}), int(CliRefused));
+            QCOMPARE(m_err, QString("Tamra Combinations is running; close it first\n"));
+            QCOMPARE(ReadBytes(configPath()), before);
+            // Looking costs nothing: a dry run still reports.
+            QCOMPARE(run(RunImportCommand, {"Lotto", SemicolonFile, "--dry-run"}), int(CliDone));
+            window.close();
+        }
+        QCOMPARE(run(RunImportCommand, {"Lotto", SemicolonFile}), int(CliDone));
+        QCOMPARE(storedHistory("Lotto").size(), 6);
+    }
+
+    void staleLockOfADeadWindowIsTakenOver()
+    {
+        writeConfig(System("Lotto", {}));
+        // A lock file as a crashed window leaves it: a process id that no longer runs.
+        WriteBytes(dataFolder() + "tamra.lock",
+                   "999999\ntamra\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        QCOMPARE(run(RunImportCommand, {"Lotto", SemicolonFile}), int(CliDone));
+        QCOMPARE(storedHistory("Lotto").size(), 5);
+    }
+
+    void exportRoundTrip()
+    {
+        // Export CSV, import it into an empty system: the same combinations come back, in list order.
+        const QStringList list{"03,11,12,25,30,38", "01,02,03,04,05,06", "03,11,12,25,30,38",
+                               "40,41,42,43,44,49"};
+        writeConfig(System("Source", {}) + System("Empty", {}));
+        WriteCombinationFile(CombinationFilePath(dataFolder(), "Source"), list);
+        const QString csv = m_home->path() + "/list.csv";
+        QCOMPARE(run(RunExportCommand, {"Source", "--output", csv}), int(CliDone));
+        QVERIFY(ReadBytes(csv).startsWith("No;N1;N2;N3;N4;N5;N6\r\n1;03;11;12;25;30;38\r\n"));
+        QCOMPARE(run(RunImportCommand, {"Empty", csv, "--order", "oldest-first"}), int(CliDone));
+        QCOMPARE(m_out, QString("4 to add, 0 already in the history, 0 refused\n"));
+        QStringList back = storedHistory("Empty");
+        std::reverse(back.begin(), back.end());
+        QCOMPARE(back, list);
+    }
+
+    void exportText()
+    {
+        writeConfig(System("Source", {}));
+        WriteCombinationFile(CombinationFilePath(dataFolder(), "Source"),
+                             {"01,02,03,04,05,06", "07,08,09,10,11,12"});
+        QCOMPARE(run(RunExportCommand, {"Source", "--format", "text"}), int(CliDone));
+        QCOMPARE(m_out, QString("01,02,03,04,05,06\r\n07,08,09,10,11,12\r\n"));
+        QCOMPARE(run(RunExportCommand, {"Source", "--format", "pdf"}), int(CliBadArguments));
+        QCOMPARE(run(RunExportCommand, {"Nope"}), int(CliRefused));
+    }
+};
+
+QTEST_MAIN(TestCliImportExport)
+#include "tst_importexport.moc"

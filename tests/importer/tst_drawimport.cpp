@@ -1,0 +1,317 @@
+#include "common/files.h"
+#include "importer/drawimport.h"
+
+#include <QDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(TSeparator)
+Q_DECLARE_METATYPE(TDateOrder)
+
+namespace {
+
+QStringList Lines(const QByteArray& bytes)
+{
+    return QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QStringList Draws(const QString& oldestFirst)
+{
+    return oldestFirst.split(u' ', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+// Result files as lotteries and result sites publish them, read into draws of a 6-of-49 system.
+class TestDrawImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // One folder per file: input.*, the draws that result (history.txt, oldest first), the refused rows
+    // (refused.txt) and, for a file without dates, its order.
+    void realFiles_data()
+    {
+        QTest::addColumn<QString>("folder");
+        const QDir root(QStringLiteral(TESTDATA_DIR "/import"));
+        const QStringList cases = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QVERIFY(cases.size() >= 6);
+        for (const QString& name : cases)
+            QTest::newRow(qPrintable(name)) << root.filePath(name);
+    }
+    void realFiles()
+    {
+        QFETCH(QString, folder);
+        const QDir dir(folder);
+        const QStringList inputs = dir.entryList({QStringLiteral("input.*")});
+        QCOMPARE(inputs.size(), 1);
+        TDrawImport import(ReadBytes(dir.filePath(inputs.first())), 6, 49);
+        if (QFile::exists(dir.filePath("order"))) {
+            TImportMapping mapping = import.mapping();
+            QCOMPARE(mapping.dateColumn, -1);
+            mapping.fileOrder = ReadBytes(dir.filePath("order")).trimmed() == "newest-first"
+                                    ? TFileOrder::NewestFirst
+                                    : TFileOrder::OldestFirst;
+            import.setMapping(mapping);
+        }
+        QVERIFY(!import.dateOrderAmbiguous());
+        const TImportedDraws read = import.draws();
+        QCOMPARE(read.draws, Lines(ReadBytes(dir.filePath("history.txt"))));
+        QStringList refused;
+        for (const TRefusedRow& row : read.refused)
+            refused << row.text();
+        QCOMPARE(refused, Lines(ReadBytes(dir.filePath("refused.txt"))));
+    }
+
+    void headerTextsOfOldFiles()
+    {
+        // Windows-1252 with CR LF, and UTF-8 behind a byte order mark.
+        TDrawImport cp1252(ReadBytes(TESTDATA_DIR "/import/cp1252-crlf/input.csv"), 6, 49);
+        QCOMPARE(cp1252.headerFields().last(), QStringLiteral("Gewinn (\u20AC)"));
+        QCOMPARE(cp1252.dataRows().first().fields.last(), QStringLiteral("1.000 \u20AC"));
+        TDrawImport bom(ReadBytes(TESTDATA_DIR "/import/utf8-bom-month-first/input.csv"), 6, 49);
+        QCOMPARE(bom.headerFields().first(), QStringLiteral("Date"));
+        QCOMPARE(bom.headerFields().at(1), QStringLiteral("N\u00B01"));
+    }
+
+    void linesDecodedEachOnItsOwn()
+    {
+        // A file edited on two systems: one line UTF-8, the next Windows-1252, line ends of three kinds.
+        const QList<TTextLine> lines = ReadTextLines("\xEF\xBB\xBF"
+                                                     "a\xC3\xA4\r\nb\xE4\rc\x80\n\nd");
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[0].text, QStringLiteral("a\u00E4"));
+        QCOMPARE(lines[1].text, QStringLiteral("b\u00E4"));
+        QCOMPARE(lines[2].text, QStringLiteral("c\u20AC"));
+        QCOMPARE(lines[3].text, QString());
+        QCOMPARE(lines[4].number, 5);
+    }
+
+    void fields_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<TSeparator>("separator");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("quoted field holds the separator")
+            << "\"1,000\",5,\"a \"\"b\"\"\"" << TSeparator::Comma << QStringList{"1,000", "5", "a \"b\""};
+        QTest::newRow("blanks around fields go")
+            << " 5 ; 12 ;" << TSeparator::Semicolon << QStringList{"5", "12", ""};
+        QTest::newRow("empty field kept") << "5;;7" << TSeparator::Semicolon << QStringList{"5", "", "7"};
+        QTest::newRow("runs of blanks are one separator")
+            << "  2024/01/31   5\t12  " << TSeparator::Blanks << QStringList{"2024/01/31", "5", "12"};
+        QTest::newRow("tab keeps blanks inside")
+            << "Ball 1\tBall 2" << TSeparator::Tab << QStringList{"Ball 1", "Ball 2"};
+    }
+    void fields()
+    {
+        QFETCH(QString, line);
+        QFETCH(TSeparator, separator);
+        QFETCH(QStringList, fields);
+        QCOMPARE(SplitFields(line, separator), fields);
+    }
+
+    void dates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<TDateOrder>("order");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("ISO") << "2024-01-31" << TDateOrder::YearMonthDay << QDate(2024, 1, 31);
+        QTest::newRow("year first with slashes")
+            << "2024/01/31" << TDateOrder::YearMonthDay << QDate(2024, 1, 31);
+        QTest::newRow("dotted, day first") << "31.01.2024" << TDateOrder::DayMonthYear << QDate(2024, 1, 31);
+        QTest::newRow("slashes, day first") << "31/01/2024" << TDateOrder::DayMonthYear << QDate(2024, 1, 31);
+        QTest::newRow("slashes, month first")
+            << "01/31/2024" << TDateOrder::MonthDayYear << QDate(2024, 1, 31);
+        QTest::newRow("single digits") << "1.2.2024" << TDateOrder::DayMonthYear << QDate(2024, 2, 1);
+        QTest::newRow("month first reads 31 as no month")
+            << "31/01/2024" << TDateOrder::MonthDayYear << QDate();
+        QTest::newRow("dotted is never month first") << "01.02.2024" << TDateOrder::MonthDayYear << QDate();
+        QTest::newRow("ISO is not day first") << "2024-01-31" << TDateOrder::DayMonthYear << QDate();
+        QTest::newRow("dash with the year last is none of the forms")
+            << "31-01-2024" << TDateOrder::DayMonthYear << QDate();
+        QTest::newRow("no leap day") << "29.02.2023" << TDateOrder::DayMonthYear << QDate();
+        QTest::newRow("two-digit year") << "31.01.24" << TDateOrder::DayMonthYear << QDate();
+        QTest::newRow("mixed separators") << "2024-01/31" << TDateOrder::YearMonthDay << QDate();
+    }
+    void dates()
+    {
+        QFETCH(QString, text);
+        QFETCH(TDateOrder, order);
+        QFETCH(QDate, date);
+        QCOMPARE(ParseDrawDate(text, order).value_or(QDate()), date);
+    }
+
+    void detection_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<TSeparator>("separator");
+        QTest::addColumn<bool>("header");
+        QTest::addColumn<int>("dateColumn");
+        QTest::addColumn<TDateOrder>("order");
+        QTest::addColumn<bool>("ambiguous");
+        QTest::addColumn<QString>("numbers");
+        QTest::newRow("draw number and weekday before the date, bonus after")
+            << QByteArray("Nr;Tag;Datum;1;2;3;4;5;6;ZZ\n7;Mi;03.01.2024;1;2;3;4;5;6;7\n8;Sa;06.01.2024;1;2;3;"
+                          "4;5;7;8\n")
+            << TSeparator::Semicolon << true << 2 << TDateOrder::DayMonthYear << false << "4-9";
+        QTest::newRow("day and month cannot be told apart")
+            << QByteArray("03/01/2024,1,2,3,4,5,6\n04/01/2024,1,2,3,4,5,7\n") << TSeparator::Comma << false
+            << 0 << TDateOrder::DayMonthYear << true << "2-7";
+        QTest::newRow("one day past the twelfth settles it")
+            << QByteArray("03/01/2024,1,2,3,4,5,6\n03/13/2024,1,2,3,4,5,7\n") << TSeparator::Comma << false
+            << 0 << TDateOrder::MonthDayYear << false << "2-7";
+        QTest::newRow("jackpot with decimal commas inside a semicolon file")
+            << QByteArray("2024-01-03;1;2;3;4;5;6;1.000,50\n2024-01-06;1;2;3;4;5;7;2.000,50\n")
+            << TSeparator::Semicolon << false << 0 << TDateOrder::YearMonthDay << false << "2-7";
+        QTest::newRow("counting column without a date is not a number column")
+            << QByteArray(
+                   "No;N1;N2;N3;N4;N5;N6\n1;01;02;03;04;05;06\n2;07;08;09;10;11;12\n3;13;14;15;16;17;18\n")
+            << TSeparator::Semicolon << true << -1 << TDateOrder::DayMonthYear << false << "2-7";
+        QTest::newRow("the whole draw in one column")
+            << QByteArray("Date;Numbers;Bonus\n2024-01-03;5 12 19 36 44 49;7\n2024-01-06;1 2 3 4 5 6;8\n")
+            << TSeparator::Semicolon << true << 0 << TDateOrder::YearMonthDay << false << "2";
+        QTest::newRow("too few number columns map what there is")
+            << QByteArray("1 2 3 4\n5 6 7 8\n") << TSeparator::Blanks << false << -1
+            << TDateOrder::DayMonthYear << false << "1-4";
+    }
+    void detection()
+    {
+        QFETCH(QByteArray, file);
+        TDrawImport import(file, 6, 49);
+        QTEST(import.separator(), "separator");
+        QTEST(import.mapping().header, "header");
+        QTEST(import.mapping().dateColumn, "dateColumn");
+        if (import.mapping().dateColumn >= 0)
+            QTEST(import.mapping().dateOrder, "order");
+        QTEST(import.dateOrderAmbiguous(), "ambiguous");
+        QTEST(FormatColumnList(import.mapping().numberColumns), "numbers");
+    }
+
+    void ambiguousDatesReadAsChosen()
+    {
+        TDrawImport import("03/01/2024,1,2,3,4,5,6\n04/01/2024,7,8,9,10,11,12\n", 6, 49);
+        TImportMapping mapping = import.mapping();
+        mapping.dateOrder = TDateOrder::MonthDayYear;
+        import.setMapping(mapping);
+        QCOMPARE(import.draws().draws, Draws("01,02,03,04,05,06 07,08,09,10,11,12"));
+        // Changing the separator reads the columns afresh.
+        import.setSeparator(TSeparator::Semicolon);
+        QCOMPARE(import.table().columnCount, 1);
+        QCOMPARE(import.draws().draws, QStringList());
+    }
+
+    void wholeDrawInOneColumn()
+    {
+        TDrawImport import("2024-01-03;5 12 19 36 44 49;7\n2024-01-06;1 2 3 4 5;8\n", 6, 49);
+        const TImportedDraws read = import.draws();
+        QCOMPARE(read.draws, QStringList{"05,12,19,36,44,49"});
+        QCOMPARE(read.refused.first().text(), QString("line 2: 5 numbers, 6 needed"));
+    }
+
+    void hugeLineKeepsTheTableNarrow()
+    {
+        // One line of 200,000 fields among ordinary draws.
+        QByteArray file = "2024-01-01;1;2;3;4;5;6\n";
+        file += QByteArray("9;").repeated(200000) + "\n2024-01-02;7;8;9;10;11;12\n";
+        TDrawImport import(file, 6, 49);
+        QCOMPARE(import.table().columnCount, 256);
+        QCOMPARE(import.draws().draws, Draws("01,02,03,04,05,06 07,08,09,10,11,12"));
+        QCOMPARE(import.draws().refused.first().text(), QString("line 2: no date"));
+    }
+
+    void sameDayKeepsFileOrder()
+    {
+        // Two draws on one day in a newest-first file: the later one is listed first.
+        TDrawImport import(
+            "2024-01-02;13;14;15;16;17;18\n2024-01-01;7;8;9;10;11;12\n2024-01-01;1;2;3;4;5;6\n", 6, 49);
+        QCOMPARE(import.draws().draws, Draws("01,02,03,04,05,06 07,08,09,10,11,12 13,14,15,16,17,18"));
+    }
+
+    void merging_data()
+    {
+        QTest::addColumn<QString>("history"); // oldest first here, for reading
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<int>("already");
+        QTest::addColumn<int>("notAdded");
+        QTest::newRow("no overlap adds all") << "A B"
+                                             << "C D" << false << "A B C D" << 2 << 0 << 0;
+        QTest::newRow("empty history") << ""
+                                       << "A B" << false << "A B" << 2 << 0 << 0;
+        QTest::newRow("partial overlap adds what follows")
+            << "A B C"
+            << "B C D E" << false << "A B C D E" << 2 << 2 << 0;
+        QTest::newRow("file reaching further back") << "C D"
+                                                    << "A B C D E" << false << "C D E" << 1 << 2 << 2;
+        QTest::newRow("complete overlap adds nothing") << "A B C"
+                                                       << "A B C" << false << "A B C" << 0 << 3 << 0;
+        QTest::newRow("file ending inside the history") << "A B C D"
+                                                        << "B C" << false << "A B C D" << 0 << 2 << 0;
+        QTest::newRow("repeated draw matches the longest run")
+            << "A B A"
+            << "B A C" << false << "A B A C" << 1 << 2 << 0;
+        QTest::newRow("a gap in the file before the overlap")
+            << "A B C D"
+            << "A C D E" << false << "A B C D E" << 1 << 3 << 0;
+        QTest::newRow("replace") << "A B C"
+                                 << "D E" << true << "D E" << 2 << 0 << 0;
+    }
+    void merging()
+    {
+        QFETCH(QString, history);
+        QFETCH(QString, file);
+        QFETCH(bool, replace);
+        QFETCH(QString, result);
+        QStringList past = Draws(history);
+        std::reverse(past.begin(), past.end());
+        const TMergeResult merged =
+            MergeDraws(past, Draws(file), replace ? TMergeMode::Replace : TMergeMode::AddNewer);
+        QStringList expected = Draws(result);
+        std::reverse(expected.begin(), expected.end());
+        QCOMPARE(merged.history, expected);
+        QTEST(merged.added, "added");
+        QTEST(merged.alreadyInHistory, "already");
+        QTEST(merged.notAdded, "notAdded");
+        QCOMPARE(merged.replaced, replace ? int(past.size()) : 0);
+    }
+
+    void columnLists_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("columns"); // 0-based, blank-separated; "-" for a malformed list
+        QTest::newRow("range") << "2-7"
+                               << "1 2 3 4 5 6";
+        QTest::newRow("list") << "2,3,4,5,6,7"
+                              << "1 2 3 4 5 6";
+        QTest::newRow("mixed") << "1, 3-4,9"
+                               << "0 2 3 8";
+        QTest::newRow("column 0 does not exist") << "0-5"
+                                                 << "-";
+        QTest::newRow("backwards range") << "7-2"
+                                         << "-";
+        QTest::newRow("letters") << "a-f"
+                                 << "-";
+        QTest::newRow("empty item") << "2,,3"
+                                    << "-";
+    }
+    void columnLists()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, columns);
+        const auto parsed = ParseColumnList(text);
+        if (columns == "-") {
+            QVERIFY(!parsed);
+            return;
+        }
+        QVERIFY(parsed);
+        QStringList items;
+        for (int c : *parsed)
+            items << QString::number(c);
+        QCOMPARE(items.join(u' '), columns);
+        QCOMPARE(ParseColumnList(FormatColumnList(*parsed)), parsed);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDrawImport)
+#include "tst_drawimport.moc"

@@ -1,0 +1,209 @@
+#include "common/files.h"
+#include "common/windowfixture.h"
+#include "core/combinationfile.h"
+#include "core/systemstore.h"
+#include "dialogs/dImport.h"
+#include "main/combinationlist.h"
+#include "main/fmain.h"
+#include "main/statusfield.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+// The window's ways in and out: "Import draws...", "Export...", "Print...", Ctrl+C and "Copy all".
+class TestMainImportExport : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TWindowFixture> m_fixture;
+
+    QString dataFolder() const { return m_fixture->dataFolder(); }
+    QString configPath() const { return m_fixture->configPath(); }
+
+    std::unique_ptr<TMainForm> startWindow(const QStringList& list = {})
+    {
+        m_fixture->writeDataFile("tamra.conf",
+                                 "[Lotto]\r\nGuess=6\r\nPool=49\r\nOrUp=3\r\nTable cols=3\r\nhistory=2\r\n"
+                                 "p 1=0.5\r\n[Lotto-Hist]\r\n2=07,08,09,10,11,12\r\n1=01,02,03,04,05,06\r\n");
+        if (!list.isEmpty())
+            WriteCombinationFile(CombinationFilePath(dataFolder(), "Lotto"), list);
+        return m_fixture->startWindow();
+    }
+    static QAction* action(TMainForm& window, const char* name)
+    {
+        return TWindowFixture::action(window, name);
+    }
+    static QStringList captions(const QList<QAction*>& actions)
+    {
+        QStringList texts;
+        for (QAction* a : actions)
+            texts << (a->isSeparator() ? QString("-") : a->text());
+        return texts;
+    }
+
+    // A newest-first file whose two oldest draws are the history's.
+    static QString OverlappingFile()
+    {
+        return "Date;N1;N2;N3;N4;N5;N6;Bonus\n2024-01-17;19;20;21;22;23;24;1\n2024-01-13;13;14;15;16;17;18;"
+               "2\n"
+               "2024-01-10;07;08;09;10;11;12;3\n2024-01-06;01;02;03;04;05;06;4\n2024-01-03;40;41;42;43;44;50;"
+               "5\n";
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<TWindowFixture>();
+        QVERIFY(m_fixture->valid());
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    void commandsSitWhereThePlayerLooks()
+    {
+        auto window = startWindow({"01,02,03,04,05,06"});
+        const QStringList rounds = captions(window->findChild<QMenu*>("MenuRounds")->actions());
+        QCOMPARE(rounds.mid(rounds.indexOf("Edit earlier draws"), 2),
+                 (QStringList{"Edit earlier draws", "Import draws..."}));
+        const QStringList combinations = captions(window->findChild<QMenu*>("MenuCombinations")->actions());
+        QCOMPARE(combinations.mid(combinations.indexOf("Save"), 3),
+                 (QStringList{"Save", "Export...", "Print..."}));
+        QVERIFY(captions(window->findChild<QMenu*>("PopupMenu2")->actions()).contains("Copy all"));
+        auto* item = window->findChild<QToolButton*>("RzGroup5_ImportDraws");
+        QVERIFY(item);
+        QCOMPARE(item->defaultAction(), action(*window, "ImportDraws"));
+        // Without a list there is nothing to export, print or copy.
+        window->findChild<TCombinationList*>("ListBox1")->clearEntries();
+        window->UpdateActions();
+        for (const char* name : {"ResExport", "ResPrint", "ResCopyAll"})
+            QVERIFY2(!action(*window, name)->isEnabled(), name);
+    }
+
+    void importAddsTheNewerDrawsSavesAndOffersTraining()
+    {
+        auto window = startWindow();
+        m_fixture->prompter.questions.clear();
+        m_fixture->onDialog = [](QDialog& dialog) {
+            auto& import = dynamic_cast<TdlgImport&>(dialog);
+            import.setPastedText(OverlappingFile());
+            import.accept();
+            return import.result() == QDialog::Accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        };
+        QVERIFY(window->ExecuteAction(action(*window, "ImportDraws")));
+        const QStringList expected{"19,20,21,22,23,24", "13,14,15,16,17,18", "07,08,09,10,11,12",
+                                   "01,02,03,04,05,06"};
+        QCOMPARE(window->History(), expected);
+        QCOMPARE(ReadStoredSystem(dataFolder(), "Lotto")->history, expected);
+        QCOMPARE(window->findChild<TStatusField*>("RzFieldStatus2")->caption(), QString("4"));
+        QCOMPARE(m_fixture->prompter.questions, QStringList{"Recalculate network"});
+        QCOMPARE(window->Messages().last(), QString("imported 2 draws"));
+    }
+
+    void failedWriteChangesNothingInMemory()
+    {
+        auto window = startWindow();
+        const QStringList before = window->History();
+        // The store cannot be written: its file has become a folder.
+        QVERIFY(QFile::remove(configPath()));
+        QVERIFY(QDir().mkpath(configPath()));
+        m_fixture->onDialog = [](QDialog& dialog) {
+            auto& import = dynamic_cast<TdlgImport&>(dialog);
+            import.setPastedText(OverlappingFile());
+            return int(QDialog::Accepted);
+        };
+        action(*window, "ImportDraws")->trigger();
+        QCOMPARE(m_fixture->prompter.errors, QStringList{"Unable to write to " + configPath()});
+        QCOMPARE(window->History(), before);
+        QCOMPARE(window->findChild<TStatusField*>("RzFieldStatus2")->caption(), QString("2"));
+        QVERIFY(!m_fixture->prompter.questions.contains("Recalculate network"));
+    }
+
+    void exportWritesTheChosenFormat_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("csv") << "list.csv" << QByteArray("No;N1;N2;N3;N4;N5;N6\r\n1;01;02;03;04;05;06\r\n2;");
+        QTest::newRow("text") << "list.txt" << QByteArray("01,02,03,04,05,06\r\n07,08,09,10,11,12\r\n");
+        QTest::newRow("pdf") << "list.pdf" << QByteArray("%PDF");
+    }
+    void exportWritesTheChosenFormat()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, start);
+        auto window = startWindow({"01,02,03,04,05,06", "07,08,09,10,11,12"});
+        const QString path = m_fixture->homePath() + "/" + fileName;
+        m_fixture->onDialog = [&path](QDialog& dialog) {
+            auto& files = dynamic_cast<QFileDialog&>(dialog);
+            files.selectFile(path);
+            return int(QDialog::Accepted);
+        };
+        action(*window, "ResExport")->trigger();
+        QCOMPARE(m_fixture->prompter.errors, QStringList());
+        QVERIFY(ReadBytes(path).startsWith(start));
+    }
+
+    void exportToAFolderThatIsNotThereSaysSo()
+    {
+        auto window = startWindow({"01,02,03,04,05,06"});
+        m_fixture->onDialog = [this](QDialog& dialog) {
+            dynamic_cast<QFileDialog&>(dialog).selectFile(m_fixture->homePath() + "/missing/list.csv");
+            return int(QDialog::Accepted);
+        };
+        action(*window, "ResExport")->trigger();
+        QCOMPARE(m_fixture->prompter.errors.size(), 1);
+        QVERIFY(m_fixture->prompter.errors.first().startsWith("Cannot create file"));
+    }
+
+    void printGoesThroughThePrintDialog()
+    {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        auto window = startWindow({"01,02,03,04,05,06", "07,08,09,10,11,12"});
+        const QString pdf = m_fixture->homePath() + "/printed.pdf";
+        m_fixture->onDialog = [&pdf](QDialog& dialog) {
+            QPrinter* printer = dynamic_cast<QPrintDialog&>(dialog).printer();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            return int(QDialog::Accepted);
+        };
+        action(*window, "ResPrint")->trigger();
+        QProcess text;
+        text.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(text.waitForFinished());
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(printed.contains("Lotto"), qPrintable(printed));
+        // The winning numbers are the newest draw: the first row matches none, the second all six.
+        QVERIFY(printed.contains("Winning numbers: 07,08,09,10,11,12"));
+        QVERIFY2(printed.contains(QRegularExpression("01\\s+01,02,03,04,05,06\\s+0\\s")),
+                 qPrintable(printed));
+        QVERIFY(printed.contains(QRegularExpression("02\\s+07,08,09,10,11,12\\s+6\\s")));
+    }
+
+    void copyTakesTheSelectedOrEveryCombination()
+    {
+        auto window = startWindow({"01,02,03,04,05,06", "07,08,09,10,11,12"});
+        auto* list = window->findChild<TCombinationList*>("ListBox1");
+        list->setSelectedIndex(1);
+        QTest::keySequence(list, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("07,08,09,10,11,12"));
+        action(*window, "ResCopyAll")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("01,02,03,04,05,06\n07,08,09,10,11,12\n"));
+    }
+};
+
+QTEST_MAIN(TestMainImportExport)
+#include "tst_importexport.moc"

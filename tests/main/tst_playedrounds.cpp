@@ -1,0 +1,274 @@
+#include "common/files.h"
+#include "common/pixels.h"
+#include "common/windowfixture.h"
+#include "dialogs/chartpanes.h"
+#include "dialogs/dComb.h"
+#include "dialogs/dPlayedRounds.h"
+#include "dialogs/dStatistics.h"
+#include "ledger/ledger.h"
+#include "main/fmain.h"
+#include "widgets/numbergrid.h"
+
+#include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+QStringList Row(const QTableView* table, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        cells.append(table->model()->index(row, column).data().toString());
+    return cells;
+}
+
+QStringList MarkedNumbers(const QTableView* table, int row)
+{
+    const auto* model = qobject_cast<const TFigureTableModel*>(table->model());
+    QStringList marked;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (model->isMarked(row, column))
+            marked.append(model->index(row, column).data().toString());
+    }
+    return marked;
+}
+
+} // namespace
+
+// Closed rounds go to the ledger and come back in "Played rounds..."; the window keeps working when
+// the ledger cannot be written.
+class TestPlayedRounds : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TWindowFixture> m_fixture;
+    QString m_pick;
+    std::function<void(QDialog&)> m_inspect;
+    int m_inspected = 0;
+
+    QString folder() const { return m_fixture->dataFolder(); }
+
+    // A 6-of-49 system with two draws and stored probabilities; 1..10 are the most probable.
+    void writeSystem(const QString& name, bool probable)
+    {
+        QString text =
+            QString("[%1]\r\nGuess=6\r\nPool=49\r\nOrUp=3\r\nEpochCount=5\r\nMost probable goes=%2\r\n"
+                    "Last match probability goes=0\r\nhistory=2\r\n")
+                .arg(name)
+                .arg(probable ? 1 : 0);
+        for (int n = 1; n <= 49; ++n)
+            text += QString("p %1=%2\r\n").arg(n).arg(n <= 10 ? 0.9 - n * 0.01 : 0.05);
+        text += QString("[%1-Hist]\r\n2=02,04,06,08,10,12\r\n1=01,02,03,04,05,06\r\n").arg(name);
+        QDir().mkpath(folder());
+        QFile file(folder() + "tamra.conf");
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Append));
+        file.write(text.toUtf8());
+    }
+
+    std::unique_ptr<TMainForm> startWindow() { return m_fixture->startWindow(); }
+    // The picker returns m_pick; the two ledger windows go to m_inspect.
+    int runDialog(QDialog& dialog)
+    {
+        if (auto* picker = qobject_cast<TdlgComb*>(&dialog)) {
+            picker->grid()->setSelection(m_pick.split('\n'));
+            return int(QDialog::Accepted);
+        }
+        if (m_inspect &&
+            (qobject_cast<TdlgPlayedRounds*>(&dialog) || qobject_cast<TdlgStatistics*>(&dialog))) {
+            ++m_inspected;
+            m_inspect(dialog);
+        }
+        return int(QDialog::Rejected);
+    }
+    static QAction* action(TMainForm& window, const char* name)
+    {
+        return TWindowFixture::action(window, name);
+    }
+
+    void addManual(TMainForm& window, const QString& numbers)
+    {
+        m_pick = QString(numbers).replace(',', '\n');
+        window.ExecuteAction(action(window, "AddManual"));
+    }
+    void closeRound(TMainForm& window, const QString& winning)
+    {
+        m_pick = QString(winning).replace(',', '\n');
+        window.ExecuteAction(action(window, "EnterWin"));
+        m_fixture->prompter.answers = {true};
+        window.ExecuteAction(action(window, "NextRound"));
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<TWindowFixture>();
+        QVERIFY(m_fixture->valid());
+        m_fixture->onDialog = [this](QDialog& dialog) { return runDialog(dialog); };
+        m_inspect = nullptr;
+        m_inspected = 0;
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    void theMenusCarryTheTwoWindows()
+    {
+        writeSystem("A", false);
+        auto window = startWindow();
+        const auto* rounds = window->menuBar()->findChild<QMenu*>("MenuRounds");
+        const auto* network = window->menuBar()->findChild<QMenu*>("MenuNetwork");
+        QVERIFY(rounds->actions().contains(action(*window, "PlayedRounds")));
+        QCOMPARE(action(*window, "PlayedRounds")->text(), QString("Played rounds..."));
+        const QList<QAction*> items = network->actions();
+        // "Statistics..." follows "Backtest...", which follows "View draw predictions".
+        QCOMPARE(items.indexOf(action(*window, "ShowStatistics")),
+                 items.indexOf(action(*window, "Backtest")) + 1);
+        QCOMPARE(action(*window, "ShowStatistics")->text(), QString("Statistics..."));
+    }
+
+    void twoClosedRoundsComeBackInPlayedRounds()
+    {
+        writeSystem("A", true);
+        auto window = startWindow();
+        QVERIFY(m_fixture->prompter.errors.isEmpty());
+        addManual(*window, "01,02,03,04,30,31");
+        addManual(*window, "10,20,30,40,41,42");
+        closeRound(*window, "01,02,03,04,30,49");
+        // Training added the most probable combination to the emptied list: 01..06 from the stored ranks
+        // or whatever the new run ranks first.
+        const QStringList secondList = window->Combinations();
+        QCOMPARE(secondList.size(), 1);
+        closeRound(*window, "05,06,07,08,09,10");
+        QVERIFY2(m_fixture->prompter.errors.isEmpty(), qPrintable(m_fixture->prompter.errors.join('\n')));
+        QCOMPARE(window->History().size(), 4);
+
+        m_inspect = [&](QDialog& dialog) {
+            auto& played = static_cast<TdlgPlayedRounds&>(dialog);
+            const QTableView* rounds = played.roundsTable();
+            QCOMPARE(rounds->model()->rowCount(), 2);
+            QCOMPARE(Row(rounds, 0).mid(1), (QStringList{"01,02,03,04,30,49", "2", "5", "1", "6", "1.47"}));
+            QCOMPARE(Row(rounds, 1).mid(1, 2), (QStringList{"05,06,07,08,09,10", "1"}));
+            QCOMPARE(played.rounds().first().ranks.isEmpty(), false);
+            QCOMPARE(played.rounds().first().error.isEmpty(), false);
+
+            // The newest round is selected; its ticket is the list of the second round.
+            const QTableView* tickets = played.ticketsTable();
+            QCOMPARE(tickets->model()->rowCount(), 1);
+            QCOMPARE(QStringList(Row(tickets, 0).mid(1, 6)).join(','), secondList.first());
+
+            played.selectRound(0);
+            QCOMPARE(tickets->model()->rowCount(), 2);
+            QCOMPARE(Row(tickets, 0), (QStringList{"01", "01", "02", "03", "04", "30", "31", "5"}));
+            QCOMPARE(MarkedNumbers(tickets, 0), (QStringList{"01", "02", "03", "04", "30"}));
+            QCOMPARE(MarkedNumbers(tickets, 1), QStringList{"30"});
+
+            // The same tickets against another draw of the history: the oldest, 01..06.
+            QComboBox* against = played.checkDraw();
+            QCOMPARE(against->count(), 5);
+            against->setCurrentIndex(4);
+            QCOMPARE(against->currentText(), QString("draw 1: 01,02,03,04,05,06"));
+            QCOMPARE(Row(tickets, 0).last(), QString("4"));
+            QCOMPARE(MarkedNumbers(tickets, 0), (QStringList{"01", "02", "03", "04"}));
+            QCOMPARE(Row(tickets, 1).last(), QString("0"));
+            QVERIFY(played.checkSummary()->text().contains("best match 4, 1 from 3 up"));
+
+            auto* chart = played.findChild<QChartView*>("RoundsChart");
+            const auto series = chart->chart()->series();
+            QCOMPARE(series.size(), 2);
+            QCOMPARE(static_cast<QLineSeries*>(series[0])->count(), 2);
+            QCOMPARE(static_cast<QLineSeries*>(series[0])->at(0), QPointF(1, 3.0));
+            QCOMPARE(static_cast<QLineSeries*>(series[1])->at(0).y(), 36.0 / 49);
+        };
+        window->ExecuteAction(action(*window, "PlayedRounds"));
+        QCOMPARE(m_inspected, 1);
+
+        // The statistics see the last run: one error per epoch.
+        m_inspect = [](QDialog& dialog) {
+            QCOMPARE(dialog.findChild<QTableView*>("TrainingTable")->model()->rowCount(), 5);
+            QCOMPARE(dialog.findChild<QTableView*>("FrequencyTable")->model()->rowCount(), 49);
+        };
+        window->ExecuteAction(action(*window, "ShowStatistics"));
+        QCOMPARE(m_inspected, 2);
+    }
+
+    // A damaged ledger: the rounds still close, the failure is shown, and once the file is moved away
+    // the waiting round is written with the next one.
+    void aLedgerThatCannotBeWrittenDoesNotStopTheRound()
+    {
+        writeSystem("A", false);
+        WriteBytes(folder() + "tamra.db", QByteArray(4096, 'x'));
+        auto window = startWindow();
+        const QStringList lines = window->Messages();
+        QVERIFY(std::any_of(lines.cbegin(), lines.cend(),
+                            [](const QString& line) { return line.contains("damaged or not a database"); }));
+        addManual(*window, "01,02,03,04,30,31");
+        closeRound(*window, "01,02,03,04,30,49");
+        QCOMPARE(window->History().first(), QString("01,02,03,04,30,49"));
+        QVERIFY(window->Combinations().isEmpty());
+        QCOMPARE(m_fixture->prompter.errors.size(), 1);
+        QVERIFY(m_fixture->prompter.errors.first().contains("kept in memory"));
+        QCOMPARE(ReadBytes(folder() + "tamra.db"), QByteArray(4096, 'x'));
+        QVERIFY(ReadBytes(folder() + "tamra.conf").contains("3=01,02,03,04,30,49\r\n"));
+
+        QVERIFY(QFile::rename(folder() + "tamra.db", folder() + "damaged.db"));
+        closeRound(*window, "05,06,07,08,09,10");
+        QCOMPARE(m_fixture->prompter.errors.size(), 1);
+        TLedger ledger(folder() + "tamra.db");
+        const auto rounds = ledger.rounds("A");
+        QCOMPARE(rounds.value.size(), 2);
+        QCOMPARE(rounds.value[0].winning, QString("01,02,03,04,30,49"));
+        QCOMPARE(rounds.value[0].ticketCount, 1);
+        QCOMPARE(rounds.value[0].bestMatch, 5);
+    }
+
+    void deletingASystemAsksAboutItsRounds_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("yes keeps them") << true;
+        QTest::newRow("no deletes them") << false;
+    }
+    void deletingASystemAsksAboutItsRounds()
+    {
+        QFETCH(bool, keep);
+        writeSystem("A", false);
+        writeSystem("B", false);
+        auto window = startWindow();
+        QCOMPARE(window->Settings().Name, QString("A"));
+        closeRound(*window, "01,02,03,04,30,49");
+        m_fixture->prompter.questions.clear();
+        m_fixture->prompter.answers = {true, keep};
+        window->ExecuteAction(action(*window, "DeleteSystem"));
+        QCOMPARE(m_fixture->prompter.questions,
+                 (QStringList{"Delete tamra system A and exit application?",
+                              "Keep the 1 played rounds of A in the ledger?\r\nNo deletes them."}));
+        QCOMPARE(window->Settings().Name, QString("B"));
+        TLedger ledger(folder() + "tamra.db");
+        QCOMPARE(ledger.rounds("A").value.size(), keep ? 1 : 0);
+    }
+
+    void aSystemWithoutRoundsIsDeletedWithoutTheQuestion()
+    {
+        writeSystem("A", false);
+        writeSystem("B", false);
+        auto window = startWindow();
+        m_fixture->prompter.questions.clear();
+        m_fixture->prompter.answers = {true};
+        window->ExecuteAction(action(*window, "DeleteSystem"));
+        QCOMPARE(m_fixture->prompter.questions, QStringList{"Delete tamra system A and exit application?"});
+    }
+};
+
+QTEST_MAIN(TestPlayedRounds)
+#include "tst_playedrounds.moc"
