@@ -3,14 +3,6 @@
 #include "combinationfile.h"
 #include "inifile.h"
 
-namespace {
-
-QString ConfigFile(const QString& dataFolder)
-{
-    return dataFolder + QStringLiteral("tamra.conf");
-}
-
-// The window drops a stored list whose newest entry is not a combination of Guess numbers.
 bool DropMisfit(QStringList& list, int guess)
 {
     if (list.isEmpty() || list.first().size() == guess * 3 - 1)
@@ -19,11 +11,9 @@ bool DropMisfit(QStringList& list, int guess)
     return true;
 }
 
-} // namespace
-
 std::optional<TStoredSystem> ReadStoredSystem(const QString& dataFolder, const QString& name)
 {
-    const TIniFile ini(ConfigFile(dataFolder));
+    const TIniFile ini(ConfigurationFilePath(dataFolder));
     const QString wanted = TrimmedIniName(name).toCaseFolded();
     for (const QString& system : ListSystems(ini.sections())) {
         if (TrimmedIniName(system).toCaseFolded() != wanted)
@@ -41,7 +31,7 @@ std::optional<TStoredSystem> ReadStoredSystem(const QString& dataFolder, const Q
 
 void WriteStoredHistory(const QString& dataFolder, const QString& name, const QStringList& history)
 {
-    TIniFile ini(ConfigFile(dataFolder));
+    TIniFile ini(ConfigurationFilePath(dataFolder));
     WriteHistory(ini, name, history);
     ini.flush();
 }

@@ -17,6 +17,10 @@ struct TStoredSystem
     bool historyDropped = false;
 };
 
+// A stored history or list whose newest entry is not a combination of Guess numbers is dropped, as
+// the window drops it at a load; true when it was.
+bool DropMisfit(QStringList& list, int guess);
+
 // The system of that name (compared as the configuration file compares section names), or nothing
 // when the configuration file in the data folder holds no such system.
 std::optional<TStoredSystem> ReadStoredSystem(const QString& dataFolder, const QString& name);

@@ -5,21 +5,12 @@
 #include "inifile.h"
 #include "matchstats.h"
 #include "rankings.h"
+#include "systemstore.h"
 #include "training.h"
 
 #include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
-
-namespace {
-
-// The length of a combination text of exactly Guess numbers: the quick test of stored lists.
-int CombinationTextLength(const TSystemSettings& s)
-{
-    return s.Guess * 3 - 1;
-}
-
-} // namespace
 
 TWorkState::TWorkState(QObject* parent) : QObject(parent) {}
 
@@ -71,10 +62,8 @@ void TWorkState::loadSystem(const QString& name)
     m_history = ReadHistory(ini, name);
     // A missing file reads as an empty list.
     QStringList entries = ReadCombinationFile(combinationFilePath());
-    if (!m_history.isEmpty() && m_history.first().size() != CombinationTextLength(m_settings))
-        m_history.clear();
-    if (!entries.isEmpty() && entries.first().size() != CombinationTextLength(m_settings))
-        entries.clear();
+    DropMisfit(m_history, m_settings.Guess);
+    DropMisfit(entries, m_settings.Guess);
     m_list.setEntries(entries);
     m_list.setScoring(m_winning, m_settings.OrUp);
     m_random.randomize();
