@@ -50,10 +50,10 @@ void BM_PseudoRandomBatch(benchmark::State& state)
         window.FormCreate();
         window.show();
         state.ResumeTiming();
-        window.ExecuteAction(window.findChild<QAction*>("ResCalculate"));
+        window.executeAction(window.findChild<QAction*>("ResCalculate"));
         QCoreApplication::processEvents(); // the list shows the batch
         state.PauseTiming();
-        if (window.Combinations().size() != count)
+        if (window.combinations().size() != count)
             state.SkipWithError("the batch is incomplete");
         window.close();
         state.ResumeTiming();

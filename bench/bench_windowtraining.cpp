@@ -82,11 +82,11 @@ double WindowRun(int epochs, const std::vector<std::vector<int>>& draws)
     window.show();
     QCoreApplication::processEvents();
     const double start = ThreadSeconds();
-    window.ExecuteAction(window.findChild<QAction*>("CalculateNetwork"));
+    window.executeAction(window.findChild<QAction*>("CalculateNetwork"));
     const double seconds = ThreadSeconds() - start;
-    if (!window.Messages().contains("network training started"))
+    if (!window.messages().contains("network training started"))
         qFatal("the window did not train");
-    for (const QString& line : window.Messages())
+    for (const QString& line : window.messages())
         if (line.startsWith("training ended"))
             std::printf("window: %s\n", qPrintable(line));
     return seconds;

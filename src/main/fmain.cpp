@@ -82,8 +82,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     connectViews();
 
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-            &TMainForm::UpdateActions);
-    UpdateActions();
+            &TMainForm::updateActions);
+    updateActions();
 }
 
 TMainForm::~TMainForm() = default;
@@ -117,7 +117,7 @@ QAction* TMainForm::makeAction(const char* objectName, const QString& caption, c
     m_handlers.insert(action, handler);
     connect(action, &QAction::triggered, this, [this, action] {
         if (!blockedByModalDialog())
-            runCommand([this, action] { ExecuteAction(action); });
+            runCommand([this, action] { executeAction(action); });
     });
     return action;
 }
@@ -202,7 +202,7 @@ void TMainForm::createActions()
     m_stopAction->setShortcutContext(Qt::WindowShortcut);
     m_stopAction->setToolTip("Stop the running operation (Esc)");
     m_stopAction->setEnabled(false);
-    connect(m_stopAction, &QAction::triggered, this, &TMainForm::StopLongOperation);
+    connect(m_stopAction, &QAction::triggered, this, &TMainForm::stopLongOperation);
     addAction(m_stopAction);
 }
 
@@ -239,7 +239,7 @@ void TMainForm::connectViews()
     });
 }
 
-void TMainForm::UpdateActions()
+void TMainForm::updateActions()
 {
     for (auto it = m_updateRules.cbegin(); it != m_updateRules.cend(); ++it)
         it.key()->setEnabled(it.value()());
@@ -249,7 +249,7 @@ void TMainForm::UpdateActions()
     m_stopAction->setEnabled(!idle);
 }
 
-bool TMainForm::ExecuteAction(QAction* action)
+bool TMainForm::executeAction(QAction* action)
 {
     const auto rule = m_updateRules.constFind(action);
     if (rule != m_updateRules.cend()) {
@@ -277,7 +277,7 @@ void TMainForm::runCommand(const std::function<void()>& command)
             TPrompter::instance().error(this, QString::fromLocal8Bit(error.what()));
         }
     }
-    UpdateActions();
+    updateActions();
     closeIfRequested();
 }
 
@@ -340,7 +340,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TMainForm::StopLongOperation()
+void TMainForm::stopLongOperation()
 {
     m_busy.requestStop();
 }
@@ -430,9 +430,9 @@ void TMainForm::CalculateNetworkExecute()
         return;
     }
     if (settings.MostProbableGoes)
-        ExecuteAction(AddMostProbable);
+        executeAction(AddMostProbable);
     if (settings.LastMatchProbabilityGoes)
-        ExecuteAction(AddLastProbable);
+        executeAction(AddLastProbable);
     TPrompter::instance().beepInfo();
 }
 
@@ -447,7 +447,7 @@ void TMainForm::NuralNetSettingsExecute()
     NN->applySettings(m_state.settings().Network);
     if (TPrompter::instance().confirmOkCancel(
             this, "Neural network configuration has changed. Recalculate network?"))
-        ExecuteAction(CalculateNetwork);
+        executeAction(CalculateNetwork);
 }
 
 void TMainForm::EnterWinExecute()
@@ -506,7 +506,7 @@ void TMainForm::NextRoundExecute()
                                             "This combination is already entered as last!\r\nEnter again?!"))
         return;
     m_state.closeRound(text);
-    ExecuteAction(CalculateNetwork);
+    executeAction(CalculateNetwork);
 }
 
 void TMainForm::AddManualExecute()
@@ -521,7 +521,7 @@ void TMainForm::AddManualExecute()
 void TMainForm::WinCombDblClick()
 {
     if (EnterWin->isEnabled())
-        runCommand([this] { ExecuteAction(EnterWin); });
+        runCommand([this] { executeAction(EnterWin); });
 }
 
 void TMainForm::HelpLocalExecute()

@@ -48,25 +48,25 @@ public:
     void setDialogRunner(DialogRunner runner);
 
     // Executes an action as program code does: its update rule first, nothing when it is disabled.
-    bool ExecuteAction(QAction* action);
+    bool executeAction(QAction* action);
     // Re-evaluates every update rule (done whenever the interface becomes idle).
-    void UpdateActions();
+    void updateActions();
 
     // The working state, for the window's own views and for tests.
-    TWorkState& State() { return m_state; }
-    const TSystemSettings& Settings() const { return m_state.settings(); }
-    const QStringList& History() const { return m_state.history(); }
-    const TProbabilityList& Probabilities() const { return m_state.probabilities(); }
-    const TWeightTable& Weights() const { return m_state.weights(); }
-    QStringList Combinations() const { return m_state.combinations(); }
-    QString WinCombText() const { return m_state.winning(); }
-    QString LastProbText() const { return m_state.lastProb(); }
-    bool Unsaved() const { return m_state.unsaved(); }
-    bool LongOperationRunning() const { return m_busy.longOperationRunning(); }
-    QString DataFolderPath() const { return m_state.dataFolder(); }
-    QString ConfigPath() const;
-    QStringList Messages() const;
-    TFannNetwork& Network() { return *NN; }
+    TWorkState& state() { return m_state; }
+    const TSystemSettings& settings() const { return m_state.settings(); }
+    const QStringList& history() const { return m_state.history(); }
+    const TProbabilityList& probabilities() const { return m_state.probabilities(); }
+    const TWeightTable& weights() const { return m_state.weights(); }
+    QStringList combinations() const { return m_state.combinations(); }
+    QString winCombText() const { return m_state.winning(); }
+    QString lastProbText() const { return m_state.lastProb(); }
+    bool unsaved() const { return m_state.unsaved(); }
+    bool longOperationRunning() const { return m_busy.longOperationRunning(); }
+    QString dataFolderPath() const { return m_state.dataFolder(); }
+    QString configPath() const;
+    QStringList messages() const;
+    TFannNetwork& network() { return *NN; }
 
     // Operations on the working state.
     void LoadSystem(const QString& name);
@@ -79,7 +79,7 @@ public:
     void RefreshErrorStatus();
     void AddMessage(const QString& text);
     // Asks a running training run or pseudo-random generation to stop at its next step.
-    void StopLongOperation();
+    void stopLongOperation();
 
     // Command handlers.
     void HistImportExecute();

@@ -55,7 +55,7 @@ void TMainForm::ImportDrawsExecute()
                    ? QString("history replaced by %1 imported draws").arg(result.added)
                    : QString("imported %1 draws").arg(result.added));
     if (TPrompter::instance().confirmOkCancel(this, "Recalculate network"))
-        ExecuteAction(CalculateNetwork);
+        executeAction(CalculateNetwork);
 }
 
 void TMainForm::ResExportExecute()

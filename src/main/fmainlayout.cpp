@@ -254,7 +254,7 @@ void TMainForm::createMenus()
     PopupMenu2->addAction(ResCalculate);
     PopupMenu2->addAction(AddMostProbable);
     PopupMenu2->addAction(AddLastProbable);
-    connect(PopupMenu2, &QMenu::aboutToShow, this, &TMainForm::UpdateActions);
+    connect(PopupMenu2, &QMenu::aboutToShow, this, &TMainForm::updateActions);
     for (QMenu* menu : {system, rounds, network, combinations, add, help})
-        connect(menu, &QMenu::aboutToShow, this, &TMainForm::UpdateActions);
+        connect(menu, &QMenu::aboutToShow, this, &TMainForm::updateActions);
 }

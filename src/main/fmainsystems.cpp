@@ -18,7 +18,7 @@
 #include <QLocale>
 #include <QMenu>
 
-QString TMainForm::ConfigPath() const
+QString TMainForm::configPath() const
 {
     return m_state.configPath();
 }
@@ -42,7 +42,7 @@ void TMainForm::FormCreate()
         if (!systems.isEmpty())
             LoadSystem(systems.first());
         else
-            ExecuteAction(AddSystem);
+            executeAction(AddSystem);
         addStartupMessage("system started");
         // The loaded system may have changed the width the window was centred with; the height stays,
         // so the window does not jump once the window manager has framed it.
@@ -89,7 +89,7 @@ void TMainForm::LoadSystem(const QString& name)
         // A failed save of the editor is reported; the load still completes, so that the window never
         // shows a half-loaded system.
         try {
-            ExecuteAction(HistImport);
+            executeAction(HistImport);
         } catch (const TamraError& error) {
             TPrompter::instance().error(this, error.text());
         }
@@ -101,7 +101,7 @@ void TMainForm::LoadSystem(const QString& name)
 
     if (m_state.weights().TotalWeight == 0 && !m_state.history().isEmpty() &&
         TPrompter::instance().confirmOkCancel(this, "Recalculate network"))
-        ExecuteAction(CalculateNetwork);
+        executeAction(CalculateNetwork);
 }
 
 void TMainForm::SaveSettings()
@@ -180,7 +180,7 @@ void TMainForm::AddSystemExecute()
     ClearProbabilities();
     LoadSystem(definition.name);
     if (m_state.history().isEmpty())
-        ExecuteAction(HistImport);
+        executeAction(HistImport);
 }
 
 void TMainForm::EditSystemExecute()

@@ -21,7 +21,7 @@
 #include <QToolButton>
 #include <algorithm>
 
-QStringList TMainForm::Messages() const
+QStringList TMainForm::messages() const
 {
     QStringList lines;
     for (int i = 0; i < msgs->count(); ++i)
@@ -114,7 +114,7 @@ void TMainForm::showProgress(int total)
     WinStatus->hide();
     ProgressBar1->show();
     m_stopButton->show();
-    UpdateActions();
+    updateActions();
 }
 
 void TMainForm::setProgress(int completed)
@@ -131,7 +131,7 @@ void TMainForm::hideProgress()
     ProgressBar1->hide();
     m_stopButton->hide();
     WinStatus->show();
-    UpdateActions();
+    updateActions();
     closeIfRequested();
 }
 

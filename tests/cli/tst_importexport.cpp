@@ -174,7 +174,7 @@ private slots:
             TMainForm window;
             window.setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
             window.FormCreate();
-            QCOMPARE(window.Settings().Name, QString("Lotto"));
+            QCOMPARE(window.settings().Name, QString("Lotto"));
             QCOMPARE(run(RunImportCommand, {"Lotto", SemicolonFile}), int(CliRefused));
             QCOMPARE(m_err, QString("Tamra Combinations is running; close it first\n"));
             QCOMPARE(ReadBytes(configPath()), before);

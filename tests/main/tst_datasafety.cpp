@@ -89,8 +89,8 @@ private:
     // The window's state that a failed round must leave as it was.
     static QStringList roundState(TMainForm& window)
     {
-        return {"history " + window.History().join(' '), "list " + window.Combinations().join(' '),
-                "winning " + window.WinCombText(),
+        return {"history " + window.history().join(' '), "list " + window.combinations().join(' '),
+                "winning " + window.winCombText(),
                 QString("counters %1 %2 %3")
                     .arg(counter(window, "RzFieldStatus1"), counter(window, "RzFieldStatus2"),
                          counter(window, "RzFieldStatus3"))};
@@ -102,7 +102,7 @@ private:
         QDir().mkpath(dataFolder());
         WriteBytes(configPath(), SixOfFortyNine("A", TwoDraws, "A-Hist", "Draw=01,03,07,11,14,25\r\n"));
         auto window = startWindow();
-        window->ExecuteAction(action(*window, "AddMostProbable"));
+        window->executeAction(action(*window, "AddMostProbable"));
         return window;
     }
 
@@ -114,7 +114,7 @@ private slots:
         m_fixture = std::make_unique<TWindowFixture>(std::move(prompter));
         QVERIFY(m_fixture->valid());
         m_fixture->beforeStart = [this](TMainForm& window) {
-            m_prompter->messageList = [w = &window] { return w->Messages(); };
+            m_prompter->messageList = [w = &window] { return w->messages(); };
         };
     }
     void cleanup()
@@ -130,16 +130,16 @@ private slots:
         const QByteArray oldList = "07,08,09,10,11,12\r\n";
         WriteBytes(dataFolder() + "A.comb", oldList);
         auto window = startWindow();
-        window->ExecuteAction(action(*window, "AddMostProbable"));
+        window->executeAction(action(*window, "AddMostProbable"));
         QVERIFY(disk.fill());
 
-        window->UpdateActions();
+        window->updateActions();
         action(*window, "ResSave")->trigger();
         QCOMPARE(m_prompter->errors.size(), 1);
         const QString prefix =
             QString("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(dataFolder() + "A.comb"));
         QVERIFY2(m_prompter->errors.first().startsWith(prefix), qPrintable(m_prompter->errors.first()));
-        QVERIFY(window->Unsaved());
+        QVERIFY(window->unsaved());
         QCOMPARE(ReadBytes(dataFolder() + "A.comb"), oldList);
 
         // Yes to the question at exit fails the same way and keeps the window open.
@@ -193,7 +193,7 @@ private slots:
         action(*window, "NextRound")->trigger();
         // No repeat question: the draw was never stored.
         QCOMPARE(m_prompter->questions, QStringList{"Close this round and prepare for new draw!?"});
-        QCOMPARE(window->History(), QStringList{"01,03,07,11,14,25"} + TwoDraws);
+        QCOMPARE(window->history(), QStringList{"01,03,07,11,14,25"} + TwoDraws);
         const TIniFile ini(configPath());
         QCOMPARE(ini.readInteger("A", "history", 0), 3);
         QCOMPARE(ini.readString("A-Hist", "3", ""), QString("01,03,07,11,14,25"));
@@ -205,14 +205,14 @@ private slots:
         QDir().mkpath(dataFolder());
         WriteBytes(configPath(), SixOfFortyNine("A", {"02,04,06,08,10,12", "01,03,xx,07,09,11"}, "A-Hist"));
         auto window = startWindow();
-        const TProbabilityList before = window->Probabilities();
+        const TProbabilityList before = window->probabilities();
         action(*window, "CalculateNetwork")->trigger();
         QCOMPARE(m_prompter->errors, QStringList{"'xx' is not a valid integer value"});
         QCOMPARE(m_prompter->messagesAtFirstError.last(), QString("network training started"));
-        QCOMPARE(window->Probabilities().size(), before.size());
+        QCOMPARE(window->probabilities().size(), before.size());
         for (int i = 0; i < before.size(); ++i)
-            QCOMPARE(window->Probabilities()[i].Number, before[i].Number);
-        QVERIFY(!window->LongOperationRunning());
+            QCOMPARE(window->probabilities()[i].Number, before[i].Number);
+        QVERIFY(!window->longOperationRunning());
     }
 
     void aNameWithOuterBlanksKeepsItsHistoryAfterARestart()
@@ -235,16 +235,16 @@ private slots:
         QStringList stored;
         {
             auto window = startWindow();
-            QCOMPARE(window->History().size(), 5);
-            stored = window->History();
+            QCOMPARE(window->history().size(), 5);
+            stored = window->history();
             window->close();
         }
         QVERIFY(TIniFile(configPath()).sectionExists("Lotto-Hist"));
         m_fixture->dialogsRun.clear();
         m_fixture->onDialog = nullptr;
         auto window = startWindow();
-        QCOMPARE(window->Settings().Name, QString("Lotto"));
-        QCOMPARE(window->History(), stored);
+        QCOMPARE(window->settings().Name, QString("Lotto"));
+        QCOMPARE(window->history(), stored);
         QVERIFY(!m_fixture->dialogsRun.contains("TdlgHistory"));
     }
 
@@ -255,14 +255,14 @@ private slots:
                                      SixOfFortyNine("Lotto", FiveDraws, "Lotto -Hist"));
         auto window = startWindow();
         window->findChild<QMenu*>("System1")->actions().last()->trigger();
-        QCOMPARE(window->Settings().Name, QString("Lotto"));
-        QCOMPARE(window->History(), FiveDraws);
+        QCOMPARE(window->settings().Name, QString("Lotto"));
+        QCOMPARE(window->history(), FiveDraws);
         QVERIFY(!m_fixture->dialogsRun.contains("TdlgHistory"));
 
         m_prompter->answers = {true};
         action(*window, "DeleteSystem")->trigger();
         QCOMPARE(m_prompter->errors, QStringList());
-        QCOMPARE(window->Settings().Name, QString("A"));
+        QCOMPARE(window->settings().Name, QString("A"));
         const QStringList sections = TIniFile(configPath()).sections();
         QCOMPARE(sections.filter("Lotto"), QStringList());
         QVERIFY(sections.contains("A-Hist"));
@@ -276,10 +276,10 @@ private slots:
         WriteBytes(dataFolder() + "Lott\u00f3.comb", "01,02,03,04,05,06\r\n");
         for (int start = 0; start < 2; ++start) {
             auto window = startWindow();
-            QCOMPARE(window->Settings().Name, QString("Lott\u00f3"));
+            QCOMPARE(window->settings().Name, QString("Lott\u00f3"));
             QCOMPARE(systemItems(*window), QStringList{"Lott\u00f3"});
-            QCOMPARE(window->History(), FiveDraws);
-            QCOMPARE(window->Combinations(), QStringList{"01,02,03,04,05,06"});
+            QCOMPARE(window->history(), FiveDraws);
+            QCOMPARE(window->combinations(), QStringList{"01,02,03,04,05,06"});
             window->close();
         }
         const QByteArray text = ReadBytes(configPath());

@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(item->defaultAction(), action(*window, "ImportDraws"));
         // Without a list there is nothing to export, print or copy.
         window->findChild<TCombinationList*>("ListBox1")->clearEntries();
-        window->UpdateActions();
+        window->updateActions();
         for (const char* name : {"ResExport", "ResPrint", "ResCopyAll"})
             QVERIFY2(!action(*window, name)->isEnabled(), name);
     }
@@ -103,20 +103,20 @@ private slots:
             import.accept();
             return import.result() == QDialog::Accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
         };
-        QVERIFY(window->ExecuteAction(action(*window, "ImportDraws")));
+        QVERIFY(window->executeAction(action(*window, "ImportDraws")));
         const QStringList expected{"19,20,21,22,23,24", "13,14,15,16,17,18", "07,08,09,10,11,12",
                                    "01,02,03,04,05,06"};
-        QCOMPARE(window->History(), expected);
+        QCOMPARE(window->history(), expected);
         QCOMPARE(ReadStoredSystem(dataFolder(), "Lotto")->history, expected);
         QCOMPARE(window->findChild<TStatusField*>("RzFieldStatus2")->caption(), QString("4"));
         QCOMPARE(m_fixture->prompter.questions, QStringList{"Recalculate network"});
-        QCOMPARE(window->Messages().last(), QString("imported 2 draws"));
+        QCOMPARE(window->messages().last(), QString("imported 2 draws"));
     }
 
     void failedWriteChangesNothingInMemory()
     {
         auto window = startWindow();
-        const QStringList before = window->History();
+        const QStringList before = window->history();
         // The store cannot be written: its file has become a folder.
         QVERIFY(QFile::remove(configPath()));
         QVERIFY(QDir().mkpath(configPath()));
@@ -127,7 +127,7 @@ private slots:
         };
         action(*window, "ImportDraws")->trigger();
         QCOMPARE(m_fixture->prompter.errors, QStringList{"Unable to write to " + configPath()});
-        QCOMPARE(window->History(), before);
+        QCOMPARE(window->history(), before);
         QCOMPARE(window->findChild<TStatusField*>("RzFieldStatus2")->caption(), QString("2"));
         QVERIFY(!m_fixture->prompter.questions.contains("Recalculate network"));
     }

@@ -75,10 +75,10 @@ private slots:
     void firstStartAsksForASystemAndWritesNothingWhenCancelled()
     {
         auto window = startWindow();
-        QCOMPARE(window->Messages().value(0), QString("system starting ..."));
-        QCOMPARE(window->Messages().last(), QString("system started"));
+        QCOMPARE(window->messages().value(0), QString("system starting ..."));
+        QCOMPARE(window->messages().last(), QString("system started"));
         QCOMPARE(m_fixture->dialogsRun, QStringList{"TdlgNewSystem"});
-        QVERIFY(window->Settings().Name.isEmpty());
+        QVERIFY(window->settings().Name.isEmpty());
         QCOMPARE(window->windowTitle(), QString("Tamra Artificial Inteligence - Brevadi Software"));
         QVERIFY(QFileInfo(dataFolder()).isDir());
         window->close();
@@ -89,11 +89,11 @@ private slots:
     {
         writeConfig("[General]\nSystem=B\n" + SixOfFortyNine("A") + SixOfFortyNine("B"));
         auto window = startWindow();
-        QCOMPARE(window->Settings().Name, QString("A"));
+        QCOMPARE(window->settings().Name, QString("A"));
         QCOMPARE(window->windowTitle(), QString("Tamra Combinations <A>"));
         QCOMPARE(systemItems(*window), (QStringList{"A*", "B"}));
-        QCOMPARE(window->History(), (QStringList{"01,02,03,04,05,06", "07,08,09,10,11,12"}));
-        QCOMPARE(window->WinCombText(), QString("01,02,03,04,05,06"));
+        QCOMPARE(window->history(), (QStringList{"01,02,03,04,05,06", "07,08,09,10,11,12"}));
+        QCOMPARE(window->winCombText(), QString("01,02,03,04,05,06"));
         // All probabilities 0 with a history: the offer to train.
         QCOMPARE(m_fixture->prompter.questions, QStringList{"Recalculate network"});
     }
@@ -103,8 +103,8 @@ private slots:
         writeConfig(SixOfFortyNine("A") + SixOfFortyNine("B").replace("OrUp=3", "OrUp=3\nEpochCount=777"));
         auto window = startWindow();
         systemItem(*window, "B")->trigger();
-        QCOMPARE(window->Settings().Name, QString("B"));
-        QCOMPARE(window->Settings().Network.EpochCount, 777);
+        QCOMPARE(window->settings().Name, QString("B"));
+        QCOMPARE(window->settings().Network.EpochCount, 777);
         QCOMPARE(systemItems(*window), (QStringList{"A", "B*"}));
         const TIniFile ini(configPath());
         QCOMPARE(ini.readString("General", "System", ""), QString("A"));
@@ -129,7 +129,7 @@ private slots:
         };
         {
             auto window = startWindow();
-            QCOMPARE(window->Settings().Name, QString("Euro-History"));
+            QCOMPARE(window->settings().Name, QString("Euro-History"));
             // The history editor opens at the load and once more after it was cancelled.
             QCOMPARE(m_fixture->dialogsRun, (QStringList{"TdlgNewSystem", "TdlgHistory", "TdlgHistory"}));
             window->close();
@@ -137,7 +137,7 @@ private slots:
         m_fixture->dialogsRun.clear();
         m_fixture->onDialog = nullptr;
         auto window = startWindow();
-        QVERIFY(window->Settings().Name.isEmpty());
+        QVERIFY(window->settings().Name.isEmpty());
         QCOMPARE(m_fixture->dialogsRun, QStringList{"TdlgNewSystem"});
     }
 
@@ -153,7 +153,7 @@ private slots:
         action(*window, "DeleteSystem")->trigger();
         QCOMPARE(m_fixture->prompter.questions.value(0),
                  QString("Delete tamra system B and exit application?"));
-        QCOMPARE(window->Settings().Name, QString("C"));
+        QCOMPARE(window->settings().Name, QString("C"));
         QCOMPARE(systemItems(*window), (QStringList{"A", "C*"}));
         const TIniFile ini(configPath());
         QVERIFY(!ini.sectionExists("B"));
@@ -166,25 +166,25 @@ private slots:
     {
         writeConfig(SixOfFortyNine("A"));
         auto window = startWindow();
-        window->UpdateActions();
+        window->updateActions();
         QVERIFY(!action(*window, "DeleteSystem")->isEnabled());
-        QVERIFY(!window->ExecuteAction(action(*window, "DeleteSystem")));
+        QVERIFY(!window->executeAction(action(*window, "DeleteSystem")));
     }
 
     void aNewSystemLoadsWithTheDefaults()
     {
         writeConfig(SixOfFortyNine("A"));
         auto window = startWindow();
-        const TSystemSettings& settings = window->Settings();
+        const TSystemSettings& settings = window->settings();
         QCOMPARE(settings.FormWidth, 640);
         QCOMPARE(window->width(), 700); // the minimum width wins
         QCOMPARE(settings.Network.EpochCount, 10000);
         QCOMPARE(settings.Network.MiddleLayers, 1);
         QCOMPARE(settings.LastMatchProbabilityGoes, false);
-        QCOMPARE(window->Probabilities().size(), 49);
-        for (const TNumberProb& record : window->Probabilities())
+        QCOMPARE(window->probabilities().size(), 49);
+        for (const TNumberProb& record : window->probabilities())
             QCOMPARE(record.Probability, 0.0);
-        QCOMPARE(window->Weights().TotalWeight, 0.0L);
+        QCOMPARE(window->weights().TotalWeight, 0.0L);
     }
 
     void exitSavesTheSettingsInTheirStoredForm()
@@ -256,7 +256,7 @@ private slots:
         writeConfig(
             "[A]\nGuess=6\nPool=49\nhistory=2\n[A-Hist]\n2=01,02,03,04,05,06,07\n1=01,02,03,04,05,06\n");
         auto window = startWindow();
-        QVERIFY(window->History().isEmpty());
+        QVERIFY(window->history().isEmpty());
         QCOMPARE(m_fixture->dialogsRun, QStringList{"TdlgHistory"});
         // Memory only: the file keeps the draws.
         QVERIFY(readFile(configPath()).contains("2=01,02,03,04,05,06,07"));
@@ -279,7 +279,7 @@ private slots:
         writeConfig(SixOfFortyNine("A"));
         m_fixture->writeDataFile("A.comb", file);
         auto window = startWindow();
-        QCOMPARE(window->Combinations(), entries);
+        QCOMPARE(window->combinations(), entries);
     }
 
     void aFailedWriteStopsTheCommandWithItsPath()
@@ -291,7 +291,7 @@ private slots:
         QVERIFY(QDir().mkpath(configPath()));
         systemItem(*window, "B")->trigger();
         QCOMPARE(m_fixture->prompter.errors, QStringList{"Unable to write to " + configPath()});
-        QCOMPARE(window->Settings().Name, QString("A"));
+        QCOMPARE(window->settings().Name, QString("A"));
         QCOMPARE(systemItems(*window), (QStringList{"A*", "B"}));
     }
 
@@ -308,13 +308,13 @@ private slots:
         m_fixture->writeDataFile("A.comb", "07,08,09,10,11,12\r\n");
         auto window = startWindow();
         m_fixture->prompter.questions.clear();
-        window->ExecuteAction(action(*window, "AddMostProbable"));
-        QVERIFY(window->Unsaved());
+        window->executeAction(action(*window, "AddMostProbable"));
+        QVERIFY(window->unsaved());
         m_fixture->prompter.answers = {yes};
         window->close();
         QCOMPARE(m_fixture->prompter.questions, QStringList{"Save combinations?"});
         const QByteArray expected =
-            yes ? "07,08,09,10,11,12\r\n" + window->Combinations().last().toLatin1() + "\r\n"
+            yes ? "07,08,09,10,11,12\r\n" + window->combinations().last().toLatin1() + "\r\n"
                 : QByteArray("07,08,09,10,11,12\r\n");
         QCOMPARE(readFile(dataFolder() + "A.comb"), expected);
     }
@@ -323,14 +323,14 @@ private slots:
     {
         writeConfig(SixOfFortyNine("A"));
         auto window = startWindow();
-        window->ExecuteAction(action(*window, "AddMostProbable"));
+        window->executeAction(action(*window, "AddMostProbable"));
         QVERIFY(QDir().mkpath(dataFolder() + "A.comb"));
-        window->UpdateActions();
+        window->updateActions();
         action(*window, "ResSave")->trigger();
         QCOMPARE(m_fixture->prompter.errors.size(), 1);
         QVERIFY(m_fixture->prompter.errors.first().startsWith("Cannot create file \""));
-        QVERIFY(window->Unsaved());
-        QCOMPARE(window->Combinations().size(), 1);
+        QVERIFY(window->unsaved());
+        QCOMPARE(window->combinations().size(), 1);
     }
 
     void theDeleteCaptionFollowsTheSelection()
@@ -338,19 +338,19 @@ private slots:
         writeConfig(SixOfFortyNine("A"));
         auto window = startWindow();
         QAction* remove = action(*window, "ResDelete");
-        window->UpdateActions();
+        window->updateActions();
         QCOMPARE(remove->text(), QString("Delete selected"));
         QVERIFY(!remove->isEnabled());
         QVERIFY(!action(*window, "ResSave")->isEnabled());
         for (int i = 0; i < 7; ++i)
-            window->ExecuteAction(action(*window, "AddMostProbable"));
+            window->executeAction(action(*window, "AddMostProbable"));
         auto* list = window->findChild<QAbstractItemView*>("ListBox1");
         list->setCurrentIndex(list->model()->index(6, 0));
-        window->UpdateActions();
+        window->updateActions();
         QCOMPARE(remove->text(), QString("Delete (No. 7)"));
         QVERIFY(remove->isEnabled());
         remove->trigger();
-        QCOMPARE(window->Combinations().size(), 6);
+        QCOMPARE(window->combinations().size(), 6);
     }
 
     void aCloseDuringALoadWaitsForTheLoadToEnd()
@@ -365,7 +365,7 @@ private slots:
         };
         m_fixture->dialogsRun.clear();
         systemItem(*window, "B")->trigger();
-        QCOMPARE(window->Settings().Name, QString("B"));
+        QCOMPARE(window->settings().Name, QString("B"));
         QTRY_VERIFY(!window->isVisible());
         // No second editor was shown to a window that is closing, and B kept its own numbers.
         QCOMPARE(m_fixture->dialogsRun, QStringList{"TdlgHistory"});
@@ -400,7 +400,7 @@ private slots:
         m_fixture->writeDataFile("tamra.conf", file);
         auto window = startWindow();
         if (history >= 0)
-            QCOMPARE(window->History().size(), history);
+            QCOMPARE(window->history().size(), history);
         window->show();
         window->grab(); // paints the board, the strip and the list from what was read
         window->close();
@@ -411,9 +411,9 @@ private slots:
     {
         writeConfig("[A]\nGuess=6\nPool=49\nhistory=1\n[A-Hist]\n1=01,02,03,04,05,06\n");
         auto window = startWindow();
-        window->UpdateActions();
+        window->updateActions();
         QVERIFY(!action(*window, "CalculateNetwork")->isEnabled());
-        QVERIFY(!window->ExecuteAction(action(*window, "CalculateNetwork")));
+        QVERIFY(!window->executeAction(action(*window, "CalculateNetwork")));
     }
 };
 

@@ -102,14 +102,14 @@ private:
     void addManual(TMainForm& window, const QString& numbers)
     {
         m_pick = QString(numbers).replace(',', '\n');
-        window.ExecuteAction(action(window, "AddManual"));
+        window.executeAction(action(window, "AddManual"));
     }
     void closeRound(TMainForm& window, const QString& winning)
     {
         m_pick = QString(winning).replace(',', '\n');
-        window.ExecuteAction(action(window, "EnterWin"));
+        window.executeAction(action(window, "EnterWin"));
         m_fixture->prompter.answers = {true};
-        window.ExecuteAction(action(window, "NextRound"));
+        window.executeAction(action(window, "NextRound"));
     }
 
 private slots:
@@ -148,11 +148,11 @@ private slots:
         closeRound(*window, "01,02,03,04,30,49");
         // Training added the most probable combination to the emptied list: 01..06 from the stored ranks
         // or whatever the new run ranks first.
-        const QStringList secondList = window->Combinations();
+        const QStringList secondList = window->combinations();
         QCOMPARE(secondList.size(), 1);
         closeRound(*window, "05,06,07,08,09,10");
         QVERIFY2(m_fixture->prompter.errors.isEmpty(), qPrintable(m_fixture->prompter.errors.join('\n')));
-        QCOMPARE(window->History().size(), 4);
+        QCOMPARE(window->history().size(), 4);
 
         m_inspect = [&](QDialog& dialog) {
             auto& played = static_cast<TdlgPlayedRounds&>(dialog);
@@ -191,7 +191,7 @@ private slots:
             QCOMPARE(static_cast<QLineSeries*>(series[0])->at(0), QPointF(1, 3.0));
             QCOMPARE(static_cast<QLineSeries*>(series[1])->at(0).y(), 36.0 / 49);
         };
-        window->ExecuteAction(action(*window, "PlayedRounds"));
+        window->executeAction(action(*window, "PlayedRounds"));
         QCOMPARE(m_inspected, 1);
 
         // The statistics see the last run: one error per epoch.
@@ -199,7 +199,7 @@ private slots:
             QCOMPARE(dialog.findChild<QTableView*>("TrainingTable")->model()->rowCount(), 5);
             QCOMPARE(dialog.findChild<QTableView*>("FrequencyTable")->model()->rowCount(), 49);
         };
-        window->ExecuteAction(action(*window, "ShowStatistics"));
+        window->executeAction(action(*window, "ShowStatistics"));
         QCOMPARE(m_inspected, 2);
     }
 
@@ -210,13 +210,13 @@ private slots:
         writeSystem("A", false);
         WriteBytes(folder() + "tamra.db", QByteArray(4096, 'x'));
         auto window = startWindow();
-        const QStringList lines = window->Messages();
+        const QStringList lines = window->messages();
         QVERIFY(std::any_of(lines.cbegin(), lines.cend(),
                             [](const QString& line) { return line.contains("damaged or not a database"); }));
         addManual(*window, "01,02,03,04,30,31");
         closeRound(*window, "01,02,03,04,30,49");
-        QCOMPARE(window->History().first(), QString("01,02,03,04,30,49"));
-        QVERIFY(window->Combinations().isEmpty());
+        QCOMPARE(window->history().first(), QString("01,02,03,04,30,49"));
+        QVERIFY(window->combinations().isEmpty());
         QCOMPARE(m_fixture->prompter.errors.size(), 1);
         QVERIFY(m_fixture->prompter.errors.first().contains("kept in memory"));
         QCOMPARE(ReadBytes(folder() + "tamra.db"), QByteArray(4096, 'x'));
@@ -245,15 +245,15 @@ private slots:
         writeSystem("A", false);
         writeSystem("B", false);
         auto window = startWindow();
-        QCOMPARE(window->Settings().Name, QString("A"));
+        QCOMPARE(window->settings().Name, QString("A"));
         closeRound(*window, "01,02,03,04,30,49");
         m_fixture->prompter.questions.clear();
         m_fixture->prompter.answers = {true, keep};
-        window->ExecuteAction(action(*window, "DeleteSystem"));
+        window->executeAction(action(*window, "DeleteSystem"));
         QCOMPARE(m_fixture->prompter.questions,
                  (QStringList{"Delete tamra system A and exit application?",
                               "Keep the 1 played rounds of A in the ledger?\r\nNo deletes them."}));
-        QCOMPARE(window->Settings().Name, QString("B"));
+        QCOMPARE(window->settings().Name, QString("B"));
         TLedger ledger(folder() + "tamra.db");
         QCOMPARE(ledger.rounds("A").value.size(), keep ? 1 : 0);
     }
@@ -265,7 +265,7 @@ private slots:
         auto window = startWindow();
         m_fixture->prompter.questions.clear();
         m_fixture->prompter.answers = {true};
-        window->ExecuteAction(action(*window, "DeleteSystem"));
+        window->executeAction(action(*window, "DeleteSystem"));
         QCOMPARE(m_fixture->prompter.questions, QStringList{"Delete tamra system A and exit application?"});
     }
 };

@@ -105,28 +105,28 @@ private slots:
     {
         writeSystem({"02,04,06,08,10,12", "01,02,03,04,05,06"}, {}, true);
         auto window = startWindow();
-        window->ExecuteAction(action(*window, "AddMostProbable"));
-        QCOMPARE(window->Combinations(), QStringList{"01,02,03,04,05,06"});
+        window->executeAction(action(*window, "AddMostProbable"));
+        QCOMPARE(window->combinations(), QStringList{"01,02,03,04,05,06"});
         m_pick = "01\n02\n03\n04\n30\n31";
-        window->ExecuteAction(action(*window, "EnterWin"));
-        QCOMPARE(window->WinCombText(), QString("01,02,03,04,30,31"));
+        window->executeAction(action(*window, "EnterWin"));
+        QCOMPARE(window->winCombText(), QString("01,02,03,04,30,31"));
         QCOMPARE(window->findChild<TStatusField*>("WinStatus")->caption(), QString("1×4  (4.000)"));
         // 1..10 are ranked first; 30 and 31 sit among the equal rest.
-        QVERIFY(window->LastProbText().startsWith("01,02,03,04,"));
-        QVERIFY(window->Unsaved());
+        QVERIFY(window->lastProbText().startsWith("01,02,03,04,"));
+        QVERIFY(window->unsaved());
     }
 
     void closingARoundWithAnEmptyHistoryTakesTheDrawWithoutTraining()
     {
         writeSystem({}, "Draw=01,03,07,11,14,25\r\n");
         auto window = startWindow();
-        QVERIFY(window->History().isEmpty());
+        QVERIFY(window->history().isEmpty());
         m_fixture->prompter.questions.clear();
         m_fixture->prompter.answers = {true};
-        window->ExecuteAction(action(*window, "NextRound"));
+        window->executeAction(action(*window, "NextRound"));
         QCOMPARE(m_fixture->prompter.questions, QStringList{"Close this round and prepare for new draw!?"});
-        QCOMPARE(window->History(), QStringList{"01,03,07,11,14,25"});
-        QVERIFY(!window->Messages().contains("network training started"));
+        QCOMPARE(window->history(), QStringList{"01,03,07,11,14,25"});
+        QVERIFY(!window->messages().contains("network training started"));
         QCOMPARE(historyKeys(configPath()).value(0), QString("1=01,03,07,11,14,25"));
     }
 
@@ -135,27 +135,27 @@ private slots:
         writeSystem({"02,04,06,08,10,12"}, "Draw=01,03,07,11,14,25\r\nLastProb=01,02,03,04,05,06\r\n");
         auto window = startWindow();
         m_fixture->prompter.answers = {true};
-        window->ExecuteAction(action(*window, "NextRound"));
-        QCOMPARE(window->History().size(), 2);
+        window->executeAction(action(*window, "NextRound"));
+        QCOMPARE(window->history().size(), 2);
         QCOMPARE(historyKeys(configPath()).mid(0, 2),
                  (QStringList{"2=01,03,07,11,14,25", "1=02,04,06,08,10,12"}));
-        const QStringList lines = window->Messages();
+        const QStringList lines = window->messages();
         QVERIFY(lines.contains("network training started"));
         QVERIFY(std::any_of(lines.begin(), lines.end(), [](const QString& l) {
             return l.startsWith("training ended, closing mean square error ");
         }));
         QVERIFY(lines.contains("added the most probable combination"));
         // The list holds only the automatic additions, and the strip still shows the draw.
-        QCOMPARE(window->Combinations().size(),
+        QCOMPARE(window->combinations().size(),
                  lines.contains("added last round probable combination") ? 2 : 1);
-        QCOMPARE(window->WinCombText(), QString("01,03,07,11,14,25"));
-        window->UpdateActions();
+        QCOMPARE(window->winCombText(), QString("01,03,07,11,14,25"));
+        window->updateActions();
         QVERIFY(action(*window, "NextRound")->isEnabled());
         QCOMPARE(m_fixture->prompter.infoBeeps, 1);
         // Every number once, most probable first.
-        QCOMPARE(window->Probabilities().size(), 49);
+        QCOMPARE(window->probabilities().size(), 49);
         for (int i = 1; i < 49; ++i)
-            QVERIFY(window->Probabilities()[i - 1].Probability >= window->Probabilities()[i].Probability);
+            QVERIFY(window->probabilities()[i - 1].Probability >= window->probabilities()[i].Probability);
     }
 
     void theRepeatQuestionGuardsTheSameDraw_data()
@@ -169,13 +169,13 @@ private slots:
         QFETCH(bool, again);
         writeSystem({"01,03,07,11,14,25", "02,04,06,08,10,12"});
         auto window = startWindow();
-        QCOMPARE(window->WinCombText(), QString("01,03,07,11,14,25"));
+        QCOMPARE(window->winCombText(), QString("01,03,07,11,14,25"));
         m_fixture->prompter.questions.clear();
         m_fixture->prompter.answers = {true, again};
-        window->ExecuteAction(action(*window, "NextRound"));
+        window->executeAction(action(*window, "NextRound"));
         QCOMPARE(m_fixture->prompter.questions.value(1),
                  QString("This combination is already entered as last!\r\nEnter again?!"));
-        QCOMPARE(window->History().size(), again ? 3 : 2);
+        QCOMPARE(window->history().size(), again ? 3 : 2);
     }
 
     void aLongRunStopsOnRequestAndKeepsThePrediction_data()
@@ -190,29 +190,29 @@ private slots:
         writeSystem({"01,03,07,11,14,25", "02,04,06,08,10,12"}, {}, true, 100000000);
         auto window = startWindow();
         window->show();
-        const TProbabilityList before = window->Probabilities();
+        const TProbabilityList before = window->probabilities();
         bool secondRunRefused = false;
         bool switchDisabled = false;
         QTimer::singleShot(100, window.get(), [&] {
-            QVERIFY(window->LongOperationRunning());
-            window->UpdateActions();
+            QVERIFY(window->longOperationRunning());
+            window->updateActions();
             switchDisabled = !action(*window, "AddSystem")->isEnabled() &&
                              !action(*window, "HistImport")->isEnabled() &&
                              !action(*window, "NuralNetSettings")->isEnabled();
-            secondRunRefused = !window->ExecuteAction(action(*window, "CalculateNetwork"));
+            secondRunRefused = !window->executeAction(action(*window, "CalculateNetwork"));
             if (byClosing)
                 window->close();
             else
                 window->findChild<QToolButton*>("StopButton")->click();
         });
-        window->ExecuteAction(action(*window, "CalculateNetwork"));
+        window->executeAction(action(*window, "CalculateNetwork"));
         QVERIFY(secondRunRefused);
         QVERIFY(switchDisabled);
-        QVERIFY(!window->LongOperationRunning());
-        QCOMPARE(window->Probabilities().size(), before.size());
+        QVERIFY(!window->longOperationRunning());
+        QCOMPARE(window->probabilities().size(), before.size());
         for (int i = 0; i < before.size(); ++i)
-            QCOMPARE(window->Probabilities()[i].Number, before[i].Number);
-        QVERIFY(window->Combinations().isEmpty());
+            QCOMPARE(window->probabilities()[i].Number, before[i].Number);
+        QVERIFY(window->combinations().isEmpty());
         QVERIFY(window->findChild<QProgressBar*>("ProgressBar1")->isHidden());
         if (byClosing)
             QTRY_VERIFY(!window->isVisible());
@@ -231,12 +231,12 @@ private slots:
         auto window = startWindow();
         m_fixture->prompter.questions.clear();
         m_fixture->prompter.answers = {retrain};
-        window->ExecuteAction(action(*window, "NuralNetSettings"));
+        window->executeAction(action(*window, "NuralNetSettings"));
         QCOMPARE(m_fixture->prompter.questions,
                  QStringList{"Neural network configuration has changed. Recalculate network?"});
-        QCOMPARE(window->Settings().Network.EpochCount, 150);
+        QCOMPARE(window->settings().Network.EpochCount, 150);
         QCOMPARE(window->findChild<TStatusField*>("RzFieldStatus1")->caption(), QString("150"));
-        QCOMPARE(window->Messages().contains("network training started"), retrain);
+        QCOMPARE(window->messages().contains("network training started"), retrain);
         window->close();
         const TIniFile ini(configPath());
         QCOMPARE(ini.readString("A", "EpochCount", ""), QString("150"));
@@ -249,14 +249,14 @@ private slots:
     {
         writeSystem({"01,03,07,11,14,25"}, {}, true);
         auto window = startWindow();
-        window->ExecuteAction(action(*window, "AddMostProbable"));
-        const QStringList before = window->Messages();
+        window->executeAction(action(*window, "AddMostProbable"));
+        const QStringList before = window->messages();
         m_pick = "49\n02\n17\n05\n33\n21";
-        window->ExecuteAction(action(*window, "AddManual"));
-        window->ExecuteAction(action(*window, "AddManual"));
-        QCOMPARE(window->Combinations().mid(1), (QStringList{"02,05,17,21,33,49", "02,05,17,21,33,49"}));
-        QCOMPARE(window->Messages(), before);
-        QVERIFY(window->Unsaved());
+        window->executeAction(action(*window, "AddManual"));
+        window->executeAction(action(*window, "AddManual"));
+        QCOMPARE(window->combinations().mid(1), (QStringList{"02,05,17,21,33,49", "02,05,17,21,33,49"}));
+        QCOMPARE(window->messages(), before);
+        QVERIFY(window->unsaved());
     }
 
     void pseudoRandomNeedsAPrediction()
@@ -264,31 +264,31 @@ private slots:
         writeSystem({"01,03,07,11,14,25"});
         auto window = startWindow();
         m_random = [](TdlgRandom& dialog) { dialog.findChild<QPushButton*>("RzButton3")->click(); };
-        window->ExecuteAction(action(*window, "ResCalculate"));
-        QVERIFY(window->Combinations().isEmpty());
+        window->executeAction(action(*window, "ResCalculate"));
+        QVERIFY(window->combinations().isEmpty());
         QCOMPARE(m_fixture->prompter.messages.size(), 1);
-        QVERIFY(window->Messages().last().startsWith("no pseudo-random combinations"));
+        QVERIFY(window->messages().last().startsWith("no pseudo-random combinations"));
     }
 
     void pseudoRandomAppendsADistinctAscendingBatch()
     {
         writeSystem({"01,03,07,11,14,25"}, {}, true);
         auto window = startWindow();
-        window->ExecuteAction(action(*window, "AddMostProbable"));
+        window->executeAction(action(*window, "AddMostProbable"));
         m_random = [](TdlgRandom& dialog) {
             dialog.findChild<QSpinBox*>("ed2")->setValue(50);
             dialog.findChild<QPushButton*>("btn2")->click();
         };
-        window->ExecuteAction(action(*window, "ResCalculate"));
-        const QStringList list = window->Combinations();
+        window->executeAction(action(*window, "ResCalculate"));
+        const QStringList list = window->combinations();
         QCOMPARE(list.size(), 51);
         const QStringList batch = list.mid(1);
         QStringList sorted = batch;
         sorted.sort();
         QCOMPARE(batch, sorted);
         QCOMPARE(QSet<QString>(batch.begin(), batch.end()).size(), 50);
-        QCOMPARE(window->Messages().last(), QString("added 50 pseudo-random combinations"));
-        QCOMPARE(window->Settings().Random2, 50);
+        QCOMPARE(window->messages().last(), QString("added 50 pseudo-random combinations"));
+        QCOMPARE(window->settings().Random2, 50);
     }
 
     void pseudoRandomStopsWhenNoNewCombinationCanBeDrawn()
@@ -300,10 +300,10 @@ private slots:
         writeSystem({"01,03,07,11,14,25"}, extra);
         auto window = startWindow();
         m_random = [](TdlgRandom& dialog) { dialog.findChild<QPushButton*>("btn1")->click(); };
-        window->ExecuteAction(action(*window, "ResCalculate"));
-        QCOMPARE(window->Combinations(), QStringList{"01,02,03,04,05,06"});
-        QVERIFY(window->Messages().contains("found 1 of 2 requested pseudo-random combinations"));
-        QCOMPARE(window->Messages().last(), QString("added 1 pseudo-random combinations"));
+        window->executeAction(action(*window, "ResCalculate"));
+        QCOMPARE(window->combinations(), QStringList{"01,02,03,04,05,06"});
+        QVERIFY(window->messages().contains("found 1 of 2 requested pseudo-random combinations"));
+        QCOMPARE(window->messages().last(), QString("added 1 pseudo-random combinations"));
     }
 };
 
