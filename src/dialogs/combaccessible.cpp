@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <optional>
 #include <vector>
 
@@ -314,10 +315,35 @@ QAccessibleInterface* TamraAccessibleFactory(const QString&, QObject* object)
     return nullptr;
 }
 
+// Qt leaves scroll bars without a name; every one gets its orientation as its name before it is first
+// shown.
+class TScrollBarNamer final : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            auto* bar = qobject_cast<QScrollBar*>(watched);
+            if (bar && bar->accessibleName().isEmpty())
+                bar->setAccessibleName(bar->orientation() == Qt::Vertical
+                                           ? QStringLiteral("Vertical scroll bar")
+                                           : QStringLiteral("Horizontal scroll bar"));
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void InstallTamraAccessibility()
 {
     // Qt keeps a factory once, however often it is installed.
     QAccessible::installFactory(TamraAccessibleFactory);
+    static QPointer<TScrollBarNamer> namer;
+    if (!namer) {
+        namer = new TScrollBarNamer(qApp);
+        qApp->installEventFilter(namer);
+    }
 }

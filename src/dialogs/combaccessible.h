@@ -9,4 +9,5 @@
 // - A drop-down list is named by its label (or its accessible name), not by its current item, which is
 //   its value.
 // - A plain container leaves out its hidden labels without text.
+// - A scroll bar is named by its orientation.
 void InstallTamraAccessibility();

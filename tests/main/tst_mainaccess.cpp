@@ -221,7 +221,17 @@ private slots:
         QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
         QTest::keyRelease(window, Qt::Key_Alt, Qt::AltModifier);
         QTRY_VERIFY(m_window->menuBar()->hasFocus());
-        QCOMPARE(m_window->menuBar()->activeAction(), m_window->menuBar()->actions().first());
+        QMenuBar* bar = m_window->menuBar();
+        QCOMPARE(bar->activeAction(), bar->actions().first());
+        // The item the keyboard stands on is drawn in the highlight colour.
+        const QImage shot = bar->grab().toImage();
+        const QRect first = bar->actionGeometry(bar->actions().first());
+        const QColor highlight = bar->palette().color(QPalette::Highlight);
+        int lit = 0;
+        for (int y = first.top(); y <= first.bottom(); ++y)
+            for (int x = first.left(); x <= first.right(); ++x)
+                lit += shot.pixelColor(x, y) == highlight;
+        QVERIFY2(lit > first.width() * first.height() / 2, qPrintable(QString("%1 pixels lit").arg(lit)));
     }
 
     void objectsAreNamedAndDescribed_data()
