@@ -15,6 +15,7 @@
 #include <QSplitterHandle>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -232,6 +233,27 @@ private slots:
             for (int x = first.left(); x <= first.right(); ++x)
                 lit += shot.pixelColor(x, y) == highlight;
         QVERIFY2(lit > first.width() * first.height() / 2, qPrintable(QString("%1 pixels lit").arg(lit)));
+    }
+
+    void tabGoesRoundTheCommandsTheListAndTheMessages()
+    {
+        focus(list());
+        QWidget* start = QApplication::focusWidget();
+        QList<QWidget*> visited;
+        for (int step = 0; step < 100 && (visited.isEmpty() || visited.last() != start); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget();
+        }
+        QCOMPARE(visited.last(), start);
+        QCOMPARE(visited.first()->objectName(), QString("msgs"));
+        QStringList commands;
+        for (QWidget* widget : visited)
+            if (auto* button = qobject_cast<QToolButton*>(widget))
+                commands << button->text();
+        // The enabled commands of the group bar are on the way.
+        for (const QString& command :
+             {"Add new system", "Save", "Add manual", "Recalculate network", "Go to next round"})
+            QVERIFY2(commands.contains(command), qPrintable(commands.join(", ")));
     }
 
     void objectsAreNamedAndDescribed_data()
