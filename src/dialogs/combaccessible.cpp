@@ -228,11 +228,20 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
+        const QString current = combo()->currentText();
         if (t == QAccessible::Value)
-            return combo()->currentText();
+            return current;
         const QString own = QAccessibleWidget::text(t);
-        // Without a label the current item is still better than silence.
-        return own.isEmpty() && t == QAccessible::Name ? combo()->currentText() : own;
+        switch (t) {
+        case QAccessible::Name:
+            // Without a label the current item is still better than silence.
+            return own.isEmpty() ? current : own;
+        case QAccessible::Description:
+            // Screen readers that read no value still hear the current item, ahead of what it means.
+            return own.isEmpty() || current.isEmpty() ? current + own : current + QStringLiteral(": ") + own;
+        default:
+            return own;
+        }
     }
 
     // The popup list, as Qt's own combo box gives it.

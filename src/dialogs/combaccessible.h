@@ -7,7 +7,7 @@
 //   number of the pool, named by the number, checked while the number is selected, whose "Toggle" action
 //   clicks that cell.
 // - A drop-down list is named by its label (or its accessible name), not by its current item, which is
-//   its value.
+//   its value and leads its description.
 // - A plain container leaves out its hidden labels without text.
 // - A scroll bar is named by its orientation.
 void InstallTamraAccessibility();

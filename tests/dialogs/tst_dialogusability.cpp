@@ -337,6 +337,10 @@ private slots:
             << network << "cbTrainAlgorithm"
             << "toolTip"
             << "adapts each weight's step; robust, the usual choice";
+        QTest::newRow("and told with its meaning")
+            << network << "cbAFHidden"
+            << "description"
+            << "FANN_SIGMOID: a smooth S-curve from 0 to 1; the usual choice";
         QTest::newRow("training algorithms list") << network << "cbTrainAlgorithm/list"
                                                   << "name"
                                                   << "Training algorithms";
