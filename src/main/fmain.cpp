@@ -1146,8 +1146,8 @@ void TMainForm::NuralNetSettingsExecute()
     TSystemSettings current = m_settings;
     copyNetworkSettings(current);
     dialog.setSettings({current.Alpha, current.Momentum, current.TeachRate, current.TrainingAlgorithm,
-                        current.ActivationFunctionHidden, current.ActivationFunctionOutput,
-                        current.EpochCount, current.MiddleLayers});
+                        current.ActivationFunctionHidden, current.ActivationFunctionOutput, current.EpochCount,
+                        current.MiddleLayers});
     if (runDialog(dialog) != QDialog::Accepted)
         return;
     const TNeuralNetSettings chosen = dialog.settings();
