@@ -39,7 +39,7 @@ const QStringList ActivationFunctionNames{"FANN_LINEAR",
 
 // What each choice does, in plain words; the captions stay the library's names.
 const QStringList TrainingAlgorithmTips{
-    "changes the weights after every draw; simple, and follows the learning rate and momentum",
+    "changes the weights after every draw; simple, uses the learning rate and momentum",
     "changes the weights once per pass over all draws; steady, but slow to learn",
     "adapts each weight's step; robust, the usual choice",
     "takes larger steps while the error keeps falling; fast, but can overshoot"};
