@@ -96,6 +96,8 @@ QChartView* MakeChartView(QChart* chart, const QString& objectName, QWidget* par
     auto* view = new QChartView(chart, parent);
     view->setObjectName(objectName);
     view->setAccessibleName(chart->title().isEmpty() ? objectName : chart->title());
+    // The drawing surface takes the focus too; a screen reader must not meet it unnamed.
+    view->viewport()->setAccessibleName(view->accessibleName());
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(360, 260);
     return view;

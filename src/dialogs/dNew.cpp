@@ -139,6 +139,10 @@ TdlgNewSystem::TdlgNewSystem(const TSystemDefinition& initial, bool editing, QWi
     m_cancelButton = TamraStyle::MakeDialogButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"),
                                                   {138, 350, 75, 25}, this);
 
+    // Left to right, as the buttons stand.
+    setTabOrder(last, m_cancelButton);
+    setTabOrder(m_cancelButton, m_okButton);
+
     TamraStyle::BindButtonToAction(m_okButton, OK);
     connect(OK, &QAction::triggered, this, &TdlgNewSystem::OKExecute);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -61,6 +61,7 @@ TdlgPlayedRounds::TdlgPlayedRounds(TLedger& ledger, const QString& system, const
     m_checkDraw = new QComboBox(this);
     m_checkDraw->setObjectName("CheckDraw");
     m_checkDraw->setAccessibleName("Check the tickets against");
+    m_checkDraw->view()->setAccessibleName("Draws to check the tickets against");
     // A plain list model and a fixed width: a history of 100,000 draws must not be measured item by item.
     QStringList draws{"its own draw"};
     draws.reserve(m_history.size() + 1);
@@ -271,14 +272,14 @@ void TdlgPlayedRounds::showTickets()
     m_ticketsModel->setRows(std::move(rows));
     m_ticketsModel->setMarked(std::move(marked));
     const double chance = m_tickets.size() * ChanceMatchesPerTicket(round.guess, round.pool);
-    m_checkSummary->setText(QString("%1 of %2 against %3: best match %4, %5 from %6 up, %7 matched "
-                                    "numbers (chance %8).")
-                                .arg(m_tickets.size() == 1 ? QString("1 ticket")
-                                                           : QString("%1 tickets").arg(m_tickets.size()))
-                                .arg(round.playedAt.toString("yyyy-MM-dd HH:mm"), against)
-                                .arg(best)
-                                .arg(wins)
-                                .arg(round.orUp)
-                                .arg(total)
-                                .arg(FormatFixed(chance, 2)));
+    m_checkSummary->setText(
+        QString("%1 of %2 against %3: best match %4, %5 from %6 up, %7 matched "
+                "numbers (chance %8).")
+            .arg(m_tickets.size() == 1 ? QString("1 ticket") : QString("%1 tickets").arg(m_tickets.size()))
+            .arg(round.playedAt.toString("yyyy-MM-dd HH:mm"), against)
+            .arg(best)
+            .arg(wins)
+            .arg(round.orUp)
+            .arg(total)
+            .arg(FormatFixed(chance, 2)));
 }

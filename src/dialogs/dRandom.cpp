@@ -90,8 +90,15 @@ int TdlgRandom::preset(int index) const
 void TdlgRandom::ed1Change(QSpinBox* edit)
 {
     const QString name = "btn" + QString::number(edit->property("Tag").toInt());
-    if (auto* button = findChild<QPushButton*>(name, Qt::FindDirectChildrenOnly))
-        button->setText(QString::number(edit->value()));
+    if (auto* button = findChild<QPushButton*>(name, Qt::FindDirectChildrenOnly)) {
+        const int count = edit->value();
+        button->setText(QString::number(count));
+        // The caption is a bare number; this says what pressing it does.
+        const QString what = count == 1 ? QStringLiteral("Add 1 pseudo-random combination")
+                                        : QStringLiteral("Add %1 pseudo-random combinations").arg(count);
+        button->setAccessibleDescription(what);
+        button->setToolTip(what);
+    }
 }
 
 void TdlgRandom::btn1Click(QPushButton* button)

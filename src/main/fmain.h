@@ -126,6 +126,10 @@ private:
     void createActions();
     void createWidgets();
     void createMenus();
+    // Keys of the commands; the captions stay as they are.
+    void assignShortcuts();
+    // Names and descriptions for screen readers where the widgets have none of their own.
+    void nameAccessibleObjects();
     QAction* makeAction(const char* objectName, const QString& caption, const QString& hint,
                         void (TMainForm::*handler)(), std::function<bool()> update = {});
     void runCommand(const std::function<void()>& command);
@@ -235,6 +239,7 @@ private:
     QAction* m_about = nullptr;
     QAction* m_makerSite = nullptr;
     QAction* m_stopAction = nullptr;
+    QAction* m_quitAction = nullptr;
     QHash<QAction*, std::function<bool()>> m_updateRules;
     QHash<QAction*, void (TMainForm::*)()> m_handlers;
 };
