@@ -115,6 +115,47 @@ private slots:
         QVERIFY(!QFile::exists(configPath()));
     }
 
+    void withoutASystemNothingMakesOrPicksNumbers_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("Add most probable") << QByteArray("AddMostProbable");
+        QTest::newRow("Add last time probable") << QByteArray("AddLastProbable");
+        QTest::newRow("Add pseudo-random") << QByteArray("ResCalculate");
+        QTest::newRow("Add manual") << QByteArray("AddManual");
+        QTest::newRow("Winning numbers") << QByteArray("EnterWin");
+    }
+    void withoutASystemNothingMakesOrPicksNumbers()
+    {
+        QFETCH(QByteArray, name);
+        auto window = startWindow();
+        QVERIFY(window->Settings().Name.isEmpty());
+        // Whatever opens would be accepted as it stands.
+        m_onDialog = [](QDialog&) { return int(QDialog::Accepted); };
+        m_dialogsRun.clear();
+        const QStringList messages = window->Messages();
+
+        QAction* command = action(*window, name);
+        window->UpdateActions();
+        QVERIFY(!command->isEnabled());
+        QVERIFY(!window->ExecuteAction(command));
+        QVERIFY(m_dialogsRun.isEmpty());
+        QVERIFY(window->Combinations().isEmpty());
+        QVERIFY(window->WinCombText().isEmpty());
+        QVERIFY(!window->Unsaved());
+        QCOMPARE(window->Messages(), messages);
+    }
+
+    void withASystemTheMakersAndThePickerAreOn()
+    {
+        writeConfig(SixOfFortyNine("A"));
+        auto window = startWindow();
+        window->UpdateActions();
+        for (const char* name : {"AddMostProbable", "ResCalculate", "AddManual", "EnterWin"})
+            QVERIFY2(action(*window, name)->isEnabled(), name);
+        QVERIFY(window->ExecuteAction(action(*window, "AddMostProbable")));
+        QCOMPARE(window->Combinations().size(), 1);
+    }
+
     void startOpensTheFirstSystemOfTheFile()
     {
         writeConfig("[General]\nSystem=B\n" + SixOfFortyNine("A") + SixOfFortyNine("B"));
