@@ -23,6 +23,7 @@
 #include "dialogs/dNetSett.h"
 #include "dialogs/dNew.h"
 #include "dialogs/dRandom.h"
+#include "dialogs/helpwindow.h"
 #include "dialogs/uistyle.h"
 #include "network/fannnetwork.h"
 #include "platform/datafolder.h"
@@ -1278,7 +1279,10 @@ void TMainForm::WinCombDblClick()
 
 void TMainForm::HelpLocalExecute()
 {
-    OpenWithDefaultProgram(LocalHelpIndex());
+    OpenLocalPage(LocalHelpIndex(), this, [this](bool opened) {
+        if (!opened)
+            THelpWindow::Show(this, LocalHelpIndex());
+    });
 }
 
 void TMainForm::HelpOnLineExecute()

@@ -2,7 +2,9 @@
 #include "core/inifile.h"
 #include "dialogs/dHistory.h"
 #include "dialogs/dNew.h"
+#include "dialogs/helpwindow.h"
 #include "main/fmain.h"
+#include "platform/desktop.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -10,8 +12,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <functional>
 #include <memory>
 
@@ -154,6 +158,26 @@ private slots:
             QVERIFY2(action(*window, name)->isEnabled(), name);
         QVERIFY(window->ExecuteAction(action(*window, "AddMostProbable")));
         QCOMPARE(window->Combinations().size(), 1);
+    }
+
+    void localHelpOpensInsideWhenTheDesktopCannotShowIt()
+    {
+        // An opener that finds no browser, as on a desktop without one.
+        QTemporaryDir bin;
+        QVERIFY(bin.isValid());
+        writeFile(bin.filePath("xdg-open"), "#!/bin/sh\nexit 3\n");
+        QVERIFY(QFile(bin.filePath("xdg-open")).setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit());
+        const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+
+        writeConfig(SixOfFortyNine("A"));
+        auto window = startWindow();
+        window->HelpLocalExecute();
+        QTRY_VERIFY(window->findChild<THelpWindow*>());
+        const auto* help = window->findChild<THelpWindow*>();
+        QVERIFY(help->isVisible());
+        QCOMPARE(help->browser()->source(), QUrl::fromLocalFile(LocalHelpIndex()));
     }
 
     void startOpensTheFirstSystemOfTheFile()
