@@ -10,12 +10,12 @@ THelpWindow::THelpWindow(const QString& indexPath, QWidget* parent) : QWidget(pa
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Tamra Combinations - Help"));
-    setAttribute(Qt::WA_DeleteOnClose);
     resize(760, 600);
 
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("HelpBrowser"));
     m_browser->setOpenExternalLinks(true);
+    m_browser->document()->setDocumentMargin(12);
 
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("HelpToolBar"));
@@ -50,8 +50,11 @@ THelpWindow::THelpWindow(const QString& indexPath, QWidget* parent) : QWidget(pa
 THelpWindow* THelpWindow::Show(QWidget* owner, const QString& indexPath)
 {
     auto* window = owner->findChild<THelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!window)
+    if (!window) {
         window = new THelpWindow(indexPath, owner);
+        // Closing it ends it; the next request opens the help afresh.
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
     window->show();
     window->raise();
     window->activateWindow();
