@@ -32,7 +32,8 @@ TSpinEdit* MakeSpin(const QString& objectName, int minimum, int maximum, int val
     auto* spin = new TSpinEdit(minimum, maximum, parent);
     spin->setObjectName(objectName);
     spin->setGeometry(geometry);
-    spin->setValue(value);
+    // A stored value outside the range shows as the nearest bound, as leaving the field would make it.
+    spin->setValue(std::clamp(value, minimum, maximum));
     return spin;
 }
 

@@ -5,10 +5,13 @@
 #include "dialogs/uistyle.h"
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,7 +23,25 @@ void DrawTextAt(QPainter* painter, int x, int y, const QString& text)
     painter->drawText(QPoint(x, y + painter->fontMetrics().ascent()), text);
 }
 
+// The width of the widest row number of a list of rowCount entries: its digits, each as wide as the
+// widest digit, so that no number of that length is wider.
+int RowNumberWidth(const QFontMetrics& metrics, int rowCount)
+{
+    int digit = 0;
+    for (char c = '0'; c <= '9'; ++c)
+        digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(c)));
+    return int(FormatTwoDigits(rowCount).size()) * digit;
+}
+
 } // namespace
+
+int CombinationTextLeft(int numberWidth)
+{
+    // The design's place, and at least the gap it leaves after a two-digit number.
+    constexpr int DesignLeft = 40;
+    constexpr int Gap = 6;
+    return std::max(DesignLeft, 1 + numberWidth + Gap);
+}
 
 int TCombinationListModel::rowCount(const QModelIndex& parent) const
 {
@@ -126,10 +147,11 @@ void TCombinationRowDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     painter->setFont(smallFont);
     painter->setPen(style.blackNumber ? QColor(Qt::black) : TamraStyle::Grey);
     DrawTextAt(painter, row.left() + 1, row.top(), FormatTwoDigits(index.row() + 1));
+    const int textLeft = CombinationTextLeft(RowNumberWidth(painter->fontMetrics(), model->rowCount()));
 
     painter->setFont(listFont);
     painter->setPen(TamraStyle::Navy);
-    DrawTextAt(painter, row.left() + 40, row.top(), model->entries().at(index.row()));
+    DrawTextAt(painter, row.left() + textLeft, row.top(), model->entries().at(index.row()));
 
     if (style.countShown) {
         QFont countFont = listFont;

@@ -58,6 +58,10 @@ struct TCombinationRowStyle
 };
 TCombinationRowStyle CombinationRowStyle(int matches, int orUp);
 
+// Where a row's combination text starts: 40 pixels in, or further right when the widest row number
+// of the list (numberWidth pixels wide, drawn from pixel 1) would reach it.
+int CombinationTextLeft(int numberWidth);
+
 // The combination list of the main window: owner-drawn rows of 16 pixels, single selection, the row
 // painter never uses the system's highlight colour. A right click leaves the selection alone, so the
 // pop-up menu acts on the entry selected before.

@@ -26,6 +26,7 @@
 #include "dialogs/dNetSett.h"
 #include "dialogs/dNew.h"
 #include "dialogs/dRandom.h"
+#include "dialogs/helpwindow.h"
 #include "dialogs/uistyle.h"
 #include "network/fannnetwork.h"
 #include "platform/datafolder.h"
@@ -141,8 +142,10 @@ QAction* TMainForm::makeAction(const char* objectName, const QString& caption, c
 
 void TMainForm::createActions()
 {
-    const auto always = [] { return true; };
     const auto idle = [this] { return !m_longOperation; };
+    // Without a current system (the first definition cancelled) there is no pool to make numbers from.
+    const auto hasSystem = [this] { return !m_settings.Name.isEmpty(); };
+    const auto idleWithSystem = [idle, hasSystem] { return idle() && hasSystem(); };
 
     HistImport = makeAction("HistImport", "Edit earlier draws", "Bulk edit all known history of draws",
                             &TMainForm::HistImportExecute, idle);
@@ -171,7 +174,7 @@ void TMainForm::createActions()
     ResCalculate = makeAction("ResCalculate", "Add pseudo-random ",
                               "Add quasy random numbers (with modified probabilities according to Neural "
                               "Network calculation) to the result set",
-                              &TMainForm::ResCalculateExecute, idle);
+                              &TMainForm::ResCalculateExecute, idleWithSystem);
     CalculateNetwork = makeAction(
         "CalculateNetwork", "Recalculate network",
         "Recalculate probabilities for a current draw using Back Propagated Neural Networks ",
@@ -180,7 +183,7 @@ void TMainForm::createActions()
         makeAction("NuralNetSettings", "Neural network settings",
                    "Change settings used by Back Propagation Teaching algorithm for Neural Network",
                    &TMainForm::NuralNetSettingsExecute, idle);
-    EnterWin = makeAction("EnterWin", "Winning numbers", {}, &TMainForm::EnterWinExecute, always);
+    EnterWin = makeAction("EnterWin", "Winning numbers", {}, &TMainForm::EnterWinExecute, hasSystem);
     ShowProbabilities =
         makeAction("ShowProbabilities", "View draw predictions", {}, &TMainForm::ShowProbabilitiesExecute);
     Backtest =
@@ -189,10 +192,10 @@ void TMainForm::createActions()
     ShowStatistics = makeAction("ShowStatistics", "Statistics...", {}, &TMainForm::ShowStatisticsExecute);
     PlayedRounds = makeAction("PlayedRounds", "Played rounds...", {}, &TMainForm::PlayedRoundsExecute);
     AddMostProbable =
-        makeAction("AddMostProbable", "Add most probable", {}, &TMainForm::AddMostProbableExecute, always);
+        makeAction("AddMostProbable", "Add most probable", {}, &TMainForm::AddMostProbableExecute, hasSystem);
     AddLastProbable =
         makeAction("AddLastProbable", "Add last time probable", {}, &TMainForm::AddLastProbableExecute,
-                   [this] { return !LastProbText().isEmpty(); });
+                   [this, hasSystem] { return hasSystem() && !LastProbText().isEmpty(); });
     NextRound = makeAction("NextRound", "Go to next round", {}, &TMainForm::NextRoundExecute,
                            [this] { return !m_longOperation && !m_winComb.isEmpty(); });
     AddSystem = makeAction("AddSystem", "Add new system", {}, &TMainForm::AddSystemExecute, idle);
@@ -200,7 +203,7 @@ void TMainForm::createActions()
     DeleteSystem = makeAction("DeleteSystem", "Delete system", {}, &TMainForm::DeleteSystemExecute, [this] {
         return !m_longOperation && System1 && System1->actions().size() > 1;
     });
-    AddManual = makeAction("AddManual", "Add manual", {}, &TMainForm::AddManualExecute, always);
+    AddManual = makeAction("AddManual", "Add manual", {}, &TMainForm::AddManualExecute, hasSystem);
     HelpLocal = makeAction("HelpLocal", "Local help", {}, &TMainForm::HelpLocalExecute, &LocalHelpAvailable);
     HelpOnLine = makeAction("HelpOnLine", "Help on Internet", {}, &TMainForm::HelpOnLineExecute);
 
@@ -1401,7 +1404,10 @@ void TMainForm::WinCombDblClick()
 
 void TMainForm::HelpLocalExecute()
 {
-    OpenWithDefaultProgram(LocalHelpIndex());
+    OpenLocalPage(LocalHelpIndex(), this, [this](bool opened) {
+        if (!opened)
+            THelpWindow::Show(this, LocalHelpIndex());
+    });
 }
 
 void TMainForm::HelpOnLineExecute()
