@@ -3,6 +3,7 @@
 #include "core/matchstats.h"
 #include "core/numberformat.h"
 #include "dialogs/uistyle.h"
+#include "platform/memory.h"
 
 #include <QClipboard>
 #include <QFontMetrics>
@@ -227,6 +228,7 @@ void TCombinationList::removeEntry(int index)
 void TCombinationList::clearEntries()
 {
     m_model->clearEntries();
+    ReturnFreeMemory();
 }
 
 int TCombinationList::count() const

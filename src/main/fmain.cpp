@@ -20,6 +20,7 @@
 #include "core/tamraerror.h"
 #include "core/training.h"
 #include "dialogs/dBacktest.h"
+#include "core/trainingrunner.h"
 #include "dialogs/dComb.h"
 #include "dialogs/dGuess.h"
 #include "dialogs/dHistory.h"
@@ -65,6 +66,9 @@ const QString InitialCaption = QStringLiteral("Tamra Artificial Inteligence - Br
 // Long operations hand control to the window at most this often, so that painting and input stay
 // alive without costing the work more than a trifle.
 constexpr qint64 EventProcessingIntervalMs = 15;
+// A training run on its own thread reports progress and lines, and hears Stop, this often: the bar
+// still moves smoothly, and its repaints stay a trifle beside the run.
+constexpr int TrainingReportIntervalMs = 40;
 
 // The properties of a system that can change after it exists.
 void ApplyGameProperties(TSystemSettings& settings, const TSystemDefinition& definition)
@@ -915,7 +919,15 @@ QStringList TMainForm::Messages() const
 
 void TMainForm::AddMessage(const QString& text)
 {
-    msgs->addItem(text);
+    AddMessages({text});
+}
+
+void TMainForm::AddMessages(const QStringList& lines)
+{
+    // Added at once and only the last selected: a burst of lines costs one layout of the list.
+    if (lines.isEmpty())
+        return;
+    msgs->addItems(lines);
     msgs->setCurrentRow(msgs->count() - 1);
     msgs->scrollToBottom();
 }
@@ -1129,30 +1141,24 @@ void TMainForm::ResCalculateExecute()
 
 void TMainForm::CalculateNetworkExecute()
 {
-    TTrainingRun run(m_history, m_settings.Guess, m_settings.Pool, m_settings.MiddleLayers,
-                     m_settings.EpochCount, [this](const QString& line) { AddMessage(line); });
-    bool stopped = false;
+    TTrainingRunner runner(m_history, m_settings.Guess, m_settings.Pool, m_settings.MiddleLayers,
+                           m_settings.EpochCount);
+    TTrainingOutcome outcome;
     {
-        showProgress(run.epochCount());
+        showProgress(runner.epochCount());
         const auto restore = qScopeGuard([this] { hideProgress(); });
-        run.start(*NN);
-        while (!run.epochsDone()) {
-            setProgress(run.epoch() + 1);
-            processPendingEvents();
-            if (m_stopRequested) {
-                stopped = true;
-                break;
-            }
-            run.runEpoch(*NN);
-        }
-        m_trainingErrors = run.epochErrors();
-        if (!stopped) {
-            const QList<float> outputs = run.finish(*NN);
-            RefillProbabilities(m_probabilities, outputs);
-        }
+        // The epochs train on a thread of their own; this one keeps the window painted and answering.
+        outcome = runner.exec(*NN,
+                              {[this](int epoch) { setProgress(epoch); },
+                               [this](const QStringList& lines) { AddMessages(lines); },
+                               [this] { return m_stopRequested; }},
+                              TrainingReportIntervalMs);
+        m_trainingErrors = outcome.epochErrors;
+        if (!outcome.stopped)
+            RefillProbabilities(m_probabilities, outcome.outputs);
     }
-    if (stopped) {
-        AddMessage(QString("training stopped at epoch %1; the prediction was kept").arg(run.epoch()));
+    if (outcome.stopped) {
+        AddMessage(QString("training stopped at epoch %1; the prediction was kept").arg(outcome.epochs));
         return;
     }
     if (m_settings.MostProbableGoes)

@@ -81,6 +81,7 @@ public:
     void RebuildWeights();
     bool CheckStringCombination(QString& text) const;
     void AddMessage(const QString& text);
+    void AddMessages(const QStringList& lines);
     // Asks a running training run or pseudo-random generation to stop at its next step.
     void StopLongOperation();
 
