@@ -1,6 +1,10 @@
 // "Recalculate network" as the user runs it, through the main window with its progress field and event
-// processing, against a bare loop of the same FANN calls on the same number of pairs, in one process.
-// TAMRA_BENCH_EPOCHS (default 10000) sets the epochs; the history is 500 draws of a 7-of-39 system.
+// processing, against a bare loop of the same FANN calls on the same pairs from the same starting
+// weights, in one process. Both sides are timed by the wall clock and by the CPU time of every thread
+// of the process, so that work moved to another thread is counted. The window may cost at most 3 %
+// more on both. TAMRA_BENCH_EPOCHS (default "2000,10000") lists the epoch counts, TAMRA_BENCH_REPEATS
+// (default 5) the repeats of which the best counts; the history is 500 draws of a 7-of-39 system.
+// TAMRA_BENCH_SIDE=window or bare runs that side alone, for counters such as perf stat's.
 
 #include "core/numberformat.h"
 #include "main/fmain.h"
@@ -30,11 +34,35 @@ constexpr int Pool = 39;
 constexpr int DrawCount = 500;
 constexpr unsigned StartingWeightsSeed = 20240601;
 
-double ThreadSeconds()
+constexpr double Limit = 1.03;
+
+double Seconds(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Wall time and the CPU time of all threads of the process, the finished ones included.
+struct Cost
+{
+    double wall = 0;
+    double cpu = 0;
+
+    static Cost Now() { return {Seconds(CLOCK_MONOTONIC), Seconds(CLOCK_PROCESS_CPUTIME_ID)}; }
+    Cost operator-(const Cost& start) const { return {wall - start.wall, cpu - start.cpu}; }
+};
+
+struct Side
+{
+    Cost cost;
+    QString closingError;
+};
+
+int EnvInt(const char* name, int fallback)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoi(value) : fallback;
 }
 
 std::vector<std::vector<int>> RandomDraws()
@@ -72,31 +100,38 @@ void WriteSystem(const QString& folder, const std::vector<std::vector<int>>& dra
     file.write(text.toUtf8());
 }
 
-double WindowRun(int epochs, const std::vector<std::vector<int>>& draws)
+Side WindowRun(int epochs, const std::vector<std::vector<int>>& draws)
 {
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
     WriteSystem(home.path(), draws, epochs);
     TMainForm window;
     window.FormCreate();
+    // The same starting weights on both sides, so that they do the same arithmetic.
+    window.network().setStartingWeightsSeed(StartingWeightsSeed);
     window.show();
     QCoreApplication::processEvents();
-    const double start = ThreadSeconds();
+    const Cost start = Cost::Now();
     window.executeAction(window.findChild<QAction*>("CalculateNetwork"));
-    const double seconds = ThreadSeconds() - start;
-    if (!window.messages().contains("network training started"))
-        qFatal("the window did not train");
+    // The window's own repaint after the run belongs to the run.
+    QCoreApplication::processEvents();
+    Side side{Cost::Now() - start, {}};
+    const QString closing = QStringLiteral("training ended, closing mean square error ");
     for (const QString& line : window.messages())
-        if (line.startsWith("training ended"))
-            std::printf("window: %s\n", qPrintable(line));
-    return seconds;
+        if (line.startsWith(closing))
+            side.closingError = line.mid(closing.size());
+    if (side.closingError.isEmpty())
+        qFatal("the window did not train");
+    return side;
 }
 
 // The same library calls on the same pairs as the run (the target of a step is the draw the working
 // draw held when the step began), the pairs made beforehand.
-double BareLoop(int epochs, const std::vector<std::vector<int>>& draws)
+Side BareLoop(int epochs, const std::vector<std::vector<int>>& draws)
 {
+    const Cost start = Cost::Now();
     TFannNetwork network;
+    network.setStartingWeightsSeed(StartingWeightsSeed);
     network.BuildLayers({QString::number(Guess + 1), "1", QString::number(Pool)});
     fann* ann = network.Handle();
     const int n = int(draws.size());
@@ -109,7 +144,6 @@ double BareLoop(int epochs, const std::vector<std::vector<int>>& draws)
         for (int number : draws[k])
             targets[k][number - 1] = 1.0f;
     }
-    const double start = ThreadSeconds();
     float error = 0;
     for (int e = 0; e < epochs; ++e) {
         error = 0;
@@ -120,10 +154,53 @@ double BareLoop(int epochs, const std::vector<std::vector<int>>& draws)
             error += fann_get_MSE(ann);
         }
     }
-    const double seconds = ThreadSeconds() - start;
-    std::printf("bare:   training ended, closing mean square error %s\n",
-                qPrintable(FormatFixed(error / n, 6)));
-    return seconds;
+    // The prediction, as the run makes it.
+    std::vector<float> prediction(inputs[0]);
+    prediction[Guess] = float(n);
+    volatile float first = fann_run(ann, prediction.data())[0];
+    (void)first;
+    return {Cost::Now() - start, FormatFixed(error / float(n), 6)};
+}
+
+void Verdict(const char* what, double window, double bare)
+{
+    const double ratio = window / bare;
+    std::printf("%-9s window %.3f s, bare %.3f s, ratio %.3f %s %.2f: %s\n", what, window, bare, ratio,
+                ratio <= Limit ? "\u2264" : ">", Limit, ratio <= Limit ? "OK" : "FAILS");
+}
+
+void Measure(int epochs, int repeats, const std::vector<std::vector<int>>& draws)
+{
+    // The two sides take turns, so that a change of machine load falls on both alike; best of each.
+    Side window{{1e300, 1e300}, {}};
+    Side bare{{1e300, 1e300}, {}};
+    for (int r = 0; r < repeats; ++r) {
+        const Side b = BareLoop(epochs, draws);
+        const Side w = WindowRun(epochs, draws);
+        std::printf("  repeat %d: window %.3f s wall, %.3f s CPU; bare %.3f s wall, %.3f s CPU\n", r + 1,
+                    w.cost.wall, w.cost.cpu, b.cost.wall, b.cost.cpu);
+        std::fflush(stdout);
+        window = {{std::min(window.cost.wall, w.cost.wall), std::min(window.cost.cpu, w.cost.cpu)},
+                  w.closingError};
+        bare = {{std::min(bare.cost.wall, b.cost.wall), std::min(bare.cost.cpu, b.cost.cpu)}, b.closingError};
+    }
+    std::printf("%d epochs, history %d draws of %d of %d, best of %d, limit %.2f\n", epochs, DrawCount, Guess,
+                Pool, repeats, Limit);
+    Verdict("wall:", window.cost.wall, bare.cost.wall);
+    Verdict("CPU:", window.cost.cpu, bare.cost.cpu);
+    std::printf("closing error: window %s, bare %s (%s)\n\n", qPrintable(window.closingError),
+                qPrintable(bare.closingError),
+                window.closingError == bare.closingError ? "same" : "DIFFERENT");
+    std::fflush(stdout);
+}
+
+void MeasureOneSide(const QString& name, int epochs, int repeats, const std::vector<std::vector<int>>& draws)
+{
+    for (int r = 0; r < repeats; ++r) {
+        const Side side = name == "window" ? WindowRun(epochs, draws) : BareLoop(epochs, draws);
+        std::printf("%s, %d epochs: %.3f s wall, %.3f s CPU, closing error %s\n", qPrintable(name), epochs,
+                    side.cost.wall, side.cost.cpu, qPrintable(side.closingError));
+    }
 }
 
 } // namespace
@@ -135,24 +212,17 @@ int main(int argc, char** argv)
     TQuietPrompter prompter;
     TPrompter::install(&prompter);
     const char* setting = std::getenv("TAMRA_BENCH_EPOCHS");
-    const int epochs = setting && *setting ? std::atoi(setting) : 10000;
+    const QStringList epochCounts =
+        QString::fromLocal8Bit(setting && *setting ? setting : "2000,10000").split(',', Qt::SkipEmptyParts);
+    const int repeats = std::max(1, EnvInt("TAMRA_BENCH_REPEATS", 5));
     const auto draws = RandomDraws();
-
-    // The two sides take turns, so that a change of machine load falls on both alike; best of each.
-    const int repeats = 3;
-    double window = 1e300;
-    double bare = 1e300;
-    // One fixed seed for every network built gives both sides the same starting weights, so that they
-    // do the same arithmetic.
-    const TFannFixedSeed fixedSeed(StartingWeightsSeed);
-    for (int r = 0; r < repeats; ++r) {
-        bare = std::min(bare, BareLoop(epochs, draws));
-        window = std::min(window, WindowRun(epochs, draws));
+    const QString side = qEnvironmentVariable("TAMRA_BENCH_SIDE");
+    for (const QString& epochs : epochCounts) {
+        if (side == "window" || side == "bare")
+            MeasureOneSide(side, epochs.toInt(), repeats, draws);
+        else
+            Measure(epochs.toInt(), repeats, draws);
     }
-    std::printf("epochs %d, history %d draws of %d of %d\n", epochs, DrawCount, Guess, Pool);
-    std::printf("through the window: %.3f s CPU (best of %d)\n", window, repeats);
-    std::printf("bare FANN loop:     %.3f s CPU (best of %d)\n", bare, repeats);
-    std::printf("ratio:              %.4f\n", window / bare);
     TPrompter::install(nullptr);
     return 0;
 }

@@ -42,7 +42,30 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/icons/hicolor/scalable/apps/tamra.svg
 install(FILES ${PROJECT_SOURCE_DIR}/data/tamra.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME com.brevadi.tamra.metainfo.xml)
 
-# Debian package: cpack -G DEB in the build folder.
+# The documents Debian asks of every package: the copyright as it is, the change log and the manual
+# pages compressed with gzip -9n (no name or time stamp, so a rebuild gives the same bytes).
+find_program(TAMRA_GZIP gzip REQUIRED)
+set(TAMRA_DOC_BUILD ${CMAKE_BINARY_DIR}/doc)
+set(TAMRA_COMPRESSED_DOCS)
+foreach(source changelog man/tamra.1 man/tamra-cli.1)
+    get_filename_component(name ${source} NAME)
+    add_custom_command(
+        OUTPUT ${TAMRA_DOC_BUILD}/${name}.gz
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${TAMRA_DOC_BUILD}
+        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/data/${source} ${TAMRA_DOC_BUILD}/${name}
+        COMMAND ${TAMRA_GZIP} -9nf ${TAMRA_DOC_BUILD}/${name}
+        DEPENDS ${PROJECT_SOURCE_DIR}/data/${source}
+        VERBATIM)
+    list(APPEND TAMRA_COMPRESSED_DOCS ${TAMRA_DOC_BUILD}/${name}.gz)
+endforeach()
+add_custom_target(tamra_docs ALL DEPENDS ${TAMRA_COMPRESSED_DOCS})
+install(FILES ${PROJECT_SOURCE_DIR}/data/copyright ${TAMRA_DOC_BUILD}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tamra)
+install(FILES ${TAMRA_DOC_BUILD}/tamra.1.gz ${TAMRA_DOC_BUILD}/tamra-cli.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Debian package: cpack -G DEB in a build configured with TAMRA_TESTS=OFF (build/release, which ./run
+# makes), so that making the package does not build the tests first.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tamra)
 set(CPACK_PACKAGE_VENDOR "Brevadi Software")
@@ -77,4 +100,8 @@ else()
 libcanberra0, ${TAMRA_RUNTIME_DEPENDS}")
 endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "sound-theme-freedesktop, xdg-utils")
+find_program(CPACK_TAMRA_DPKG_DEB dpkg-deb)
+if(CPACK_TAMRA_DPKG_DEB)
+    set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebInstalledSize.cmake)
+endif()
 include(CPack)

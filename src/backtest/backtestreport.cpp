@@ -1,9 +1,10 @@
 #include "backtestreport.h"
 
+#include "core/safefile.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <numeric>
 
@@ -172,17 +173,8 @@ QString BacktestSummaryTable(const TBacktestResult& result)
 
 QString SaveTextFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Unable to write to %1: %2").arg(path, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return QStringLiteral("Unable to write to %1: %2").arg(path, error);
-    }
-    if (!file.commit())
-        return QStringLiteral("Unable to write to %1: %2").arg(path, file.errorString());
-    return QString();
+    const TFileWriteResult written = WriteFileAtomically(path, bytes);
+    return written.ok() ? QString() : QStringLiteral("Unable to write to %1: %2").arg(path, written.failure);
 }
 
 std::vector<double> CumulativeMatchesPerTicket(const TBacktestResult& result, TStrategy strategy)

@@ -3,6 +3,8 @@
 #include "conversions.h"
 #include "numberformat.h"
 
+#include <algorithm>
+
 namespace TamraBoard {
 
 QStringList SelectedNumbers(const QString& selectedCombination)
@@ -68,6 +70,14 @@ TCombinationRowStyle CombinationRowStyle(int matches, int orUp)
     style.countShown = matches > 0;
     style.countSmallRed = matches < orUp;
     return style;
+}
+
+int CombinationTextLeft(int numberWidth)
+{
+    // The design's place, and at least the gap it leaves after a two-digit number.
+    constexpr int DesignLeft = 40;
+    constexpr int Gap = 6;
+    return std::max(DesignLeft, 1 + numberWidth + Gap);
 }
 
 QList<TWinCombTile> WinCombTiles(const QString& winning, int tileCount)

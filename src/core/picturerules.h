@@ -35,6 +35,9 @@ struct TCombinationRowStyle
     bool countSmallRed = false; // else bold navy
 };
 TCombinationRowStyle CombinationRowStyle(int matches, int orUp);
+// Where a row's combination text starts: 40 pixels in, or further right when the widest row number
+// of the list (numberWidth pixels wide, drawn from pixel 1) would reach it.
+int CombinationTextLeft(int numberWidth);
 
 // Where each tile of the winning-numbers strip goes: the item's slot from the left and the tile index.
 struct TWinCombTile

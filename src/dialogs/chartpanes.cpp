@@ -75,6 +75,13 @@ QVariant TFigureTableModel::data(const QModelIndex& index, int role) const
             return bold;
         }
         return {};
+    case Qt::AccessibleTextRole: {
+        // A screen reader names a cell by its text; an empty one would be nameless.
+        if (index.column() < row.size() && !row[index.column()].isEmpty())
+            return {};
+        const QString header = index.column() < m_headers.size() ? m_headers[index.column()] : QString();
+        return header + QStringLiteral(": none");
+    }
     case Qt::AccessibleDescriptionRole:
         return isMarked(index.row(), index.column()) ? QStringLiteral("marked") : QVariant();
     default:
@@ -96,6 +103,8 @@ QChartView* MakeChartView(QChart* chart, const QString& objectName, QWidget* par
     auto* view = new QChartView(chart, parent);
     view->setObjectName(objectName);
     view->setAccessibleName(chart->title().isEmpty() ? objectName : chart->title());
+    // The drawing surface takes the focus too; a screen reader must not meet it unnamed.
+    view->viewport()->setAccessibleName(view->accessibleName());
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(360, 260);
     return view;
@@ -105,6 +114,9 @@ QTableView* MakeFigureTable(TFigureTableModel* model, const QString& objectName,
 {
     auto* table = new QTableView(parent);
     table->setObjectName(objectName);
+    // Named by its columns, which say what it holds.
+    const QString columns = model->headers().join(QStringLiteral(", "));
+    table->setAccessibleName(columns.isEmpty() ? objectName : columns);
     table->setModel(model);
     model->setParent(table);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);

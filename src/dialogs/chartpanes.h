@@ -21,6 +21,7 @@ public:
     // A cell to mark (a matched number, a new lowest error): bold on the program's yellow.
     void setMarked(QList<QList<bool>> marked);
     void setHeaders(QStringList headers);
+    const QStringList& headers() const { return m_headers; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -3,10 +3,15 @@
 #include "core/numberformat.h"
 #include "widgets/numbergrid.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <optional>
 #include <vector>
 
@@ -177,12 +182,131 @@ void TCombCellAccessible::doAction(const QString& actionName)
     QCoreApplication::sendEvent(box, &release);
 }
 
+// A drop-down list. On Linux Qt names it by its current item, so that two lists showing the same item
+// cannot be told apart; here the name comes from its label (or an accessible name) and the current
+// item is its value.
+class TComboAccessible final : public QAccessibleWidget
+{
+public:
+    explicit TComboAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+    QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QString current = combo()->currentText();
+        if (t == QAccessible::Value)
+            return current;
+        const QString own = QAccessibleWidget::text(t);
+        switch (t) {
+        case QAccessible::Name:
+            // Without a label the current item is still better than silence.
+            return own.isEmpty() ? current : own;
+        case QAccessible::Description:
+            // Screen readers that read no value still hear the current item, ahead of what it means.
+            return own.isEmpty() || current.isEmpty() ? current + own : current + QStringLiteral(": ") + own;
+        default:
+            return own;
+        }
+    }
+
+    // The popup list, as Qt's own combo box gives it.
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(combo()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && child->object() == combo()->view() ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    QString localizedActionDescription(const QString& action) const override
+    {
+        return action == showMenuAction() || action == pressAction() ? QStringLiteral("Open the list")
+                                                                     : QString();
+    }
+    void doAction(const QString& action) override
+    {
+        if ((action == showMenuAction() || action == pressAction()) && combo()->isEnabled())
+            combo()->showPopup();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+// A plain container that leaves out the hidden labels without text: they would only be empty names
+// in what a screen reader lists.
+class TContainerAccessible final : public QAccessibleWidget
+{
+public:
+    explicit TContainerAccessible(QWidget* widget) : QAccessibleWidget(widget) {}
+
+    int childCount() const override { return int(shownChildren().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QWidget*> shown = shownChildren();
+        return index >= 0 && index < shown.size() ? QAccessible::queryAccessibleInterface(shown[index])
+                                                  : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child ? int(shownChildren().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
+    }
+
+private:
+    static bool Silent(const QWidget* widget)
+    {
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        return label && label->isHidden() && label->text().isEmpty() && label->pixmap().isNull();
+    }
+
+    // The children Qt lists for any widget, less the silent labels.
+    QList<QWidget*> shownChildren() const
+    {
+        QList<QWidget*> shown;
+        for (QObject* object : widget()->children()) {
+            auto* child = qobject_cast<QWidget*>(object);
+            if (child && !child->isWindow() && !qobject_cast<QMenu*>(child) && !Silent(child))
+                shown << child;
+        }
+        return shown;
+    }
+};
+
 QAccessibleInterface* TamraAccessibleFactory(const QString&, QObject* object)
 {
     // Matched by kind, not by name: Qt may ask before the picker has named its grid.
-    auto* grid = qobject_cast<TNumberGrid*>(object);
-    return grid ? new TCombGridAccessible(grid) : nullptr;
+    if (auto* grid = qobject_cast<TNumberGrid*>(object))
+        return new TCombGridAccessible(grid);
+    if (auto* combo = qobject_cast<QComboBox*>(object); combo && !combo->isEditable())
+        return new TComboAccessible(combo);
+    // Only plain containers: every other kind keeps the interface Qt gives it.
+    if (object->isWidgetType() && object->metaObject() == &QWidget::staticMetaObject)
+        return new TContainerAccessible(static_cast<QWidget*>(object));
+    return nullptr;
 }
+
+// Qt leaves scroll bars without a name; every one gets its orientation as its name before it is first
+// shown.
+class TScrollBarNamer final : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            auto* bar = qobject_cast<QScrollBar*>(watched);
+            if (bar && bar->accessibleName().isEmpty())
+                bar->setAccessibleName(bar->orientation() == Qt::Vertical
+                                           ? QStringLiteral("Vertical scroll bar")
+                                           : QStringLiteral("Horizontal scroll bar"));
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -190,4 +314,9 @@ void InstallTamraAccessibility()
 {
     // Qt keeps a factory once, however often it is installed.
     QAccessible::installFactory(TamraAccessibleFactory);
+    static QPointer<TScrollBarNamer> namer;
+    if (!namer) {
+        namer = new TScrollBarNamer(qApp);
+        qApp->installEventFilter(namer);
+    }
 }

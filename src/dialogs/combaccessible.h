@@ -1,9 +1,13 @@
 #pragma once
 
-// Describes the program's custom-painted widgets to assistive technology. Call once, after the
-// application object exists and before the first window is shown.
+// Describes the program's widgets to assistive technology where Qt's own description falls short. Call
+// once, after the application object exists and before the first window is shown.
 //
-// The grid of the number picker is painted cell by cell; to a screen reader it shows one check box per number
-// of the pool, named by the number, checked while the number is selected, whose "Toggle" action clicks that
-// cell.
+// - The grid of the number picker is painted cell by cell; to a screen reader it shows one check box per
+//   number of the pool, named by the number, checked while the number is selected, whose "Toggle" action
+//   clicks that cell.
+// - A drop-down list is named by its label (or its accessible name), not by its current item, which is
+//   its value and leads its description.
+// - A plain container leaves out its hidden labels without text.
+// - A scroll bar is named by its orientation.
 void InstallTamraAccessibility();

@@ -62,10 +62,12 @@ void PlaceLegend(QChart* chart)
     chart->legend()->setAlignment(Qt::AlignBottom);
 }
 
-QChartView* MakeChartView(const QString& objectName, QWidget* parent)
+QChartView* MakeChartView(const QString& objectName, const QString& accessibleName, QWidget* parent)
 {
     auto* view = new QChartView(parent);
     view->setObjectName(objectName);
+    view->setAccessibleName(accessibleName);
+    view->viewport()->setAccessibleName(accessibleName);
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(480, 280);
     return view;
@@ -185,15 +187,18 @@ TdlgBacktest::TdlgBacktest(const TSystemSettings& settings, const QStringList& h
 
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("ChartTabs"));
-    m_cumulativeChart = MakeChartView(QStringLiteral("CumulativeChart"), this);
+    m_cumulativeChart = MakeChartView(QStringLiteral("CumulativeChart"),
+                                      QStringLiteral("Cumulative matches per ticket"), this);
     m_cumulativeTable =
         MakeTable(QStringLiteral("CumulativeTable"), QStringLiteral("Cumulative matches"), this);
     tabs->addTab(ChartPage(m_cumulativeChart, m_cumulativeTable), QStringLiteral("Cumulative matches"));
-    m_distributionChart = MakeChartView(QStringLiteral("DistributionChart"), this);
+    m_distributionChart = MakeChartView(QStringLiteral("DistributionChart"),
+                                        QStringLiteral("Share of tickets by matches"), this);
     m_distributionTable =
         MakeTable(QStringLiteral("DistributionTable"), QStringLiteral("Matches per ticket"), this);
     tabs->addTab(ChartPage(m_distributionChart, m_distributionTable), QStringLiteral("Matches per ticket"));
-    m_reliabilityChart = MakeChartView(QStringLiteral("ReliabilityChart"), this);
+    m_reliabilityChart = MakeChartView(QStringLiteral("ReliabilityChart"),
+                                       QStringLiteral("Reliability of the network outputs"), this);
     m_reliabilityTable = MakeTable(QStringLiteral("ReliabilityTable"), QStringLiteral("Reliability"), this);
     tabs->addTab(ChartPage(m_reliabilityChart, m_reliabilityTable), QStringLiteral("Reliability"));
     layout->addWidget(tabs, 1);

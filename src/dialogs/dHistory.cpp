@@ -16,6 +16,9 @@
 namespace {
 
 const QColor Lime{0, 255, 0};
+// Blanks between the numbers are dropped, so their digits run together into one number that fails.
+const QString NumberSeparatorHint =
+    QStringLiteral("Separate the numbers with commas; use Import draws for result files");
 
 } // namespace
 
@@ -84,11 +87,15 @@ TdlgHistory::TdlgHistory(const QStringList& history, int guess, int pool, QWidge
     // Tab moves on to the buttons, as in any memo of a dialog; draws never hold a tab.
     Memo1->setTabChangesFocus(true);
     Memo1->setAccessibleName(QStringLiteral("Draws, newest first"));
+    Memo1->setPlaceholderText(QStringLiteral("5,23,7,41,1,49 (newest draw first)"));
 
     RzButton1 = TamraStyle::MakeDialogButton(QStringLiteral("RzButton1"), QStringLiteral("Next"),
                                              {273, 357, 75, 25}, TabSheet1);
     RzButton2 = TamraStyle::MakeDialogButton(QStringLiteral("RzButton2"), QStringLiteral("Cancel"),
                                              {3, 357, 75, 25}, TabSheet1);
+    // Left to right, as the buttons stand.
+    setTabOrder(Memo1, RzButton2);
+    setTabOrder(RzButton2, RzButton1);
 
     TabSheet2 = new QWidget;
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
@@ -159,7 +166,7 @@ void TdlgHistory::Button3Click()
                 lines[i] = normalised;
         } catch (const TamraError& error) {
             setMemoLines(lines);
-            TPrompter::instance().error(this, error.text());
+            TPrompter::instance().error(this, error.text() + QLatin1Char('\n') + NumberSeparatorHint);
             return;
         }
     }

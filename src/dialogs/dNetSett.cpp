@@ -4,6 +4,7 @@
 #include "platform/prompter.h"
 #include "widgets/uistyle.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -36,6 +37,33 @@ const QStringList ActivationFunctionNames{"FANN_LINEAR",
                                           "FANN_SIN",
                                           "FANN_COS"};
 
+// What each choice does, in plain words; the captions stay the library's names.
+const QStringList TrainingAlgorithmTips{
+    "changes the weights after every draw; simple, uses the learning rate and momentum",
+    "changes the weights once per pass over all draws; steady, but slow to learn",
+    "adapts each weight's step; robust, the usual choice",
+    "takes larger steps while the error keeps falling; fast, but can overshoot"};
+
+const QStringList ActivationFunctionTips{
+    "a straight line without bounds",
+    "a step from 0 to 1; training cannot work with it",
+    "a step from -1 to 1; training cannot work with it",
+    "a smooth S-curve from 0 to 1; the usual choice",
+    "the S-curve from 0 to 1 in straight pieces; faster, a little coarser",
+    "a smooth S-curve from -1 to 1",
+    "the S-curve from -1 to 1 in straight pieces; faster, a little coarser",
+    "a bell: 1 at the middle, falling to 0 on both sides",
+    "a bell: 1 at the middle, falling to -1 on both sides",
+    "the bell in straight pieces; the library does not compute it and always gives 0",
+    "an S-curve from 0 to 1 that is quick to compute",
+    "an S-curve from -1 to 1 that is quick to compute",
+    "a straight line held between 0 and 1",
+    "a straight line held between -1 and 1",
+    "a sine wave between -1 and 1",
+    "a cosine wave between -1 and 1",
+    "a sine wave between 0 and 1",
+    "a cosine wave between 0 and 1"};
+
 QString PositionText(int position)
 {
     return FormatGeneral(static_cast<long double>(position) * 0.01L);
@@ -61,12 +89,22 @@ QSlider* MakeTrackBar(const QRect& geometry, QWidget* parent, const char* name)
     return slider;
 }
 
-QComboBox* MakeDropDown(const QStringList& items, const QRect& geometry, QWidget* parent, const char* name)
+QComboBox* MakeDropDown(const QStringList& items, const QStringList& tips, const QString& listName,
+                        const QRect& geometry, QWidget* parent, const char* name)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
     combo->setFont(TamraStyle::PixelFont("Verdana", 9));
     combo->addItems(items);
+    for (int i = 0; i < items.size(); ++i) {
+        combo->setItemData(i, tips.value(i), Qt::ToolTipRole);
+        combo->setItemData(i, tips.value(i), Qt::AccessibleDescriptionRole);
+    }
+    // The closed list explains its current choice.
+    QObject::connect(combo, &QComboBox::currentIndexChanged, combo,
+                     [combo, tips](int index) { combo->setToolTip(tips.value(index)); });
+    combo->setToolTip(tips.value(combo->currentIndex()));
+    combo->view()->setAccessibleName(listName);
     combo->setMaxVisibleItems(items.size());
     combo->setGeometry(geometry);
     return combo;
@@ -121,16 +159,18 @@ TdlgNeuralNet::TdlgNeuralNet(int defaultHidden, QWidget* parent)
     lbTeachRate = MakeLabel("0", 360, 249, this, "lbTeachRate");
 
     RzLabel3 = MakeLabel("Train algorithm", 16, 296, this, "RzLabel3");
-    cbTrainAlgorithm =
-        MakeDropDown(TrainingAlgorithmNames, QRect(120, 292, 273, 20), this, "cbTrainAlgorithm");
+    cbTrainAlgorithm = MakeDropDown(TrainingAlgorithmNames, TrainingAlgorithmTips, "Training algorithms",
+                                    QRect(120, 292, 273, 20), this, "cbTrainAlgorithm");
 
     RzGroupBox1 = new QGroupBox("Activation function", this);
     RzGroupBox1->setObjectName("RzGroupBox1");
     RzGroupBox1->setGeometry(8, 328, 393, 81);
     RzLabel1 = MakeLabel("Hidden", 16, 32, RzGroupBox1, "RzLabel1");
-    cbAFHidden = MakeDropDown(ActivationFunctionNames, QRect(64, 28, 321, 20), RzGroupBox1, "cbAFHidden");
+    cbAFHidden = MakeDropDown(ActivationFunctionNames, ActivationFunctionTips, "Hidden activation functions",
+                              QRect(64, 28, 321, 20), RzGroupBox1, "cbAFHidden");
     RzLabel2 = MakeLabel("Output", 16, 56, RzGroupBox1, "RzLabel2");
-    cbAFOutput = MakeDropDown(ActivationFunctionNames, QRect(64, 52, 321, 20), RzGroupBox1, "cbAFOutput");
+    cbAFOutput = MakeDropDown(ActivationFunctionNames, ActivationFunctionTips, "Output activation functions",
+                              QRect(64, 52, 321, 20), RzGroupBox1, "cbAFOutput");
 
     RzButton3 = TamraStyle::MakeDialogButton("RzButton3", "Set default", QRect(8, 424, 75, 25), this);
     RzButton2 = TamraStyle::MakeDialogButton("RzButton2", "Cancel", QRect(240, 424, 75, 25), this);

@@ -32,7 +32,8 @@ TSpinEdit* MakeSpin(const QString& objectName, int minimum, int maximum, int val
     auto* spin = new TSpinEdit(minimum, maximum, parent);
     spin->setObjectName(objectName);
     spin->setGeometry(geometry);
-    spin->setValue(value);
+    // A stored value outside the range shows as the nearest bound, as leaving the field would make it.
+    spin->setValue(std::clamp(value, minimum, maximum));
     return spin;
 }
 
@@ -138,6 +139,10 @@ TdlgNewSystem::TdlgNewSystem(const TSystemDefinition& initial, bool editing, QWi
     m_okButton = TamraStyle::MakeDialogButton(QStringLiteral("btnOK"), OK->text(), {222, 350, 75, 25}, this);
     m_cancelButton = TamraStyle::MakeDialogButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"),
                                                   {138, 350, 75, 25}, this);
+
+    // Left to right, as the buttons stand.
+    setTabOrder(last, m_cancelButton);
+    setTabOrder(m_cancelButton, m_okButton);
 
     TamraStyle::BindButtonToAction(m_okButton, OK);
     connect(OK, &QAction::triggered, this, &TdlgNewSystem::OKExecute);

@@ -61,6 +61,7 @@ TdlgPlayedRounds::TdlgPlayedRounds(TLedger& ledger, const QString& system, const
     m_checkDraw = new QComboBox(this);
     m_checkDraw->setObjectName("CheckDraw");
     m_checkDraw->setAccessibleName("Check the tickets against");
+    m_checkDraw->view()->setAccessibleName("Draws to check the tickets against");
     // A plain list model and a fixed width: a history of 100,000 draws must not be measured item by item.
     QStringList draws{"its own draw"};
     draws.reserve(m_history.size() + 1);

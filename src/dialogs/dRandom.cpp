@@ -88,7 +88,13 @@ int TdlgRandom::preset(int index) const
 
 void TdlgRandom::ed1Change(QPushButton* button, const QSpinBox* edit)
 {
-    button->setText(QString::number(edit->value()));
+    const int count = edit->value();
+    button->setText(QString::number(count));
+    // The caption is a bare number; this says what pressing it does.
+    const QString what = count == 1 ? QStringLiteral("Add 1 pseudo-random combination")
+                                    : QStringLiteral("Add %1 pseudo-random combinations").arg(count);
+    button->setAccessibleDescription(what);
+    button->setToolTip(what);
 }
 
 void TdlgRandom::choose(int count)

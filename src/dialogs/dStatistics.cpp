@@ -110,6 +110,7 @@ TdlgStatistics::TdlgStatistics(TStatisticsInput input, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName("StatisticsTabs");
+    m_tabs->setAccessibleName("Figures");
     m_tabs->addTab(frequencyTab(), "Frequency");
     m_tabs->addTab(gapsTab(), "Gaps");
     m_tabs->addTab(predictionTab(), "Prediction");

@@ -1,9 +1,9 @@
 #include "listexport.h"
 
+#include "core/safefile.h"
 #include "core/tamraerror.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -37,19 +37,8 @@ QByteArray CombinationsText(const QStringList& entries)
 
 void WriteExportFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    const auto fail = [&]() {
-        return TamraError(
-            QString("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        throw fail();
-    // A short write, or one that only the flush finds failed (a full disk), must not be committed.
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        const TamraError error = fail();
-        file.cancelWriting();
-        throw error;
-    }
-    if (!file.commit())
-        throw fail();
+    const TFileWriteResult written = WriteFileAtomically(path, bytes);
+    if (!written.ok())
+        throw TamraError(
+            QString("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), written.failure));
 }

@@ -3,13 +3,17 @@
 #include "core/matchstats.h"
 #include "core/numberformat.h"
 #include "core/picturerules.h"
+#include "platform/memory.h"
 #include "widgets/uistyle.h"
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +23,16 @@ const QColor Cream{255, 251, 240};
 void DrawTextAt(QPainter* painter, int x, int y, const QString& text)
 {
     painter->drawText(QPoint(x, y + painter->fontMetrics().ascent()), text);
+}
+
+// The width of the widest row number of a list of rowCount entries: its digits, each as wide as the
+// widest digit, so that no number of that length is wider.
+int RowNumberWidth(const QFontMetrics& metrics, int rowCount)
+{
+    int digit = 0;
+    for (char c = '0'; c <= '9'; ++c)
+        digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(c)));
+    return int(FormatTwoDigits(rowCount).size()) * digit;
 }
 
 } // namespace
@@ -45,10 +59,11 @@ void TCombinationRowDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     painter->setFont(smallFont);
     painter->setPen(style.blackNumber ? QColor(Qt::black) : TamraStyle::Grey);
     DrawTextAt(painter, row.left() + 1, row.top(), FormatTwoDigits(index.row() + 1));
+    const int textLeft = CombinationTextLeft(RowNumberWidth(painter->fontMetrics(), model->rowCount()));
 
     painter->setFont(listFont);
     painter->setPen(TamraStyle::Navy);
-    DrawTextAt(painter, row.left() + 40, row.top(), model->entries().at(index.row()));
+    DrawTextAt(painter, row.left() + textLeft, row.top(), model->entries().at(index.row()));
 
     if (style.countShown) {
         QFont countFont = listFont;
@@ -118,6 +133,11 @@ void TCombinationList::watchModel()
     connect(m_model, &QAbstractItemModel::modelReset, this, &TCombinationList::reportSelection);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TCombinationList::reportSelection);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &TCombinationList::reportSelection);
+    // The allocator keeps what a large list released; an emptied list hands it back.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (count() == 0)
+            ReturnFreeMemory();
+    });
 }
 
 void TCombinationList::setEntries(const QStringList& entries)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/combinationlistmodel.h"
+#include "core/picturerules.h"
 
 #include <QListView>
 #include <QStringList>

@@ -1,15 +1,18 @@
 #include "fmain.h"
 
 #include "combinationlist.h"
+#include "menukeys.h"
 #include "roundledger.h"
 #include "splash.h"
 
 #include "core/tamraerror.h"
+#include "core/trainingrunner.h"
 #include "dialogs/dComb.h"
 #include "dialogs/dGuess.h"
 #include "dialogs/dHistory.h"
 #include "dialogs/dNetSett.h"
 #include "dialogs/dRandom.h"
+#include "dialogs/helpwindow.h"
 #include "network/fannnetwork.h"
 #include "platform/datafolderlock.h"
 #include "platform/desktop.h"
@@ -32,6 +35,9 @@
 namespace {
 
 const QString InitialCaption = QStringLiteral("Tamra Artificial Inteligence - Brevadi Software");
+// A training run on its own thread reports progress and lines, and hears Stop, this often: the bar
+// still moves smoothly, and its repaints stay a trifle beside the run.
+constexpr int TrainingReportIntervalMs = 40;
 
 } // namespace
 
@@ -79,6 +85,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     createActions();
     createWidgets();
     createMenus();
+    assignShortcuts();
+    nameAccessibleObjects();
     connectViews();
 
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
@@ -124,8 +132,10 @@ QAction* TMainForm::makeAction(const char* objectName, const QString& caption, c
 
 void TMainForm::createActions()
 {
-    const auto always = [] { return true; };
     const auto idle = [this] { return !m_busy.longOperationRunning(); };
+    // Without a current system (the first definition cancelled) there is no pool to make numbers from.
+    const auto hasSystem = [this] { return !m_state.settings().Name.isEmpty(); };
+    const auto idleWithSystem = [idle, hasSystem] { return idle() && hasSystem(); };
 
     HistImport = makeAction("HistImport", "Edit earlier draws", "Bulk edit all known history of draws",
                             &TMainForm::HistImportExecute, idle);
@@ -155,7 +165,7 @@ void TMainForm::createActions()
     ResCalculate = makeAction("ResCalculate", "Add pseudo-random ",
                               "Add quasy random numbers (with modified probabilities according to Neural "
                               "Network calculation) to the result set",
-                              &TMainForm::ResCalculateExecute, idle);
+                              &TMainForm::ResCalculateExecute, idleWithSystem);
     CalculateNetwork =
         makeAction("CalculateNetwork", "Recalculate network",
                    "Recalculate probabilities for a current draw using Back Propagated Neural Networks ",
@@ -165,7 +175,7 @@ void TMainForm::createActions()
         makeAction("NuralNetSettings", "Neural network settings",
                    "Change settings used by Back Propagation Teaching algorithm for Neural Network",
                    &TMainForm::NuralNetSettingsExecute, idle);
-    EnterWin = makeAction("EnterWin", "Winning numbers", {}, &TMainForm::EnterWinExecute, always);
+    EnterWin = makeAction("EnterWin", "Winning numbers", {}, &TMainForm::EnterWinExecute, hasSystem);
     ShowProbabilities =
         makeAction("ShowProbabilities", "View draw predictions", {}, &TMainForm::ShowProbabilitiesExecute);
     Backtest =
@@ -174,10 +184,10 @@ void TMainForm::createActions()
     ShowStatistics = makeAction("ShowStatistics", "Statistics...", {}, &TMainForm::ShowStatisticsExecute);
     PlayedRounds = makeAction("PlayedRounds", "Played rounds...", {}, &TMainForm::PlayedRoundsExecute);
     AddMostProbable =
-        makeAction("AddMostProbable", "Add most probable", {}, &TMainForm::AddMostProbableExecute, always);
+        makeAction("AddMostProbable", "Add most probable", {}, &TMainForm::AddMostProbableExecute, hasSystem);
     AddLastProbable =
         makeAction("AddLastProbable", "Add last time probable", {}, &TMainForm::AddLastProbableExecute,
-                   [this] { return !m_state.lastProb().isEmpty(); });
+                   [this, hasSystem] { return hasSystem() && !m_state.lastProb().isEmpty(); });
     NextRound = makeAction("NextRound", "Go to next round", {}, &TMainForm::NextRoundExecute,
                            [this] { return !m_busy.longOperationRunning() && !m_state.winning().isEmpty(); });
     AddSystem = makeAction("AddSystem", "Add new system", {}, &TMainForm::AddSystemExecute, idle);
@@ -185,7 +195,7 @@ void TMainForm::createActions()
     DeleteSystem = makeAction("DeleteSystem", "Delete system", {}, &TMainForm::DeleteSystemExecute, [this] {
         return !m_busy.longOperationRunning() && System1 && System1->actions().size() > 1;
     });
-    AddManual = makeAction("AddManual", "Add manual", {}, &TMainForm::AddManualExecute, always);
+    AddManual = makeAction("AddManual", "Add manual", {}, &TMainForm::AddManualExecute, hasSystem);
     HelpLocal = makeAction("HelpLocal", "Local help", {}, &TMainForm::HelpLocalExecute, &LocalHelpAvailable);
     HelpOnLine = makeAction("HelpOnLine", "Help on Internet", {}, &TMainForm::HelpOnLineExecute);
 
@@ -407,26 +417,23 @@ void TMainForm::ResCalculateExecute()
 void TMainForm::CalculateNetworkExecute()
 {
     const TSystemSettings& settings = m_state.settings();
-    TTrainingRun run(m_state.history(), settings.Guess, settings.Pool, settings.Network.MiddleLayers,
-                     settings.Network.EpochCount, [this](const QString& line) { AddMessage(line); });
-    bool stopped = false;
+    TTrainingRunner runner(m_state.history(), settings.Guess, settings.Pool, settings.Network.MiddleLayers,
+                           settings.Network.EpochCount);
+    TTrainingOutcome outcome;
     {
-        LongRun progress(*this, run.epochCount());
-        run.start(*NN);
-        while (!run.epochsDone()) {
-            progress.step(run.epoch() + 1);
-            if (progress.stopRequested()) {
-                stopped = true;
-                break;
-            }
-            run.runEpoch(*NN);
-        }
-        m_state.setTrainingErrors(run.epochErrors());
-        if (!stopped)
-            m_state.setPrediction(run.finish(*NN));
+        LongRun progress(*this, runner.epochCount());
+        // The epochs train on a thread of their own; this one keeps the window painted and answering.
+        outcome = runner.exec(*NN,
+                              {[this](int epoch) { setProgress(epoch); },
+                               [this](const QStringList& lines) { AddMessages(lines); },
+                               [&progress] { return progress.stopRequested(); }},
+                              TrainingReportIntervalMs);
+        m_state.setTrainingErrors(outcome.epochErrors);
+        if (!outcome.stopped)
+            m_state.setPrediction(outcome.outputs);
     }
-    if (stopped) {
-        AddMessage(QString("training stopped at epoch %1; the prediction was kept").arg(run.epoch()));
+    if (outcome.stopped) {
+        AddMessage(QString("training stopped at epoch %1; the prediction was kept").arg(outcome.epochs));
         return;
     }
     if (settings.MostProbableGoes)
@@ -526,7 +533,10 @@ void TMainForm::WinCombDblClick()
 
 void TMainForm::HelpLocalExecute()
 {
-    OpenWithDefaultProgram(LocalHelpIndex());
+    OpenLocalPage(LocalHelpIndex(), this, [this](bool opened) {
+        if (!opened)
+            THelpWindow::Show(this, LocalHelpIndex());
+    });
 }
 
 void TMainForm::HelpOnLineExecute()

@@ -78,6 +78,7 @@ public:
     void RefreshLastProb();
     void RefreshErrorStatus();
     void AddMessage(const QString& text);
+    void AddMessages(const QStringList& lines);
     // Asks a running training run or pseudo-random generation to stop at its next step.
     void stopLongOperation();
 
@@ -126,6 +127,10 @@ private:
     void createActions();
     void createWidgets();
     void createMenus();
+    // Keys of the commands; the captions stay as they are.
+    void assignShortcuts();
+    // Names and descriptions for screen readers where the widgets have none of their own.
+    void nameAccessibleObjects();
     void connectViews();
     QAction* makeAction(const char* objectName, const QString& caption, const QString& hint,
                         void (TMainForm::*handler)(), std::function<bool()> update = {});
@@ -216,6 +221,7 @@ private:
     QAction* m_about = nullptr;
     QAction* m_makerSite = nullptr;
     QAction* m_stopAction = nullptr;
+    QAction* m_quitAction = nullptr;
     QHash<QAction*, std::function<bool()>> m_updateRules;
     QHash<QAction*, void (TMainForm::*)()> m_handlers;
 };

@@ -4,6 +4,7 @@
 
 #include "combinationlist.h"
 #include "groupbar.h"
+#include "menukeys.h"
 #include "numberboard.h"
 #include "sizebar.h"
 #include "statusfield.h"
@@ -88,7 +89,6 @@ void TMainForm::createWidgets()
     QPalette grey = LastProb->palette();
     grey.setColor(QPalette::WindowText, TamraStyle::Grey);
     LastProb->setPalette(grey);
-    LastProb->setAccessibleName("Last round ranks");
     stripLayout->addWidget(LastProb, 1);
     strip->installEventFilter(this);
     panel3Layout->addWidget(strip);
@@ -257,4 +257,48 @@ void TMainForm::createMenus()
     connect(PopupMenu2, &QMenu::aboutToShow, this, &TMainForm::updateActions);
     for (QMenu* menu : {system, rounds, network, combinations, add, help})
         connect(menu, &QMenu::aboutToShow, this, &TMainForm::updateActions);
+}
+
+void TMainForm::assignShortcuts()
+{
+    ResSave->setShortcut(QKeySequence::Save);
+    // Only in the list: elsewhere Delete belongs to the focused control.
+    ResDelete->setShortcut(QKeySequence::Delete);
+    ResDelete->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    ListBox1->addAction(ResDelete);
+    HelpLocal->setShortcut(QKeySequence::HelpContents);
+    // Free of the standard keys: Ctrl+N is New, Ctrl+W Close, F5 Refresh; F9 recalculates in spreadsheets,
+    // and Insert adds to a list as Delete takes from it.
+    CalculateNetwork->setShortcut(Qt::Key_F9);
+    AddMostProbable->setShortcut(Qt::CTRL | Qt::Key_M);
+    AddManual->setShortcut(Qt::Key_Insert);
+    EnterWin->setShortcut(Qt::CTRL | Qt::Key_E);
+
+    // The window's own close, with its question about the list.
+    m_quitAction = new QAction("Close", this);
+    m_quitAction->setObjectName("CloseWindow");
+    // Spelt out: the standard Quit key has no binding in every keyboard scheme.
+    m_quitAction->setShortcut(Qt::CTRL | Qt::Key_Q);
+    connect(m_quitAction, &QAction::triggered, this, &QWidget::close);
+    addAction(m_quitAction);
+
+    InstallMenuBarKeys(*this);
+}
+
+void TMainForm::nameAccessibleObjects()
+{
+    statusBar()->setAccessibleName("Status bar");
+    for (QMenu* menu : findChildren<QMenu*>())
+        menu->setAccessibleName(menu->title());
+    PopupMenu2->setAccessibleName("Combination list commands");
+    JvSplitter1->handle(1)->setObjectName("JvSplitter1Handle");
+    JvSplitter1->handle(1)->setAccessibleName("Number board width");
+    m_bottomSplitter->handle(1)->setObjectName("RzSizePanel1Handle");
+    m_bottomSplitter->handle(1)->setAccessibleName("Messages height");
+    LastProb->setAccessibleDescription("Ranks of the winning numbers in the prediction made before the draw");
+    ErrorStatus->setMeaning("The mean rank of the winning numbers in the prediction, from 0 at best to 1 at "
+                            "worst; a random ranking gives about 0.5.");
+    WinStatus->setMeaning(
+        "How many entries have at least \"Wins start from\" matches, as count\u00d7matches, "
+        "and in brackets the mean matches per entry.");
 }

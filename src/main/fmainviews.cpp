@@ -31,7 +31,15 @@ QStringList TMainForm::messages() const
 
 void TMainForm::AddMessage(const QString& text)
 {
-    msgs->addItem(text);
+    AddMessages({text});
+}
+
+void TMainForm::AddMessages(const QStringList& lines)
+{
+    // Added at once and only the last selected: a burst of lines costs one layout of the list.
+    if (lines.isEmpty())
+        return;
+    msgs->addItems(lines);
     msgs->setCurrentRow(msgs->count() - 1);
     msgs->scrollToBottom();
 }
@@ -64,8 +72,9 @@ void TMainForm::showWinning()
 {
     WinComb->setAccessibleDescription(m_state.winning());
     WinCombPanel->setWinning(m_state.winning());
-    LastProb->setText(m_state.lastProb());
-    LastProb->setAccessibleDescription(m_state.lastProb());
+    const QString ranks = m_state.lastProb();
+    LastProb->setText(ranks);
+    LastProb->setAccessibleName(ranks.isEmpty() ? QString("Last round ranks") : "Last round ranks: " + ranks);
 }
 
 void TMainForm::repaintBoard()

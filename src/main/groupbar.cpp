@@ -149,6 +149,9 @@ TGroupBar::TGroupBar(QWidget* parent) : QWidget(parent)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    // Tab goes straight to the commands; the area itself has nothing to do with the keyboard.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setAccessibleName(QStringLiteral("Commands"));
     outer->addWidget(scroll);
 
     m_content = new QWidget(scroll);

@@ -39,9 +39,17 @@ TStatusField::TStatusField(const QString& objectName, const QString& label, int 
 void TStatusField::setCaption(const QString& caption)
 {
     m_value->setText(caption);
-    setAccessibleDescription(caption);
+    if (m_meaning.isEmpty())
+        setAccessibleDescription(caption);
     // The value label's size hint changed; let the status bar give the field room for it.
     updateGeometry();
+}
+
+void TStatusField::setMeaning(const QString& sentence)
+{
+    m_meaning = sentence;
+    setToolTip(sentence);
+    setAccessibleDescription(sentence.isEmpty() ? caption() : sentence);
 }
 
 QString TStatusField::caption() const

@@ -15,10 +15,14 @@ public:
                  QWidget* parent = nullptr);
 
     void setCaption(const QString& caption);
+    // What the value means, one sentence: the tool tip and what a screen reader tells of the field.
+    // Without one the field describes itself by its value.
+    void setMeaning(const QString& sentence);
     QString caption() const;
     QString label() const;
 
 private:
     QLabel* m_label = nullptr;
     QLabel* m_value = nullptr;
+    QString m_meaning;
 };

@@ -28,6 +28,22 @@ const QString NotBuiltText = QStringLiteral("The nework has not been built");
 static_assert(afFANN_LINEAR == FANN_LINEAR && afFANN_SIGMOID == FANN_SIGMOID && afFANN_COS == FANN_COS);
 static_assert(taFANN_TRAIN_INCREMENTAL == FANN_TRAIN_INCREMENTAL && taFANN_TRAIN_RPROP == FANN_TRAIN_RPROP &&
               taFANN_TRAIN_QUICKPROP == FANN_TRAIN_QUICKPROP);
+
+// The library's arithmetic is plain SSE, which ran 25-40 % slower while other code had left the upper
+// halves of the AVX registers in use: Qt's AVX2 fill returns without clearing them, and every repaint
+// calls it. Clearing them costs one instruction.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+const bool HasAvx = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
+#endif
+
+void ClearUpperVectorHalves()
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    // This unit is compiled for SSE only, so no value of the compiler's lives in an upper half.
+    if (HasAvx)
+        asm volatile("vzeroupper");
+#endif
+}
 } // namespace
 
 int FannActivationConstant(TActivationFunction value)
@@ -244,6 +260,7 @@ void TFannNetwork::Build()
 float TFannNetwork::Train(const float* inputs, const float* outputs)
 {
     requireBuilt();
+    ClearUpperVectorHalves();
     fann_reset_MSE(m_network);
     // The library only reads both arrays; its signature merely lacks the const.
     fann_train(m_network, const_cast<fann_type*>(inputs), const_cast<fann_type*>(outputs));
@@ -253,6 +270,7 @@ float TFannNetwork::Train(const float* inputs, const float* outputs)
 void TFannNetwork::Run(const float* inputs, float* outputs, int outputCount)
 {
     requireBuilt();
+    ClearUpperVectorHalves();
     const fann_type* result = fann_run(m_network, const_cast<fann_type*>(inputs));
     // A longer array would read past the library's output layer.
     std::copy_n(result, std::clamp(outputCount, 0, m_outputCount), outputs);

@@ -4,9 +4,11 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
-void OpenWithDefaultProgram(const QString& fileOrUrl)
+bool OpenWithDefaultProgram(const QString& fileOrUrl)
 {
     QUrl url;
     if (QDir::isAbsolutePath(fileOrUrl)) {
@@ -16,8 +18,39 @@ void OpenWithDefaultProgram(const QString& fileOrUrl)
         if (!url.isValid() || url.isRelative())
             url = QUrl::fromLocalFile(QFileInfo(fileOrUrl).absoluteFilePath());
     }
-    // Nothing is reported when no program takes it.
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
+}
+
+void OpenLocalPage(const QString& path, QObject* context, std::function<void(bool opened)> done)
+{
+    // Qt starts the desktop's opener and reports success as soon as it runs, although the opener may
+    // then find no browser; its exit code tells.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        done(OpenWithDefaultProgram(path));
+        return;
+    }
+    auto* process = new QProcess(context);
+    const auto finish = [process, done](bool opened) {
+        process->disconnect();
+        process->deleteLater();
+        done(opened);
+    };
+    QObject::connect(process, &QProcess::finished, context, [finish](int code, QProcess::ExitStatus status) {
+        finish(status == QProcess::NormalExit && code == 0);
+    });
+    QObject::connect(process, &QProcess::errorOccurred, context, [finish](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            finish(false);
+    });
+    // Through a shell that waits for the opener in the background: when the program ends first, only
+    // the shell is stopped, never the browser that the opener started.
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"), QStringLiteral("\"$0\" \"$1\" & wait $!"), opener,
+                    QFileInfo(path).absoluteFilePath()});
 }
 
 QString LocalHelpFolder()

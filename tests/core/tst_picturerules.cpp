@@ -123,6 +123,21 @@ private slots:
         QCOMPARE(WinCombTiles(winning, 39), tiles);
     }
 
+    void combinationTextLeft_data()
+    {
+        QTest::addColumn<int>("numberWidth");
+        QTest::addColumn<int>("left");
+        QTest::newRow("two digits keep the place 40") << 14 << 40;
+        QTest::newRow("a number that just leaves the gap") << 33 << 40;
+        QTest::newRow("seven digits push the text right") << 49 << 56;
+    }
+    void combinationTextLeft()
+    {
+        QFETCH(int, numberWidth);
+        QFETCH(int, left);
+        QCOMPARE(CombinationTextLeft(numberWidth), left);
+    }
+
     void playableDefinition_data()
     {
         QTest::addColumn<QString>("name");

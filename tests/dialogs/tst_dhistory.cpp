@@ -95,13 +95,19 @@ private slots:
             << "xa xb xc xd xe xf"
             << "xa xb xc xd xe xf"
             << QStringList{"Error on line 0: xa xb xc xd xe xf is not valid combination!"} << false;
+        const QString hint = "\nSeparate the numbers with commas; use Import draws for result files";
         QTest::newRow("an empty item stops the normalisation at its line")
             << "3,3,9,12,14,20,33\n1,,2,3,4,5\n 9,8 "
-            << "03,03,09,12,14,20,33\n1,,2,3,4,5\n 9,8 " << QStringList{"'' is not a valid integer value"}
-            << false;
+            << "03,03,09,12,14,20,33\n1,,2,3,4,5\n 9,8 "
+            << QStringList{"'' is not a valid integer value" + hint} << false;
         QTest::newRow("a number too large for an integer stops the normalisation")
             << "1,2,3,4,5,99999999999"
-            << "1,2,3,4,5,99999999999" << QStringList{"'99999999999' is not a valid integer value"} << false;
+            << "1,2,3,4,5,99999999999" << QStringList{"'99999999999' is not a valid integer value" + hint}
+            << false;
+        QTest::newRow("numbers pasted with blanks run together and get the hint")
+            << "5 12 19 36 44 49"
+            << "5 12 19 36 44 49" << QStringList{"'51219364449' is not a valid integer value" + hint}
+            << false;
         QTest::newRow("an empty memo gives an empty history") << ""
                                                               << "" << QStringList{} << true;
         QTest::newRow("a memo of blank lines gives an empty history") << "  \n\n\t"

@@ -1,5 +1,6 @@
 #include "common/scriptedprompter.h"
 #include "core/probability.h"
+#include "dialogs/combaccessible.h"
 #include "dialogs/dComb.h"
 #include "dialogs/dGuess.h"
 #include "dialogs/dHistory.h"
@@ -9,11 +10,13 @@
 #include "main/splash.h"
 #include "widgets/uistyle.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -211,6 +214,7 @@ private slots:
     void initTestCase()
     {
         TamraStyle::InstallFontSubstitutes();
+        InstallTamraAccessibility();
         // The main window, placed away from the middle of the screen, so that centring over it is not
         // mistaken for centring on the screen.
         m_owner.setGeometry(0, 0, 300, 200);
@@ -258,12 +262,12 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("order");
         QTest::newRow("history editor, edit page")
-            << int(Kind::HistoryEdit) << QStringList{"Memo1", "RzButton1", "RzButton2", "Memo1"};
+            << int(Kind::HistoryEdit) << QStringList{"Memo1", "RzButton2", "RzButton1", "Memo1"};
         QTest::newRow("history editor, check page")
             << int(Kind::HistoryCheck) << QStringList{"History", "RzButton3", "RzButton4", "History"};
         QTest::newRow("system definition")
-            << int(Kind::SystemDefinition) << QStringList{"name", "guess", "pool",  "pay",       "cols",
-                                                          "most", "last",  "btnOK", "btnCancel", "name"};
+            << int(Kind::SystemDefinition) << QStringList{"name", "guess", "pool",      "pay",   "cols",
+                                                          "most", "last",  "btnCancel", "btnOK", "name"};
         QTest::newRow("pseudo-random: each edit after its button")
             << int(Kind::PseudoRandom) << QStringList{"btn1", "ed1",       "btn2",      "ed2",       "btn3",
                                                       "ed3",  "RzButton1", "RzButton2", "RzButton3", "btn1"};
@@ -293,6 +297,119 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         QCOMPARE(visited, order);
+    }
+
+    // What a screen reader or a tool tip tells of a control. The object is named by its objectName; "/list"
+    // after it means the popup list of a drop-down.
+    void controlsTellWhatTheyAre_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("expected");
+        const int random = int(Kind::PseudoRandom);
+        QTest::newRow("first preset") << random << "btn1"
+                                      << "description"
+                                      << "Add 2 pseudo-random combinations";
+        QTest::newRow("second preset") << random << "btn2"
+                                       << "description"
+                                       << "Add 8 pseudo-random combinations";
+        QTest::newRow("third preset") << random << "btn3"
+                                      << "description"
+                                      << "Add 1000000 pseudo-random combinations";
+        QTest::newRow("preset tool tip") << random << "btn2"
+                                         << "toolTip"
+                                         << "Add 8 pseudo-random combinations";
+        const int network = int(Kind::NetworkSettings);
+        QTest::newRow("training algorithm") << network << "cbTrainAlgorithm"
+                                            << "name"
+                                            << "Train algorithm";
+        QTest::newRow("hidden activation") << network << "cbAFHidden"
+                                           << "name"
+                                           << "Hidden";
+        QTest::newRow("output activation") << network << "cbAFOutput"
+                                           << "name"
+                                           << "Output";
+        QTest::newRow("the current choice is the value") << network << "cbAFOutput"
+                                                         << "value"
+                                                         << "FANN_SIGMOID";
+        QTest::newRow("the current choice is explained")
+            << network << "cbTrainAlgorithm"
+            << "toolTip"
+            << "adapts each weight's step; robust, the usual choice";
+        QTest::newRow("and told with its meaning")
+            << network << "cbAFHidden"
+            << "description"
+            << "FANN_SIGMOID: a smooth S-curve from 0 to 1; the usual choice";
+        QTest::newRow("training algorithms list") << network << "cbTrainAlgorithm/list"
+                                                  << "name"
+                                                  << "Training algorithms";
+        QTest::newRow("hidden list") << network << "cbAFHidden/list"
+                                     << "name"
+                                     << "Hidden activation functions";
+        QTest::newRow("output list") << network << "cbAFOutput/list"
+                                     << "name"
+                                     << "Output activation functions";
+        QTest::newRow("the hints stay") << network << "edEpochCount"
+                                        << "toolTip"
+                                        << "More epoch, more time is needed to calculate weights";
+        QTest::newRow("history example") << int(Kind::HistoryEdit) << "Memo1"
+                                         << "placeholderText"
+                                         << "5,23,7,41,1,49 (newest draw first)";
+    }
+    void controlsTellWhatTheyAre()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, object);
+        QFETCH(QString, what);
+        QFETCH(QString, expected);
+        TScriptedPrompter prompter;
+        const std::unique_ptr<QDialog> dialog = Make(Kind(kind), &m_owner);
+        if (auto* settings = qobject_cast<TdlgNeuralNet*>(dialog.get()))
+            settings->setSettings(TNetworkSettings{});
+        Open(Kind(kind), *dialog);
+
+        const QStringList parts = object.split('/');
+        auto* widget = dialog->findChild<QWidget*>(parts.first());
+        QVERIFY(widget);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        if (parts.size() > 1) {
+            accessible = accessible->child(0);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->object(), static_cast<QObject*>(qobject_cast<QComboBox*>(widget)->view()));
+        }
+        QString actual;
+        if (what == "name")
+            actual = accessible->text(QAccessible::Name);
+        else if (what == "description")
+            actual = accessible->text(QAccessible::Description);
+        else if (what == "value")
+            actual = accessible->text(QAccessible::Value);
+        else
+            actual = widget->property(qPrintable(what)).toString();
+        QCOMPARE(actual, expected);
+    }
+
+    void everyNetworkChoiceIsExplained()
+    {
+        TdlgNeuralNet dialog(23, &m_owner);
+        for (const char* name : {"cbTrainAlgorithm", "cbAFHidden", "cbAFOutput"}) {
+            auto* combo = dialog.findChild<QComboBox*>(name);
+            QSet<QString> tips;
+            for (int i = 0; i < combo->count(); ++i) {
+                const QString tip = combo->itemData(i, Qt::ToolTipRole).toString();
+                QVERIFY2(!tip.isEmpty(), qPrintable(combo->itemText(i)));
+                QCOMPARE(combo->itemData(i, Qt::AccessibleDescriptionRole).toString(), tip);
+                QVERIFY(combo->itemText(i).startsWith("FANN_"));
+                tips.insert(tip);
+            }
+            QCOMPARE(tips.size(), combo->count());
+            // The closed list follows its choice.
+            combo->setCurrentIndex(0);
+            QCOMPARE(combo->toolTip(), combo->itemData(0, Qt::ToolTipRole).toString());
+            combo->setCurrentIndex(combo->count() - 1);
+            QCOMPARE(combo->toolTip(), combo->itemData(combo->count() - 1, Qt::ToolTipRole).toString());
+        }
     }
 
 private:

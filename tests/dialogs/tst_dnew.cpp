@@ -169,6 +169,37 @@ private slots:
         QVERIFY(result.lastProbable);
     }
 
+    void storedValuesOutsideTheRangesShowTheNearestBound_data()
+    {
+        QTest::addColumn<int>("storedOrUp");
+        QTest::addColumn<int>("storedCols");
+        QTest::addColumn<int>("shownOrUp");
+        QTest::addColumn<int>("shownCols");
+        QTest::newRow("within the ranges") << 4 << 5 << 4 << 5;
+        QTest::newRow("wins from above the range") << 12 << 3 << 9 << 3;
+        QTest::newRow("wins from below the range") << 0 << 3 << 2 << 3;
+        QTest::newRow("no table columns") << 3 << 0 << 3 << 1;
+        QTest::newRow("too many table columns") << 3 << 15 << 3 << 9;
+    }
+    void storedValuesOutsideTheRangesShowTheNearestBound()
+    {
+        QFETCH(int, storedOrUp);
+        QFETCH(int, storedCols);
+        QFETCH(int, shownOrUp);
+        QFETCH(int, shownCols);
+        Definer definer({"Lotto", 20, 49, storedOrUp, storedCols, true, false}, true);
+        QCOMPARE(definer.spin("pay")->text(), QString::number(shownOrUp));
+        QCOMPARE(definer.spin("pay")->value(), shownOrUp);
+        QCOMPARE(definer.spin("cols")->text(), QString::number(shownCols));
+        QCOMPARE(definer.spin("cols")->value(), shownCols);
+        // What shows is what OK judges and stores.
+        QVERIFY(definer.ok()->isEnabled());
+        QTest::mouseClick(definer.okButton(), Qt::LeftButton);
+        QCOMPARE(definer.dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(definer.dialog.definition().orUp, shownOrUp);
+        QCOMPARE(definer.dialog.definition().tableCols, shownCols);
+    }
+
     void enterDoesNotAccept_data()
     {
         QTest::addColumn<QString>("field");

@@ -197,6 +197,65 @@ def text_of(acc):
     return fresh(acc).queryText().getText(0, -1)
 
 
+def action_names(acc):
+    try:
+        actions = acc.queryAction()
+    except NotImplementedError:
+        return []
+    return [actions.getName(i) for i in range(actions.nActions)]
+
+
+def actionable(acc):
+    return bool(action_names(acc))
+
+
+def unnamed_controls(window):
+    """Every object of the window's tree that takes the focus or offers an action but has no name,
+    each with the names on its way from the window; a screen reader could only call it by its role."""
+    found = []
+    count = 0
+
+    def visit(acc, path):
+        nonlocal count
+        count += 1
+        reachable = "focusable" in state_names(acc) or actionable(acc)
+        if reachable and not (acc.name or "").strip():
+            found.append("%s (%s; %s; actions %s)" % (" / ".join(path), acc.getRoleName(),
+                                                     " ".join(sorted(state_names(acc))), action_names(acc)))
+        for child in children(acc):
+            visit(child, path + [child.name or "<%s>" % child.getRoleName()])
+
+    visit(window, [window.name or window.getRoleName()])
+    return found, count
+
+
+def check_named(window):
+    found, count = unnamed_controls(window)
+    check(not found, "every control of the %s %r has a name (%d objects)" % (window.getRoleName(), window.name, count),
+          found)
+
+
+# Real key events: the accessibility registry synthesises them through the X server, so they reach
+# the program as a keyboard's do, by the window that has the focus.
+KEY_NAMES = {"ctrl": "Control_L", "alt": "Alt_L", "shift": "Shift_L", "esc": "Escape", "enter": "Return",
+             "del": "Delete"}
+
+
+def keys(chord):
+    """Presses a key or a chord written like ctrl+s, F10, alt, Tab."""
+    codes = [xwindow.keycode(KEY_NAMES.get(k.lower(), k)) for k in chord.split("+")]
+    for code in codes:
+        pyatspi.Registry.generateKeyboardEvent(code, None, pyatspi.KEY_PRESS)
+    for code in reversed(codes):
+        pyatspi.Registry.generateKeyboardEvent(code, None, pyatspi.KEY_RELEASE)
+    log("  key %s" % chord)
+    time.sleep(0.15)
+
+
+def focused(acc):
+    return "focused" in state_names(acc)
+
+
 def screenshot(name):
     # Let the window finish painting what just changed.
     time.sleep(0.4)
@@ -221,6 +280,7 @@ class Program:
         self.proc = None
         self.app = None
         self.output = None
+        self.checked = set()
 
     def start(self, label):
         self.output = open(os.path.join(WORK, "tamra-%s.log" % label), "w")
@@ -254,7 +314,12 @@ class Program:
                 if w.getRoleName() == role and (name is None or w.name == name) and (match is None or match(w)):
                     return w
             return None
-        return wait_for(probe, "the %s %r" % (role, name or "window"), timeout)
+        found = wait_for(probe, "the %s %r" % (role, name or "window"), timeout)
+        # Every window a scenario meets is checked once for controls without a name.
+        if found.path not in self.checked:
+            self.checked.add(found.path)
+            check_named(found)
+        return found
 
     def main(self):
         return self.window("frame")
@@ -314,10 +379,14 @@ class Program:
 
 
 def status(main, field):
+    """The value of a status field: the second of its two labels (its description may say what it means)."""
     acc = find(main, "filler", field)
     if acc is None:
         raise Failure("no status field %r" % field)
-    return fresh(acc).description
+    labels = [c for c in children(acc) if c.getRoleName() == "label"]
+    if len(labels) != 2 or labels[0].name != field:
+        raise Failure("the status field %r holds %r" % (field, [c.name for c in labels]))
+    return fresh(labels[1]).name
 
 
 def rows(main, list_name):
@@ -899,6 +968,98 @@ def scenario_played_rounds(binary, data_home):
     program.close(save_answer="No")
 
 
+# Scenario 4: the keyboard alone
+
+
+def write_crlf(path, lines):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write("".join(line + "\r\n" for line in lines).encode())
+
+
+def scenario_keyboard(binary, data_home):
+    log("== Scenario 4: the keyboard alone")
+    # A system of its own with a stored prediction and a saved list, so that it opens without a question.
+    folder = os.path.join(data_home, "Tamra")
+    probabilities = ["p %d=0.%02d" % (n, (n * 17) % 49 + 1) for n in range(1, 50)]
+    write_crlf(os.path.join(folder, "tamra.conf"),
+               ["[General]", "System=Keys", "[Keys]", "Guess=6", "Pool=49", "OrUp=3", "history=2"] + probabilities +
+               ["[Keys-Hist]", "2=01,02,03,04,05,06", "1=07,08,09,10,11,12"])
+    comb = os.path.join(folder, "Keys.comb")
+    start = ["01,02,03,04,05,06", "07,08,09,10,11,12", "13,14,15,16,17,18"]
+    write_crlf(comb, start)
+
+    program = Program(binary, data_home)
+    program.start("keyboard")
+    main = program.main()
+    wait_equal(lambda: fresh(main).name, "Tamra Combinations <Keys>", "the system is loaded")
+    wait_equal(lambda: [e for e, _ in combination_rows(main)], start, "the saved list is shown")
+    # There is no window manager to give the new window the keyboard; this does what one would.
+    check(xwindow.focus_window(program.proc.pid, MAIN_PREFIX) is not None, "the main window got the input focus")
+    wait_for(lambda: "active" in state_names(main), "the main window to have the keyboard")
+
+    keys("F10")
+    system = wait_for(lambda: find(main, "popup menu", "System", match=showing), "the System menu to open")
+    check(find(system, "menu item", "Add new system") is not None, "F10 opened the first menu, System")
+    keys("Escape")
+    wait_for(lambda: not showing(system), "the System menu to close")
+    keys("Escape")
+    keys("alt")
+    bar = find(main, "menu bar")
+    wait_for(lambda: focused(bar), "Alt to move the focus to the menu bar")
+    log("  ok  Alt moved the focus to the menu bar")
+    keys("Right")
+    keys("Right")
+    keys("Right")
+    keys("Down")
+    combinations = wait_for(lambda: find(main, "popup menu", "Combinations", match=showing),
+                            "the Combinations menu to open from the keyboard")
+    save = find(combinations, "menu item", "Save")
+    check_equal(save.queryAction().getKeyBinding(0) if save is not None else None, "Ctrl+S",
+                "the Save item, captioned as before, tells its key")
+    keys("Right")
+    add = wait_for(lambda: find(combinations, "popup menu", "Add", match=showing), "the Add submenu to open")
+    screenshot("menu-shortcuts")
+    keys("Escape")
+    wait_for(lambda: not showing(add), "the Add submenu to close")
+    keys("Escape")
+    wait_for(lambda: not showing(combinations), "the Combinations menu to close")
+    keys("Escape")
+    wait_for(lambda: not focused(bar), "the menu bar to give the focus back")
+
+    keys("ctrl+m")
+    wait_for(lambda: len(combination_rows(main)) == len(start) + 1, "Ctrl+M to add the most probable combination")
+    check_equal(messages(main)[-1], "added the most probable combination", "the addition is logged")
+    added = [e for e, _ in combination_rows(main)]
+    keys("ctrl+s")
+    wait_equal(lambda: read_lines(comb), added, "Ctrl+S wrote the list")
+
+    lst = find(main, "list", "Combinations")
+    for _ in range(40):
+        if focused(lst):
+            break
+        keys("Tab")
+    check(focused(lst), "Tab reaches the combination list")
+    # The list takes the focus on its first row without selecting it; the arrow keys select.
+    keys("Down")
+    wait_for(lambda: group_button(main, "Delete (No. 2)"), "Down to select the second combination")
+    keys("Delete")
+    left = added[:1] + added[2:]
+    wait_equal(lambda: [e for e, _ in combination_rows(main)], left, "Delete took the second combination away")
+
+    keys("ctrl+q")
+    program.question("Save combinations?")
+    log("asked 'Save combinations?'")
+    keys("Return")
+    deadline = time.monotonic() + 15
+    while program.proc.poll() is None and time.monotonic() < deadline:
+        time.sleep(0.1)
+    check(program.proc.poll() is not None, "Ctrl+Q and Return closed the program")
+    check_equal(program.proc.returncode, 0, "the program ended with exit code 0")
+    program.output.close()
+    check_equal(read_lines(comb), left, "Return answered Yes: the list was saved at exit")
+
+
 def dump_windows(program):
     if program.proc is None or program.proc.poll() is not None:
         return
@@ -920,9 +1081,13 @@ def main():
     os.makedirs(data_home, exist_ok=True)
     passed = 0
     try:
-        program = scenario_first_start(binary, data_home)
-        passed += 1
-        scenario_two_systems(binary, data_home, program)
+        if os.environ.get("E2E_ONLY") != "keyboard":
+            program = scenario_first_start(binary, data_home)
+            passed += 1
+            scenario_two_systems(binary, data_home, program)
+            passed += 1
+        keyboard_home = os.path.join(WORK, "keyboard")
+        scenario_keyboard(binary, keyboard_home)
         passed += 1
         scenario_played_rounds(binary, os.path.join(WORK, "data-ledger"))
         passed += 1

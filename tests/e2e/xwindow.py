@@ -29,17 +29,42 @@ def windows(d, w):
     if ch: X.XFree(ch)
     for k in kids:
         yield k; yield from windows(d,k)
+def program_windows(d, pid, title_prefix):
+    for w in windows(d, X.XDefaultRootWindow(d)):
+        if (prop(d,w,b'_NET_WM_PID',b'CARDINAL') or [None])[0]!=pid: continue
+        title=prop(d,w,b'_NET_WM_NAME',b'UTF8_STRING') or ''
+        if title.startswith(title_prefix): yield w, title
+X.XSetInputFocus.argtypes=[ctypes.c_void_p, Window, ctypes.c_int, ctypes.c_ulong]
+X.XRaiseWindow.argtypes=[ctypes.c_void_p, Window]
+def focus_window(pid, title_prefix):
+    """Gives the window the keyboard, as a window manager does with a newly mapped window."""
+    d=X.XOpenDisplay(None)
+    if not d: raise RuntimeError('no X display')
+    try:
+        for w, title in program_windows(d, pid, title_prefix):
+            X.XRaiseWindow(d,w); X.XSetInputFocus(d,w,2,0); X.XFlush(d)  # RevertToParent, CurrentTime
+            return title
+    finally: X.XCloseDisplay(d)
 def close_window(pid, title_prefix):
     d=X.XOpenDisplay(None)
     if not d: raise RuntimeError('no X display')
     try:
-        for w in windows(d, X.XDefaultRootWindow(d)):
-            if (prop(d,w,b'_NET_WM_PID',b'CARDINAL') or [None])[0]!=pid: continue
-            title=prop(d,w,b'_NET_WM_NAME',b'UTF8_STRING') or ''
-            if not title.startswith(title_prefix): continue
+        for w, title in program_windows(d, pid, title_prefix):
             ev=XEvent(); ev.xclient.type=33; ev.xclient.window=w; ev.xclient.format=32
             ev.xclient.message_type=X.XInternAtom(d,b'WM_PROTOCOLS',0)
             ev.xclient.l[0]=X.XInternAtom(d,b'WM_DELETE_WINDOW',0); ev.xclient.l[1]=0
             X.XSendEvent(d,w,0,0,ctypes.byref(ev)); X.XFlush(d)
             return title
+    finally: X.XCloseDisplay(d)
+X.XStringToKeysym.restype = ctypes.c_ulong; X.XStringToKeysym.argtypes=[ctypes.c_char_p]
+X.XKeysymToKeycode.restype = ctypes.c_ubyte; X.XKeysymToKeycode.argtypes=[ctypes.c_void_p, ctypes.c_ulong]
+def keycode(keysym_name):
+    """The X server's key code for a key symbol name (Control_L, F10, s): what a key event carries."""
+    d=X.XOpenDisplay(None)
+    if not d: raise RuntimeError('no X display')
+    try:
+        sym=X.XStringToKeysym(keysym_name.encode())
+        code=X.XKeysymToKeycode(d, sym) if sym else 0
+        if not code: raise RuntimeError('no key for %r' % keysym_name)
+        return code
     finally: X.XCloseDisplay(d)

@@ -155,6 +155,42 @@ private slots:
         QCOMPARE(fixture.list.indexAt(last.center()).row(), 999999);
     }
 
+    void theRowNumberEndsBeforeItsCombination_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("two digits") << 12;
+        QTest::newRow("four digits") << 1000;
+        QTest::newRow("seven digits") << 1000000;
+    }
+    void theRowNumberEndsBeforeItsCombination()
+    {
+        QFETCH(int, count);
+        TListFixture fixture({}, {}, 3);
+        fixture.list.setEntries(QStringList(count, QStringLiteral("01,02,03,04,05,06,07")));
+        fixture.list.setSelectedIndex(count - 1);
+        fixture.list.clearFocus(); // the focus outline would cross the marks
+        const QImage image = fixture.picture();
+        const QRect row = fixture.row(count - 1);
+        int numberRight = -1;
+        int textLeft = image.width();
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            for (int x = row.left(); x <= row.right(); ++x) {
+                if (image.pixel(x, y) == Grey)
+                    numberRight = std::max(numberRight, x);
+                else if (image.pixel(x, y) == Navy)
+                    textLeft = std::min(textLeft, x);
+            }
+        }
+        QVERIFY(numberRight > row.left());
+        QVERIFY2(numberRight + 2 < textLeft,
+                 qPrintable(
+                     QString("number ends at %1, combination starts at %2").arg(numberRight).arg(textLeft)));
+        // A short list keeps the combination at its usual place.
+        QVERIFY(textLeft >= row.left() + 40);
+        if (count < 100)
+            QVERIFY(textLeft < row.left() + 44);
+    }
+
     void appendAndRemove()
     {
         TListFixture fixture({"01,02,03"}, {}, 3);

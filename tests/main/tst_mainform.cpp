@@ -2,7 +2,9 @@
 #include "core/inifile.h"
 #include "dialogs/dHistory.h"
 #include "dialogs/dNew.h"
+#include "dialogs/helpwindow.h"
 #include "main/fmain.h"
+#include "platform/desktop.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -10,8 +12,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <functional>
 #include <memory>
 
@@ -83,6 +87,67 @@ private slots:
         QVERIFY(QFileInfo(dataFolder()).isDir());
         window->close();
         QVERIFY(!QFile::exists(configPath()));
+    }
+
+    void withoutASystemNothingMakesOrPicksNumbers_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("Add most probable") << QByteArray("AddMostProbable");
+        QTest::newRow("Add last time probable") << QByteArray("AddLastProbable");
+        QTest::newRow("Add pseudo-random") << QByteArray("ResCalculate");
+        QTest::newRow("Add manual") << QByteArray("AddManual");
+        QTest::newRow("Winning numbers") << QByteArray("EnterWin");
+    }
+    void withoutASystemNothingMakesOrPicksNumbers()
+    {
+        QFETCH(QByteArray, name);
+        auto window = startWindow();
+        QVERIFY(window->settings().Name.isEmpty());
+        // Whatever opens would be accepted as it stands.
+        m_fixture->onDialog = [](QDialog&) { return int(QDialog::Accepted); };
+        m_fixture->dialogsRun.clear();
+        const QStringList messages = window->messages();
+
+        QAction* command = action(*window, name);
+        window->updateActions();
+        QVERIFY(!command->isEnabled());
+        QVERIFY(!window->executeAction(command));
+        QVERIFY(m_fixture->dialogsRun.isEmpty());
+        QVERIFY(window->combinations().isEmpty());
+        QVERIFY(window->winCombText().isEmpty());
+        QVERIFY(!window->unsaved());
+        QCOMPARE(window->messages(), messages);
+    }
+
+    void withASystemTheMakersAndThePickerAreOn()
+    {
+        writeConfig(SixOfFortyNine("A"));
+        auto window = startWindow();
+        window->updateActions();
+        for (const char* name : {"AddMostProbable", "ResCalculate", "AddManual", "EnterWin"})
+            QVERIFY2(action(*window, name)->isEnabled(), name);
+        QVERIFY(window->executeAction(action(*window, "AddMostProbable")));
+        QCOMPARE(window->combinations().size(), 1);
+    }
+
+    void localHelpOpensInsideWhenTheDesktopCannotShowIt()
+    {
+        // An opener that finds no browser, as on a desktop without one.
+        QTemporaryDir bin;
+        QVERIFY(bin.isValid());
+        WriteBytes(bin.filePath("xdg-open"), "#!/bin/sh\nexit 3\n");
+        QVERIFY(QFile(bin.filePath("xdg-open")).setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit());
+        const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+
+        writeConfig(SixOfFortyNine("A"));
+        auto window = startWindow();
+        window->HelpLocalExecute();
+        QTRY_VERIFY(window->findChild<THelpWindow*>());
+        const auto* help = window->findChild<THelpWindow*>();
+        QVERIFY(help->isVisible());
+        QCOMPARE(help->browser()->source(), QUrl::fromLocalFile(LocalHelpIndex()));
     }
 
     void startOpensTheFirstSystemOfTheFile()

@@ -11,8 +11,12 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -216,6 +220,91 @@ private slots:
         QVERIFY(window->findChild<QProgressBar*>("ProgressBar1")->isHidden());
         if (byClosing)
             QTRY_VERIFY(!window->isVisible());
+    }
+
+    void aRunsLinesComeInOrderBeforeTheAdditions()
+    {
+        // Two draws: nearly every epoch finds a new lowest error, so the lines reach the window in
+        // many batches.
+        writeSystem({"01,03,07,11,14,25", "02,04,06,08,10,12"}, {}, true, 400);
+        auto window = startWindow();
+        const qsizetype before = window->messages().size();
+        window->executeAction(action(*window, "CalculateNetwork"));
+        const QStringList lines = window->messages().mid(before);
+
+        QVERIFY(lines.size() >= 4);
+        QCOMPARE(lines.first(), QString("network training started"));
+        const QRegularExpression improvement(R"(^ new min sqaure error, epoch (\d+), error (\d\.\d{6})$)");
+        int lastEpoch = 0;
+        double lastError = 1.0;
+        int index = 1;
+        for (; index < lines.size(); ++index) {
+            const QRegularExpressionMatch match = improvement.match(lines[index]);
+            if (!match.hasMatch())
+                break;
+            QVERIFY(match.captured(1).toInt() > lastEpoch && match.captured(1).toInt() <= 400);
+            QVERIFY(match.captured(2).toDouble() <= lastError);
+            lastEpoch = match.captured(1).toInt();
+            lastError = match.captured(2).toDouble();
+        }
+        QVERIFY(lastEpoch >= 1);
+        QVERIFY2(lines.value(index).startsWith("training ended, closing mean square error "),
+                 qPrintable(lines.value(index)));
+        // No ranks text is recorded yet, so only the most probable combination follows.
+        QCOMPARE(lines.mid(index + 1), QStringList{"added the most probable combination"});
+        // The list shows the newest line selected.
+        const auto* list = window->findChild<QListWidget*>("msgs");
+        QCOMPARE(list->currentRow(), list->count() - 1);
+    }
+
+    void aCloseDuringARunWaitsForItsEnd()
+    {
+        writeSystem({"01,03,07,11,14,25", "02,04,06,08,10,12"}, {}, true, 100000000);
+        auto window = startWindow();
+        window->show();
+        bool openWhileRunning = false;
+        QTimer::singleShot(100, window.get(), [&] {
+            window->close();
+            openWhileRunning = window->isVisible() && window->longOperationRunning();
+        });
+        window->executeAction(action(*window, "CalculateNetwork"));
+        QVERIFY(openWhileRunning);
+        QVERIFY(window->messages().last().startsWith("training stopped at epoch "));
+        QTRY_VERIFY(!window->isVisible());
+        // Closing saved the settings after the run: the stored prediction is the one from before.
+        const TIniFile ini(configPath());
+        QCOMPARE(ini.readString("A", "p 1", ""), QString("0.89"));
+    }
+
+    void escStopsARunWhileTheWindowAnswers()
+    {
+        writeSystem({"01,03,07,11,14,25", "02,04,06,08,10,12"}, {}, true, 100000000);
+        auto window = startWindow();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        const TProbabilityList before = window->probabilities();
+        auto* bar = window->findChild<QProgressBar*>("ProgressBar1");
+        QSignalSpy stopped(action(*window, "StopLongOperation"), &QAction::triggered);
+        bool barMoved = false;
+        bool winHidden = false;
+        QTimer::singleShot(100, window.get(), [&] {
+            // Stops the run even when a check below fails, so that the test cannot hang.
+            const auto stop = qScopeGuard([&] { window->stopLongOperation(); });
+            winHidden = window->findChild<TStatusField*>("WinStatus")->isHidden();
+            barMoved = QTest::qWaitFor([&] { return bar->isVisible() && bar->value() > 1; });
+            QTest::keyClick(window.get(), Qt::Key_Escape);
+        });
+        window->executeAction(action(*window, "CalculateNetwork"));
+        QVERIFY(barMoved);
+        QVERIFY(winHidden);
+        QCOMPARE(stopped.count(), 1);
+        QVERIFY(window->messages().last().startsWith("training stopped at epoch "));
+        for (int i = 0; i < before.size(); ++i)
+            QCOMPARE(window->probabilities()[i].Number, before[i].Number);
+        QVERIFY(bar->isHidden());
+        QVERIFY(!window->findChild<TStatusField*>("WinStatus")->isHidden());
+        window->close();
     }
 
     void networkSettingsApplyAndOfferToRetrain_data()

@@ -11,6 +11,16 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <optional>
+
+namespace {
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
 // Stands in for the user's default program.
 class TUrlCatcher : public QObject
 {
@@ -105,6 +115,53 @@ private slots:
         });
         OpenWithDefaultProgram(fileOrUrl);
         QCOMPARE(catcher.opened, QList<QUrl>{expected});
+    }
+
+    void aLocalPageTellsWhetherTheDesktopOpenedIt_data()
+    {
+        QTest::addColumn<QString>("openerExitCode");
+        QTest::addColumn<bool>("handler");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("opener shows the page") << "0" << false << true;
+        QTest::newRow("opener finds no browser") << "3" << false << false;
+        QTest::newRow("no opener, a program for files") << "" << true << true;
+        QTest::newRow("no opener, nothing for files") << "" << false << false;
+    }
+    void aLocalPageTellsWhetherTheDesktopOpenedIt()
+    {
+        QFETCH(QString, openerExitCode);
+        QFETCH(bool, handler);
+        QFETCH(bool, opened);
+        QTemporaryDir bin;
+        QVERIFY(bin.isValid());
+        const QString received = bin.filePath("received");
+        if (!openerExitCode.isEmpty()) {
+            QFile opener(bin.filePath("xdg-open"));
+            QVERIFY(opener.open(QIODevice::WriteOnly));
+            opener.write(
+                QString("#!/bin/sh\necho \"$1\" > '%1'\nexit %2\n").arg(received, openerExitCode).toUtf8());
+            opener.close();
+            QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit());
+        TUrlCatcher catcher;
+        if (handler)
+            QDesktopServices::setUrlHandler("file", &catcher, "open");
+        const auto restore = qScopeGuard([&] {
+            qputenv("PATH", path);
+            QDesktopServices::unsetUrlHandler("file");
+        });
+
+        QObject context;
+        std::optional<bool> answer;
+        OpenLocalPage("/opt/tamra help/html/index.html", &context, [&](bool result) { answer = result; });
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(*answer, opened);
+        if (!openerExitCode.isEmpty())
+            QCOMPARE(QString::fromUtf8(ReadAll(received)), QString("/opt/tamra help/html/index.html\n"));
+        if (handler)
+            QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile("/opt/tamra help/html/index.html")});
     }
 
     void dataFolderIsCreatedWithItsParents()

@@ -1,0 +1,62 @@
+#include "helpwindow.h"
+
+#include <QAction>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+THelpWindow::THelpWindow(const QString& indexPath, QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("HelpWindow"));
+    setWindowTitle(QStringLiteral("Tamra Combinations - Help"));
+    resize(760, 600);
+
+    m_browser = new QTextBrowser(this);
+    m_browser->setObjectName(QStringLiteral("HelpBrowser"));
+    m_browser->setOpenExternalLinks(true);
+    m_browser->document()->setDocumentMargin(12);
+
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("HelpToolBar"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction* back = bar->addAction(QStringLiteral("Back"), m_browser, &QTextBrowser::backward);
+    back->setObjectName(QStringLiteral("HelpBack"));
+    back->setShortcut(QKeySequence::Back);
+    QAction* forward = bar->addAction(QStringLiteral("Forward"), m_browser, &QTextBrowser::forward);
+    forward->setObjectName(QStringLiteral("HelpForward"));
+    forward->setShortcut(QKeySequence::Forward);
+    QAction* contents = bar->addAction(QStringLiteral("Contents"), m_browser, &QTextBrowser::home);
+    contents->setObjectName(QStringLiteral("HelpContents"));
+    back->setEnabled(false);
+    forward->setEnabled(false);
+    connect(m_browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+    // The window's caption follows the page's title.
+    connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
+        const QString title = m_browser->documentTitle();
+        setWindowTitle(title.isEmpty() ? QStringLiteral("Tamra Combinations - Help") : title);
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(m_browser, 1);
+
+    m_browser->setSource(QUrl::fromLocalFile(indexPath));
+}
+
+THelpWindow* THelpWindow::Show(QWidget* owner, const QString& indexPath)
+{
+    auto* window = owner->findChild<THelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!window) {
+        window = new THelpWindow(indexPath, owner);
+        // Closing it ends it; the next request opens the help afresh.
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}

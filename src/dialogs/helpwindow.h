@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+class QTextBrowser;
+
+// The local help inside the program, for a desktop without a program to show it: a plain window that
+// follows the links from page to page and hands web addresses to the default program.
+class THelpWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit THelpWindow(const QString& indexPath, QWidget* parent = nullptr);
+
+    QTextBrowser* browser() const { return m_browser; }
+
+    // The help window of this owner, opened at the index or, when one is open already, brought to the
+    // front as it stands.
+    static THelpWindow* Show(QWidget* owner, const QString& indexPath);
+
+private:
+    QTextBrowser* m_browser;
+};

@@ -1,0 +1,356 @@
+#include "common/windowfixture.h"
+#include "dialogs/combaccessible.h"
+#include "main/fmain.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitterHandle>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A system with a stored prediction, so that it loads without asking to train.
+QByteArray SystemA()
+{
+    QByteArray text = "[A]\r\nGuess=6\r\nPool=49\r\nOrUp=3\r\nhistory=2\r\n";
+    for (int n = 1; n <= 49; ++n)
+        text += "p " + QByteArray::number(n) + "=" + QByteArray::number(0.01 * ((n * 17) % 49 + 1)) + "\r\n";
+    return text + "[A-Hist]\r\n2=01,02,03,04,05,06\r\n1=07,08,09,10,11,12\r\n";
+}
+const QStringList ListA{"01,02,03,04,05,06", "07,08,09,10,11,12", "13,14,15,16,17,18"};
+
+// Every object of the accessibility tree below root, with the path of names that leads to it.
+void Walk(QAccessibleInterface* root, const QString& path,
+          const std::function<void(QAccessibleInterface*, const QString&)>& visit, int depth = 0)
+{
+    visit(root, path);
+    // The number board and the lists are deep but regular; a runaway tree would loop forever.
+    if (depth > 30)
+        return;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (QAccessibleInterface* child = root->child(i))
+            Walk(child, path + " / " + child->text(QAccessible::Name), visit, depth + 1);
+}
+
+bool Actionable(QAccessibleInterface* object)
+{
+    QAccessibleActionInterface* actions = object->actionInterface();
+    return actions && !actions->actionNames().isEmpty();
+}
+
+} // namespace
+
+// The main window with the keyboard alone and as a screen reader sees it.
+class TestMainAccess : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TWindowFixture> m_fixture;
+    std::unique_ptr<TMainForm> m_window;
+
+    QString listPath() const { return m_fixture->dataFolder() + "A.comb"; }
+    QAction* action(const char* name) const { return m_window->findChild<QAction*>(name); }
+    QAbstractItemView* list() const { return m_window->findChild<QAbstractItemView*>("ListBox1"); }
+    static QByteArray ReadFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void focus(QWidget* widget)
+    {
+        widget->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(widget->hasFocus());
+    }
+
+private slots:
+    void initTestCase() { InstallTamraAccessibility(); }
+
+    void init()
+    {
+        m_fixture = std::make_unique<TWindowFixture>();
+        QVERIFY(m_fixture->valid());
+        m_fixture->writeDataFile("tamra.conf", SystemA());
+        m_fixture->writeDataFile("A.comb", ListA.join("\r\n").toLatin1() + "\r\n");
+        // The keys need the active window, before the start-up.
+        bool active = false;
+        m_fixture->beforeStart = [&active](TMainForm& window) {
+            window.show();
+            window.activateWindow();
+            active = QTest::qWaitForWindowActive(&window);
+        };
+        m_window = m_fixture->startWindow();
+        QVERIFY(active);
+        QCOMPARE(m_window->combinations(), ListA);
+        m_fixture->prompter.questions.clear();
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_fixture.reset();
+    }
+
+    void commandsHaveTheirKeys_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("save") << "ResSave"
+                              << "Save" << QKeySequence(QKeySequence::Save);
+        QTest::newRow("delete") << "ResDelete"
+                                << "Delete selected" << QKeySequence(QKeySequence::Delete);
+        QTest::newRow("local help") << "HelpLocal"
+                                    << "Local help" << QKeySequence(QKeySequence::HelpContents);
+        QTest::newRow("close the window") << "CloseWindow"
+                                          << "Close" << QKeySequence("Ctrl+Q");
+        QTest::newRow("most probable") << "AddMostProbable"
+                                       << "Add most probable" << QKeySequence("Ctrl+M");
+        QTest::newRow("manual") << "AddManual"
+                                << "Add manual" << QKeySequence("Ins");
+        QTest::newRow("winning numbers") << "EnterWin"
+                                         << "Winning numbers" << QKeySequence("Ctrl+E");
+        QTest::newRow("recalculate") << "CalculateNetwork"
+                                     << "Recalculate network" << QKeySequence("F9");
+        QTest::newRow("first menu") << "OpenMenuBar" << QString() << QKeySequence("F10");
+        QTest::newRow("stop") << "StopLongOperation"
+                              << "Stop" << QKeySequence("Esc");
+    }
+    void commandsHaveTheirKeys()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, caption);
+        QFETCH(QKeySequence, keys);
+        QAction* command = m_window->findChild<QAction*>(action);
+        QVERIFY(command);
+        QCOMPARE(command->shortcut(), keys);
+        // The caption is untouched: no access letter.
+        QCOMPARE(command->text(), caption);
+    }
+
+    void noTwoCommandsShareAKey()
+    {
+        QHash<QKeySequence, QString> owners;
+        for (QAction* command : m_window->findChildren<QAction*>()) {
+            for (const QKeySequence& keys : command->shortcuts()) {
+                QVERIFY2(!owners.contains(keys), qPrintable(keys.toString() + " is bound to " + owners[keys] +
+                                                            " and " + command->objectName()));
+                owners.insert(keys, command->objectName());
+            }
+        }
+    }
+
+    void saveKeyWritesTheList()
+    {
+        m_window->executeAction(action("AddMostProbable"));
+        QVERIFY(m_window->unsaved());
+        QTest::keyClick(list(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!m_window->unsaved());
+        QCOMPARE(ReadFile(listPath()), m_window->combinations().join("\r\n").toLatin1() + "\r\n");
+    }
+
+    void deleteKeyActsOnlyInTheList()
+    {
+        list()->setCurrentIndex(list()->model()->index(1, 0));
+        // What the idle interface does after a selection.
+        m_window->updateActions();
+        auto* messages = m_window->findChild<QListWidget*>("msgs");
+        focus(messages);
+        QTest::keyClick(messages, Qt::Key_Delete);
+        QCOMPARE(m_window->combinations(), ListA);
+
+        focus(list());
+        QTest::keyClick(list(), Qt::Key_Delete);
+        QCOMPARE(m_window->combinations(), (QStringList{ListA[0], ListA[2]}));
+    }
+
+    void quitKeyClosesWithTheQuestion()
+    {
+        m_window->executeAction(action("AddMostProbable"));
+        m_fixture->prompter.answers = {false};
+        QTest::keyClick(list(), Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(m_fixture->prompter.questions, QStringList{"Save combinations?"});
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(ReadFile(listPath()), ListA.join("\r\n").toLatin1() + "\r\n");
+    }
+
+    void commandKeysRunTheirCommands()
+    {
+        focus(list());
+        QTest::keyClick(list(), Qt::Key_M, Qt::ControlModifier);
+        QCOMPARE(m_window->combinations().size(), ListA.size() + 1);
+        QCOMPARE(m_window->messages().last(), QString("added the most probable combination"));
+    }
+
+    void f10OpensTheFirstMenu()
+    {
+        QMenuBar* bar = m_window->menuBar();
+        focus(list());
+        QTest::keyClick(list(), Qt::Key_F10);
+        QCOMPARE(bar->activeAction(), bar->actions().first());
+        auto* system = m_window->findChild<QMenu*>("MenuSystem");
+        QTRY_VERIFY(system->isVisible());
+        QTest::keyClick(system, Qt::Key_Escape);
+        QTRY_VERIFY(!system->isVisible());
+    }
+
+    void altMovesTheFocusToTheMenuBar()
+    {
+        focus(list());
+        QWindow* window = m_window->windowHandle();
+        QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(window, Qt::Key_Alt, Qt::AltModifier);
+        QTRY_VERIFY(m_window->menuBar()->hasFocus());
+        QMenuBar* bar = m_window->menuBar();
+        QCOMPARE(bar->activeAction(), bar->actions().first());
+        // The item the keyboard stands on is drawn in the highlight colour.
+        const QImage shot = bar->grab().toImage();
+        const QRect first = bar->actionGeometry(bar->actions().first());
+        const QColor highlight = bar->palette().color(QPalette::Highlight);
+        int lit = 0;
+        for (int y = first.top(); y <= first.bottom(); ++y)
+            for (int x = first.left(); x <= first.right(); ++x)
+                lit += shot.pixelColor(x, y) == highlight;
+        QVERIFY2(lit > first.width() * first.height() / 2, qPrintable(QString("%1 pixels lit").arg(lit)));
+    }
+
+    void tabGoesRoundTheCommandsTheListAndTheMessages()
+    {
+        focus(list());
+        QWidget* start = QApplication::focusWidget();
+        QList<QWidget*> visited;
+        for (int step = 0; step < 100 && (visited.isEmpty() || visited.last() != start); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget();
+        }
+        QCOMPARE(visited.last(), start);
+        QCOMPARE(visited.first()->objectName(), QString("msgs"));
+        QStringList commands;
+        for (QWidget* widget : visited)
+            if (auto* button = qobject_cast<QToolButton*>(widget))
+                commands << button->text();
+        // The enabled commands of the group bar are on the way.
+        for (const QString& command :
+             {"Add new system", "Save", "Add manual", "Recalculate network", "Go to next round"})
+            QVERIFY2(commands.contains(command), qPrintable(commands.join(", ")));
+    }
+
+    void objectsAreNamedAndDescribed_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("status bar") << "RzStatusBar1"
+                                    << "Status bar" << QString();
+        QTest::newRow("System") << "MenuSystem"
+                                << "System" << QString();
+        QTest::newRow("Change system") << "System1"
+                                       << "Change system" << QString();
+        QTest::newRow("Rounds") << "MenuRounds"
+                                << "Rounds (Draws)" << QString();
+        QTest::newRow("Network") << "MenuNetwork"
+                                 << "Network" << QString();
+        QTest::newRow("Combinations") << "MenuCombinations"
+                                      << "Combinations" << QString();
+        QTest::newRow("Add") << "MenuAdd"
+                             << "Add" << QString();
+        QTest::newRow("Help") << "MenuHelp"
+                              << "Help" << QString();
+        QTest::newRow("list menu") << "PopupMenu2"
+                                   << "Combination list commands" << QString();
+        QTest::newRow("board splitter") << "JvSplitter1Handle"
+                                        << "Number board width" << QString();
+        QTest::newRow("message size bar") << "RzSizePanel1Handle"
+                                          << "Messages height" << QString();
+        QTest::newRow("ranks") << "LastProb"
+                               << "Last round ranks"
+                               << "Ranks of the winning numbers in the prediction made before the draw";
+        QTest::newRow("Error")
+            << "ErrorStatus"
+            << "Error"
+            << "The mean rank of the winning numbers in the prediction, from 0 at best to 1 "
+               "at worst; a random ranking gives about 0.5.";
+        QTest::newRow("Win") << "WinStatus"
+                             << "Win"
+                             << "How many entries have at least \"Wins start from\" matches, as "
+                                "count\u00d7matches, and in brackets the mean matches per entry.";
+    }
+    void objectsAreNamedAndDescribed()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        auto* widget = m_window->findChild<QWidget*>(object);
+        QVERIFY(widget);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        if (description.isEmpty())
+            return;
+        QCOMPARE(accessible->text(QAccessible::Description), description);
+        // The status fields show it on hover too.
+        if (qobject_cast<QLabel*>(widget) == nullptr)
+            QCOMPARE(widget->toolTip(), description);
+    }
+
+    void theRanksAreNamedWithTheirValue()
+    {
+        auto* ranks = m_window->findChild<QLabel*>("LastProb");
+        m_window->RefreshLastProb();
+        QVERIFY(!m_window->lastProbText().isEmpty());
+        QCOMPARE(QAccessible::queryAccessibleInterface(ranks)->text(QAccessible::Name),
+                 "Last round ranks: " + m_window->lastProbText());
+    }
+
+    void theTreeHasNoNamelessControl()
+    {
+        QStringList nameless;
+        QList<QObject*> listed;
+        Walk(QAccessible::queryAccessibleInterface(m_window.get()), "window",
+             [&](QAccessibleInterface* object, const QString& path) {
+                 listed << object->object();
+                 const bool reachable = object->state().focusable || Actionable(object);
+                 if (reachable && object->text(QAccessible::Name).trimmed().isEmpty())
+                     nameless << path + " (" +
+                                     (object->object() ? object->object()->objectName() + " " +
+                                                             object->object()->metaObject()->className()
+                                                       : QString()) +
+                                     ", role " + QString::number(object->role(), 16) + ")";
+             });
+        QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join("\n")));
+        QVERIFY(listed.contains(m_window->findChild<QObject*>("PopupMenu2")) ||
+                listed.contains(m_window->findChild<QObject*>("MenuSystem")));
+    }
+
+    void theEmptyLabelIsLeftOutOfTheTree()
+    {
+        auto* label = m_window->findChild<QLabel*>("Label1");
+        QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(label->parentWidget());
+        const auto listed = [panel, label] {
+            for (int i = 0; i < panel->childCount(); ++i)
+                if (panel->child(i)->object() == label)
+                    return true;
+            return false;
+        };
+        QVERIFY(label->text().isEmpty());
+        QVERIFY(!listed());
+        QCOMPARE(panel->childCount(), 1);
+        label->setText("a note");
+        QVERIFY(listed());
+        QCOMPARE(panel->indexOfChild(QAccessible::queryAccessibleInterface(label)), 1);
+    }
+};
+
+QTEST_MAIN(TestMainAccess)
+#include "tst_mainaccess.moc"
