@@ -154,6 +154,18 @@ private slots:
         QCOMPARE(reloaded.combinations().size(), 2);
     }
 
+    void aClosingRoundIsHeardWithItsListStillFull()
+    {
+        QStringList seen;
+        connect(m_state.get(), &TWorkState::roundClosing, this, [&] {
+            seen << m_state->history().first() << m_state->winning()
+                 << QString::number(m_state->combinations().size());
+        });
+        m_state->closeRound("05,06,07,08,09,10");
+        QCOMPARE(seen, (QStringList{"05,06,07,08,09,10", "05,06,07,08,09,10", "2"}));
+        QVERIFY(m_state->combinations().isEmpty());
+    }
+
     void pseudoRandomDrawsStopWhenAsked()
     {
         QStringList messages;
