@@ -20,8 +20,7 @@ class TWorkState : public QObject
 public:
     explicit TWorkState(QObject* parent = nullptr);
 
-    // Where tamra.conf and the list files live.
-    void setDataFolder(const QString& folder) { m_dataFolder = folder; }
+    // Where tamra.conf and the list files live (set at start-up).
     QString dataFolder() const { return m_dataFolder; }
     QString configPath() const;
     QString combinationFilePath() const;
