@@ -2,7 +2,7 @@
 // processing, against a bare loop of the same FANN calls on the same number of pairs, in one process.
 // TAMRA_BENCH_EPOCHS (default 10000) sets the epochs; the history is 500 draws of a 7-of-39 system.
 
-#include "core/numberformat.h"
+#include "benchtools.h"
 #include "main/fmain.h"
 #include "network/fannnetwork.h"
 #include "platform/prompter.h"
@@ -14,12 +14,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <floatfann.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <numeric>
 #include <random>
 #include <vector>
 
@@ -30,28 +27,6 @@ constexpr int Pool = 39;
 constexpr int DrawCount = 500;
 constexpr unsigned StartingWeightsSeed = 20240601;
 
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-std::vector<std::vector<int>> RandomDraws()
-{
-    std::mt19937 random(20240601);
-    std::vector<int> pool(Pool);
-    std::iota(pool.begin(), pool.end(), 1);
-    std::vector<std::vector<int>> draws;
-    for (int d = 0; d < DrawCount; ++d) {
-        std::shuffle(pool.begin(), pool.end(), random);
-        std::vector<int> draw(pool.begin(), pool.begin() + Guess);
-        std::sort(draw.begin(), draw.end());
-        draws.push_back(draw);
-    }
-    return draws;
-}
-
 void WriteSystem(const QString& folder, const std::vector<std::vector<int>>& draws, int epochs)
 {
     QString text = QString("[Lotto]\r\nGuess=%1\r\nPool=%2\r\nEpochCount=%3\r\nMost probable goes=0\r\n"
@@ -60,12 +35,8 @@ void WriteSystem(const QString& folder, const std::vector<std::vector<int>>& dra
                        .arg(Pool)
                        .arg(epochs)
                        .arg(draws.size());
-    for (size_t i = 0; i < draws.size(); ++i) {
-        QStringList items;
-        for (int number : draws[i])
-            items.append(FormatTwoDigits(number));
-        text += QString("%1=%2\r\n").arg(draws.size() - i).arg(items.join(','));
-    }
+    for (size_t i = 0; i < draws.size(); ++i)
+        text += QString("%1=%2\r\n").arg(draws.size() - i).arg(DrawText(draws[i]));
     QDir().mkpath(folder + "/Tamra");
     QFile file(folder + "/Tamra/tamra.conf");
     file.open(QIODevice::WriteOnly);
@@ -134,9 +105,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     TQuietPrompter prompter;
     TPrompter::install(&prompter);
-    const char* setting = std::getenv("TAMRA_BENCH_EPOCHS");
-    const int epochs = setting && *setting ? std::atoi(setting) : 10000;
-    const auto draws = RandomDraws();
+    const int epochs = EnvInt("TAMRA_BENCH_EPOCHS", 10000);
+    std::mt19937 random(20240601);
+    const auto draws = RandomDraws(random, DrawCount, Guess, Pool);
 
     // The two sides take turns, so that a change of machine load falls on both alike; best of each.
     const int repeats = 3;
