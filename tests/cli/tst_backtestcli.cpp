@@ -1,34 +1,14 @@
+#include "cli/clirun.h"
 #include "common/files.h"
 #include "common/testsystems.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-struct TCliRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-TCliRun RunCli(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(TAMRA_CLI_PATH), arguments);
-    TCliRun run;
-    if (!process.waitForFinished(120000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
 
 // A 6-of-49 system "Lotto" of the given draws (newest first), chosen as the system of the window.
 QByteArray ConfigWith(const QStringList& draws, int epochs = 4)
@@ -193,18 +173,13 @@ private slots:
             QVERIFY(run.err.contains("Usage:"));
     }
 
-    void helpAndVersion()
+    // The tool's own --help and --version are tested with its other top-level runs.
+    void help()
     {
         const TCliRun help = RunCli({"backtest", "--help"});
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.contains("--rounds <R>"));
         QVERIFY(help.out.contains("--json"));
-        const TCliRun top = RunCli({"--help"});
-        QCOMPARE(top.exitCode, 0);
-        QVERIFY(top.out.contains("backtest"));
-        const TCliRun version = RunCli({"--version"});
-        QCOMPARE(version.exitCode, 0);
-        QVERIFY(version.out.startsWith("tamra-cli "));
     }
 };
 
