@@ -6,19 +6,15 @@
 // "Recalculate network" run (TTrainingRun on the FANN network) on the same pasts, against the goal 1.03.
 
 #include "backtest/backtest.h"
-#include "core/numberformat.h"
+#include "benchtools.h"
 #include "core/training.h"
 #include "network/fannnetwork.h"
 
 #include <QStringList>
 #include <QThread>
-#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <numeric>
 #include <random>
 #include <vector>
 
@@ -27,42 +23,6 @@ namespace {
 constexpr int Guess = 6;
 constexpr int Pool = 49;
 constexpr int DrawCount = 500;
-
-int EnvInt(const char* name, int fallback)
-{
-    const char* value = std::getenv(name);
-    return value && *value ? std::atoi(value) : fallback;
-}
-
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-double WallSeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-QStringList GeneratedHistory()
-{
-    std::mt19937 random(20240601);
-    std::vector<int> pool(Pool);
-    std::iota(pool.begin(), pool.end(), 1);
-    QStringList history;
-    for (int d = 0; d < DrawCount; ++d) {
-        std::shuffle(pool.begin(), pool.end(), random);
-        std::vector<int> draw(pool.begin(), pool.begin() + Guess);
-        std::sort(draw.begin(), draw.end());
-        QStringList items;
-        for (const int number : draw)
-            items.append(FormatTwoDigits(number));
-        history.append(items.join(','));
-    }
-    return history;
-}
 
 // The training runs of the rounds as "Recalculate network" makes them, one after the other.
 double PlainRuns(const TBacktestInput& input)
@@ -91,7 +51,8 @@ int main()
     input.Settings.Name = QStringLiteral("Bench");
     input.Settings.Guess = Guess;
     input.Settings.Pool = Pool;
-    input.History = GeneratedHistory();
+    std::mt19937 random(20240601);
+    input.History = RandomHistory(random, DrawCount, Guess, Pool);
     input.Rounds = EnvInt("TAMRA_BENCH_ROUNDS", 20);
     input.Epochs = EnvInt("TAMRA_BENCH_EPOCHS", 2000);
     const int cores = std::max(1, QThread::idealThreadCount());

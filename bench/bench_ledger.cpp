@@ -2,6 +2,7 @@
 // SQLite file in a temporary folder; then reading the rounds back and opening "Played rounds..." with
 // a history of 100,000 draws. Goal: a round in under 200 ms.
 
+#include "benchtools.h"
 #include "dialogs/dPlayedRounds.h"
 #include "ledger/ledger.h"
 #include "main/roundledger.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <numeric>
 #include <random>
 #include <vector>
 
@@ -21,27 +21,6 @@ namespace {
 constexpr int TicketCount = 10000;
 constexpr int Rounds = 7;
 constexpr double GoalMs = 200;
-
-QString RandomCombination(std::mt19937& random)
-{
-    std::vector<int> pool(49);
-    std::iota(pool.begin(), pool.end(), 1);
-    std::shuffle(pool.begin(), pool.end(), random);
-    std::vector<int> numbers(pool.begin(), pool.begin() + 6);
-    std::sort(numbers.begin(), numbers.end());
-    QStringList items;
-    for (const int n : numbers)
-        items.append(QString::asprintf("%02d", n));
-    return items.join(',');
-}
-
-QStringList RandomTickets(std::mt19937& random)
-{
-    QStringList tickets;
-    for (int t = 0; t < TicketCount; ++t)
-        tickets.append(RandomCombination(random));
-    return tickets;
-}
 
 double Median(std::vector<double> values)
 {
@@ -71,7 +50,7 @@ int main(int argc, char** argv)
     std::vector<double> buildMs;
     std::vector<double> writeMs;
     for (int r = 0; r < Rounds; ++r) {
-        const QStringList tickets = RandomTickets(random);
+        const QStringList tickets = RandomHistory(random, TicketCount, 6, 49);
         QElapsedTimer timer;
         timer.start();
         TLedgerRound round =
@@ -93,9 +72,7 @@ int main(int argc, char** argv)
     const auto tickets = ledger.tickets(rounds.value.last().id);
     const double ticketsMs = timer.nsecsElapsed() / 1e6;
 
-    QStringList history;
-    for (int d = 0; d < 100000; ++d)
-        history.append(RandomCombination(random));
+    const QStringList history = RandomHistory(random, 100000, 6, 49);
     timer.restart();
     {
         TdlgPlayedRounds dialog(ledger, "Lotto", history, 6, 49);

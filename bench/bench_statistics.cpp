@@ -1,6 +1,7 @@
 // Opening "Statistics..." on a history of 100,000 draws of a 6-of-49 system: the figures alone, and
 // the whole window built, shown and painted on the offscreen platform. Goal: under 1 s.
 
+#include "benchtools.h"
 #include "dialogs/dStatistics.h"
 #include "statistics/statistics.h"
 
@@ -24,20 +25,10 @@ constexpr double GoalMs = 1000;
 TStatisticsInput BigSystem()
 {
     std::mt19937 random(20261224);
-    std::vector<int> pool(49);
-    std::iota(pool.begin(), pool.end(), 1);
     TStatisticsInput input;
     input.guess = 6;
     input.pool = 49;
-    for (int d = 0; d < DrawCount; ++d) {
-        std::shuffle(pool.begin(), pool.end(), random);
-        std::vector<int> numbers(pool.begin(), pool.begin() + 6);
-        std::sort(numbers.begin(), numbers.end());
-        QStringList items;
-        for (const int n : numbers)
-            items.append(QString::asprintf("%02d", n));
-        input.history.append(items.join(','));
-    }
+    input.history = RandomHistory(random, DrawCount, input.guess, input.pool);
     std::uniform_real_distribution<double> output(0, 1);
     for (int n = 1; n <= 49; ++n)
         input.probabilities.append({n, output(random)});

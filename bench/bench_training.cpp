@@ -5,23 +5,19 @@
 // TAMRA_BENCH_EPOCHS (default 10000) and TAMRA_BENCH_REPEATS (default 3) change the size of the
 // measurement; the history is 500 random draws of a 7-of-39 system with the default settings.
 
-#include "core/numberformat.h"
+#include "benchtools.h"
 #include "core/training.h"
 #include "network/fannnetwork.h"
 
 #include <benchmark/benchmark.h>
 #include <floatfann.h>
 #include <sys/resource.h>
-#include <time.h>
 
 #include <QStringList>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <numeric>
 #include <random>
 #include <vector>
 
@@ -31,35 +27,11 @@ constexpr int Pool = 39;
 constexpr int MiddleLayers = 1;
 constexpr int DrawCount = 500;
 
-int EnvInt(const char* name, int fallback)
-{
-    const char* value = std::getenv(name);
-    return value && *value ? std::atoi(value) : fallback;
-}
-
 long MaxRssKb()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
-}
-
-QStringList RandomHistory()
-{
-    std::mt19937 random(20240601);
-    std::vector<int> pool(Pool);
-    std::iota(pool.begin(), pool.end(), 1);
-    QStringList history;
-    for (int d = 0; d < DrawCount; ++d) {
-        std::shuffle(pool.begin(), pool.end(), random);
-        std::vector<int> draw(pool.begin(), pool.begin() + Guess);
-        std::sort(draw.begin(), draw.end());
-        QStringList items;
-        for (int number : draw)
-            items.append(FormatTwoDigits(number));
-        history.append(items.join(','));
-    }
-    return history;
 }
 
 // The same pairs, converted here on their own: input row k = draw k and its position (n for draw 0),
@@ -104,18 +76,6 @@ struct Measurement
     bool sameOutputs = false;
     bool sameClosingLine = false;
 };
-
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-double WallSeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // The two sides take turns epoch by epoch, so that both meet the same load on a shared machine.
 Measurement MeasureOnce(const QStringList& history, const Pairs& pairs, int epochs)
@@ -193,7 +153,8 @@ void BM_TrainingRunVersusBareLoop(benchmark::State& state)
 {
     const int epochs = EnvInt("TAMRA_BENCH_EPOCHS", 10000);
     const int repeats = std::max(1, EnvInt("TAMRA_BENCH_REPEATS", 3));
-    const QStringList history = RandomHistory();
+    std::mt19937 random(20240601);
+    const QStringList history = RandomHistory(random, DrawCount, Guess, Pool);
     const Pairs pairs = ConvertPairs(history);
 
     for (auto _ : state) {

@@ -6,7 +6,7 @@
 // (default 5) the repeats of which the best counts; the history is 500 draws of a 7-of-39 system.
 // TAMRA_BENCH_SIDE=window or bare runs that side alone, for counters such as perf stat's.
 
-#include "core/numberformat.h"
+#include "benchtools.h"
 #include "main/fmain.h"
 #include "network/fannnetwork.h"
 #include "platform/prompter.h"
@@ -18,12 +18,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <floatfann.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <numeric>
 #include <random>
 #include <vector>
 
@@ -59,27 +56,6 @@ struct Side
     QString closingError;
 };
 
-int EnvInt(const char* name, int fallback)
-{
-    const char* value = std::getenv(name);
-    return value && *value ? std::atoi(value) : fallback;
-}
-
-std::vector<std::vector<int>> RandomDraws()
-{
-    std::mt19937 random(20240601);
-    std::vector<int> pool(Pool);
-    std::iota(pool.begin(), pool.end(), 1);
-    std::vector<std::vector<int>> draws;
-    for (int d = 0; d < DrawCount; ++d) {
-        std::shuffle(pool.begin(), pool.end(), random);
-        std::vector<int> draw(pool.begin(), pool.begin() + Guess);
-        std::sort(draw.begin(), draw.end());
-        draws.push_back(draw);
-    }
-    return draws;
-}
-
 void WriteSystem(const QString& folder, const std::vector<std::vector<int>>& draws, int epochs)
 {
     QString text = QString("[Lotto]\r\nGuess=%1\r\nPool=%2\r\nEpochCount=%3\r\nMost probable goes=0\r\n"
@@ -88,12 +64,8 @@ void WriteSystem(const QString& folder, const std::vector<std::vector<int>>& dra
                        .arg(Pool)
                        .arg(epochs)
                        .arg(draws.size());
-    for (size_t i = 0; i < draws.size(); ++i) {
-        QStringList items;
-        for (int number : draws[i])
-            items.append(FormatTwoDigits(number));
-        text += QString("%1=%2\r\n").arg(draws.size() - i).arg(items.join(','));
-    }
+    for (size_t i = 0; i < draws.size(); ++i)
+        text += QString("%1=%2\r\n").arg(draws.size() - i).arg(DrawText(draws[i]));
     QDir().mkpath(folder + "/Tamra");
     QFile file(folder + "/Tamra/tamra.conf");
     file.open(QIODevice::WriteOnly);
@@ -215,7 +187,8 @@ int main(int argc, char** argv)
     const QStringList epochCounts =
         QString::fromLocal8Bit(setting && *setting ? setting : "2000,10000").split(',', Qt::SkipEmptyParts);
     const int repeats = std::max(1, EnvInt("TAMRA_BENCH_REPEATS", 5));
-    const auto draws = RandomDraws();
+    std::mt19937 random(20240601);
+    const auto draws = RandomDraws(random, DrawCount, Guess, Pool);
     const QString side = qEnvironmentVariable("TAMRA_BENCH_SIDE");
     for (const QString& epochs : epochCounts) {
         if (side == "window" || side == "bare")

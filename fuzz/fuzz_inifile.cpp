@@ -35,31 +35,11 @@ void WriteInput(const QString& path, const QByteArray& bytes)
     FUZZ_REQUIRE(file.write(bytes) == bytes.size());
 }
 
-// The blanks the file's lines are trimmed of, and a stray byte order mark, which a file's first line
-// can lose on a save.
-bool IsIniBlank(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == 0x09 || u == 0x0A || u == 0x0B || u == 0x0C || u == 0x0D || u == 0x1A || u == 0x20 ||
-           u == 0xFEFF;
-}
-
-QString IniTrimmed(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && IsIniBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsIniBlank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 // A key name that, written as "name=value", reads back as that key: a name that opens with ";" or
 // "[" would turn the line into a comment or a header.
 bool IsWritableKey(const QString& name)
 {
-    const QString trimmed = IniTrimmed(name);
+    const QString trimmed = TrimmedIniName(name);
     return !trimmed.startsWith(u';') && !trimmed.startsWith(u'[') && !trimmed.contains(u'=') &&
            !trimmed.contains(u'\r') && !trimmed.contains(u'\n');
 }
@@ -77,7 +57,7 @@ QStringList CandidateKeys(const QByteArray& bytes, int limit)
         const QString line = text.mid(pos, end - pos);
         const qsizetype equals = line.indexOf(u'=');
         if (equals >= 0) {
-            const QString name = IniTrimmed(line.left(equals));
+            const QString name = TrimmedIniName(line.left(equals));
             if (!keys.contains(name))
                 keys.append(name);
         }

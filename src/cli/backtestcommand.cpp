@@ -57,8 +57,8 @@ int RunBacktestCommand(const QStringList& arguments, CliStreams streams)
     parser.addOptions(
         {RoundsOption, EpochsOption, TicketsOption, SeedOption, JobsOption, CsvOption, JsonOption});
     AddCommonOptions(parser);
-    if (!ParseCommandLine(parser, arguments, streams))
-        return CliBadArguments;
+    if (const std::optional<int> done = ParseCommandLine(parser, arguments, streams))
+        return *done;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1)
         return BadArguments(parser, streams,

@@ -4,8 +4,6 @@
 
 #include <QDir>
 
-#include <cstdlib>
-
 namespace {
 
 const QCommandLineOption DataOption(QStringLiteral("data"),
@@ -28,18 +26,17 @@ QString CliDataFolder(const QCommandLineParser& parser)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-bool ParseCommandLine(QCommandLineParser& parser, const QStringList& arguments, CliStreams streams)
+std::optional<int> ParseCommandLine(QCommandLineParser& parser, const QStringList& arguments,
+                                    CliStreams streams)
 {
-    if (!parser.parse(arguments)) {
-        BadArguments(parser, streams, parser.errorText());
-        return false;
-    }
+    if (!parser.parse(arguments))
+        return BadArguments(parser, streams, parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
         streams.out << parser.helpText();
         streams.out.flush();
-        std::exit(CliDone);
+        return CliDone;
     }
-    return true;
+    return std::nullopt;
 }
 
 int Refuse(CliStreams streams, const QString& message)

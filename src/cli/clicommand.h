@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <optional>
+
 // The exit codes every command of tamra-cli keeps.
 enum CliExit
 {
@@ -35,8 +37,10 @@ QList<CliCommand> CliCommands();
 void AddCommonOptions(QCommandLineParser& parser);
 // The data folder the command works on: --data, else the window's.
 QString CliDataFolder(const QCommandLineParser& parser);
-// Parses; on an error prints it with the usage and returns false. --help prints the usage and exits 0.
-bool ParseCommandLine(QCommandLineParser& parser, const QStringList& arguments, CliStreams streams);
+// Parses. Returns the command's exit code when it is done already: 2 after an error, printed with the
+// usage; 0 after --help, which prints the usage. Returns nothing when the command is to run.
+std::optional<int> ParseCommandLine(QCommandLineParser& parser, const QStringList& arguments,
+                                    CliStreams streams);
 // A refusal: the message on standard error, exit code 1.
 int Refuse(CliStreams streams, const QString& message);
 // Bad arguments: the message and the usage on standard error, exit code 2.

@@ -19,8 +19,8 @@ int RunExportCommand(const QStringList& arguments, CliStreams streams)
                                     QStringLiteral("FILE"));
     parser.addOptions({format, output});
     AddCommonOptions(parser);
-    if (!ParseCommandLine(parser, arguments, streams))
-        return CliBadArguments;
+    if (const std::optional<int> done = ParseCommandLine(parser, arguments, streams))
+        return *done;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1)
         return BadArguments(parser, streams, QStringLiteral("Give the system."));

@@ -115,8 +115,8 @@ int RunImportCommand(const QStringList& arguments, CliStreams streams)
                                     QStringLiteral("Show the counts; write nothing."));
     parser.addOptions({numbers, date, dateOrder, order, replace, dryRun});
     AddCommonOptions(parser);
-    if (!ParseCommandLine(parser, arguments, streams))
-        return CliBadArguments;
+    if (const std::optional<int> done = ParseCommandLine(parser, arguments, streams))
+        return *done;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 2)
         return BadArguments(parser, streams, QStringLiteral("Give the system and the file."));

@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -21,7 +23,23 @@ QString CommandList()
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The command's name comes first; everything after it is the command's own. Qt names the program
+    // in a usage text after argv[0], so a command runs with "tamra-cli COMMAND" there.
+    const QList<CliCommand> commands = CliCommands();
+    const auto command = std::find_if(commands.cbegin(), commands.cend(), [&](const CliCommand& c) {
+        return argc > 1 && c.name.toLatin1() == argv[1];
+    });
+    QByteArray program(argv[0]);
+    std::vector<char*> args(argv, argv + argc);
+    if (command != commands.cend()) {
+        program += ' ' + command->name.toLatin1();
+        args.erase(args.begin() + 1);
+        args[0] = program.data();
+    }
+    int count = int(args.size());
+    args.push_back(nullptr);
+
+    QCoreApplication app(count, args.data());
     QCoreApplication::setApplicationName(QStringLiteral("tamra-cli"));
     const TProgramVersion version = ReadProgramVersion();
     QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
@@ -34,17 +52,8 @@ int main(int argc, char* argv[])
     QTextStream err(stderr);
     CliStreams streams{out, err};
     const QStringList arguments = QCoreApplication::arguments();
-
-    // The command's name comes first; everything after it is the command's own.
-    if (arguments.size() > 1 && !arguments.at(1).startsWith(QLatin1Char('-'))) {
-        for (const CliCommand& command : CliCommands()) {
-            if (command.name == arguments.at(1)) {
-                QStringList own = arguments.mid(2);
-                own.prepend(arguments.at(0) + QLatin1Char(' ') + command.name);
-                return command.run(own, streams);
-            }
-        }
-    }
+    if (command != commands.cend())
+        return command->run(arguments, streams);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(

@@ -5,6 +5,7 @@
 #include "safefile.h"
 #include "tamraerror.h"
 #include "textdecoding.h"
+#include "trimming.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,13 +35,7 @@ bool IsBlank(QChar c)
 
 QStringView Trimmed(QStringView text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
+    return TrimmedBy(text, IsBlank);
 }
 
 QStringView WithoutLeadingBlanks(QStringView text)

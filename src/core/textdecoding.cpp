@@ -10,9 +10,22 @@ constexpr std::array<char16_t, 32> Cp1252High = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-bool IsLineEnd(char c)
+// Calls take(line, lineEnd) for each line of bytes, the line without its end; a line ends at CR LF,
+// LF or a lone CR, and the last one may have no end.
+template <typename Take> void ForEachLine(QByteArrayView bytes, Take take)
 {
-    return c == '\r' || c == '\n';
+    const qsizetype size = bytes.size();
+    qsizetype start = 0;
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        qsizetype next = end;
+        if (next < size)
+            next += bytes.sliced(next).startsWith("\r\n") ? 2 : 1;
+        take(bytes.sliced(start, end - start), bytes.sliced(end, next - end));
+        start = next;
+    }
 }
 
 } // namespace
@@ -28,23 +41,31 @@ QString DecodeWindows1252(QByteArrayView bytes)
     return text;
 }
 
+QString DecodeTextLine(QByteArrayView bytes)
+{
+    return bytes.isValidUtf8() ? QString::fromUtf8(bytes) : DecodeWindows1252(bytes);
+}
+
 QString DecodeUtf8OrWindows1252Lines(QByteArrayView bytes)
 {
     if (bytes.isValidUtf8())
         return QString::fromUtf8(bytes);
     QString text;
     text.reserve(bytes.size());
-    qsizetype pos = 0;
-    const qsizetype size = bytes.size();
-    while (pos < size) {
-        qsizetype end = pos;
-        while (end < size && !IsLineEnd(bytes[end]))
-            ++end;
-        const QByteArrayView line = bytes.sliced(pos, end - pos);
-        text += line.isValidUtf8() ? QString::fromUtf8(line) : DecodeWindows1252(line);
-        while (end < size && IsLineEnd(bytes[end]))
-            text += QLatin1Char(bytes[end++]);
-        pos = end;
-    }
+    ForEachLine(bytes, [&text](QByteArrayView line, QByteArrayView lineEnd) {
+        text += DecodeTextLine(line);
+        text += QLatin1StringView(lineEnd);
+    });
     return text;
+}
+
+QList<TTextLine> ReadTextLines(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    QList<TTextLine> lines;
+    ForEachLine(bytes, [&lines](QByteArrayView line, QByteArrayView) {
+        lines.append(TTextLine{int(lines.size()) + 1, DecodeTextLine(line)});
+    });
+    return lines;
 }

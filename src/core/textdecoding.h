@@ -1,13 +1,29 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 // Windows-1252, the ANSI code page older Windows installations wrote their files in; the five bytes
 // it leaves undefined keep their own code point.
 QString DecodeWindows1252(QByteArrayView bytes);
 
-// Text whose encoding is decided line by line: a line that is valid UTF-8 reads as UTF-8, any other as
-// Windows-1252, so that one hand-added line in the old code page garbles nothing else. A line ends at
-// CR or LF; the line ends are kept as they are.
+// A line's bytes as text: UTF-8 when they are valid UTF-8, else Windows-1252, decided for each line
+// on its own, so that a file edited on two systems (or one hand-added line in the old code page)
+// garbles nothing else.
+QString DecodeTextLine(QByteArrayView bytes);
+
+// Text whose encoding is decided line by line with DecodeTextLine. A line ends at CR LF, LF or a lone
+// CR; the line ends are kept as they are.
 QString DecodeUtf8OrWindows1252Lines(QByteArrayView bytes);
+
+// One line of a text file with its 1-based number in the file.
+struct TTextLine
+{
+    int number = 0;
+    QString text;
+};
+
+// The lines of a file: a leading byte order mark dropped, each line decoded with DecodeTextLine and
+// without its line end. A final line break adds no line.
+QList<TTextLine> ReadTextLines(QByteArrayView bytes);

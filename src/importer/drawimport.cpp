@@ -1,6 +1,7 @@
 #include "drawimport.h"
 
 #include "core/combinationtext.h"
+#include "core/trimming.h"
 
 #include <QHash>
 #include <QSet>
@@ -24,13 +25,7 @@ bool IsBlank(QChar c)
 
 QStringView TrimBlanks(QStringView text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
+    return TrimmedBy(text, IsBlank);
 }
 
 QChar SeparatorChar(TSeparator separator)

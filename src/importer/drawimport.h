@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/textlines.h"
+#include "core/textdecoding.h"
 
 #include <QDate>
 #include <QList>

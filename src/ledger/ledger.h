@@ -12,10 +12,9 @@ struct TLedgerTicket
     int matches = 0;
 };
 
-// A closed round as the ledger keeps it.
-struct TLedgerRound
+// What the ledger keeps of a closed round besides its tickets.
+struct TLedgerRoundFacts
 {
-    QString system;
     int guess = 0;
     int pool = 0;
     int orUp = 0;
@@ -23,20 +22,19 @@ struct TLedgerRound
     QString winning;
     QString ranks;
     QString error; // the "Error" field as it read when the round was closed
+};
+
+// A closed round as the ledger records it.
+struct TLedgerRound : TLedgerRoundFacts
+{
+    QString system;
     QList<TLedgerTicket> tickets;
 };
 
 // A stored round without its tickets, with the figures of its tickets.
-struct TLedgerRoundSummary
+struct TLedgerRoundSummary : TLedgerRoundFacts
 {
     qint64 id = 0;
-    QDateTime playedAt;
-    QString winning;
-    int guess = 0;
-    int pool = 0;
-    int orUp = 0;
-    QString ranks;
-    QString error;
     int ticketCount = 0;
     int bestMatch = 0;
     int wins = 0;          // tickets with at least orUp matches

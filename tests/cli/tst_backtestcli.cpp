@@ -1,65 +1,28 @@
+#include "cli/clirun.h"
 #include "common/files.h"
+#include "common/testsystems.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-struct TCliRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-TCliRun RunCli(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(TAMRA_CLI_PATH), arguments);
-    TCliRun run;
-    if (!process.waitForFinished(120000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-// A 6-of-49 system "Lotto" of the given draws (newest first), as the window writes it: CR LF.
+// A 6-of-49 system "Lotto" of the given draws (newest first), chosen as the system of the window.
 QByteArray ConfigWith(const QStringList& draws, int epochs = 4)
 {
-    QByteArray text = "[General]\r\nSystem=Lotto\r\n[Lotto]\r\nGuess=6\r\nPool=49\r\nOrUp=3\r\nEpochCount=" +
-                      QByteArray::number(epochs) +
-                      "\r\nMiddleLayers=3\r\nhistory=" + QByteArray::number(draws.size()) +
-                      "\r\n[Lotto-Hist]\r\n";
-    for (int i = 0; i < draws.size(); ++i)
-        text += QByteArray::number(draws.size() - i) + '=' + draws[i].toLatin1() + "\r\n";
-    return text;
+    return "[General]\r\nSystem=Lotto\r\n" +
+           SystemConfig("Lotto",
+                        "Guess=6\r\nPool=49\r\nOrUp=3\r\nEpochCount=" + QByteArray::number(epochs) +
+                            "\r\nMiddleLayers=3\r\n",
+                        draws);
 }
 
-QStringList GeneratedDraws(int count)
+QStringList Draws(int count)
 {
-    QStringList draws;
-    quint32 seed = 7;
-    for (int d = 0; d < count; ++d) {
-        QList<int> numbers;
-        while (numbers.size() < 6) {
-            seed = seed * 134775813u + 1u;
-            const int n = int((quint64(seed) * 49u) >> 32) + 1;
-            if (!numbers.contains(n))
-                numbers.append(n);
-        }
-        std::sort(numbers.begin(), numbers.end());
-        QStringList items;
-        for (const int n : numbers)
-            items.append(QString::asprintf("%02d", n));
-        draws.append(items.join(','));
-    }
-    return draws;
+    return GeneratedDraws(count, 7);
 }
 
 } // namespace
@@ -76,7 +39,7 @@ private slots:
     void init()
     {
         QVERIFY(m_data.isValid());
-        WriteBytes(configPath(), ConfigWith(GeneratedDraws(16)));
+        WriteBytes(configPath(), ConfigWith(Draws(16)));
     }
 
     // The same JSON for one job and four, with exactly the keys a reader relies on; the data folder
@@ -121,7 +84,7 @@ private slots:
         QCOMPARE(strategies["uniform"].toObject()["ticket_count"].toInt(), 15);
         const QJsonArray perRound = root["per_round"].toArray();
         QCOMPARE(perRound.size(), 5);
-        const QStringList draws = GeneratedDraws(16);
+        const QStringList draws = Draws(16);
         QCOMPARE(perRound.first().toObject()["target"].toString(), draws[4]); // oldest first
         QCOMPARE(perRound.last().toObject()["target"].toString(), draws[0]);
         const QJsonObject newest = perRound.last().toObject();
@@ -151,11 +114,11 @@ private slots:
         QTest::addColumn<QByteArray>("config");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        const QByteArray good = ConfigWith(GeneratedDraws(16));
+        const QByteArray good = ConfigWith(Draws(16));
         QTest::newRow("unknown system") << QStringList{"Keno"} << good << 1 << "Unknown system \"Keno\" in ";
         QTest::newRow("no configuration file")
             << QStringList{"Lotto"} << QByteArray() << 1 << "Unknown system \"Lotto\": there is no ";
-        QTest::newRow("two draws") << QStringList{"Lotto"} << ConfigWith(GeneratedDraws(2)) << 1
+        QTest::newRow("two draws") << QStringList{"Lotto"} << ConfigWith(Draws(2)) << 1
                                    << "A backtest needs at least 3 draws in the history; \"Lotto\" has 2.";
         QTest::newRow("zero rounds")
             << QStringList{"Lotto", "--rounds", "0"} << good << 1
@@ -172,11 +135,11 @@ private slots:
                                      << "The epochs must be at least 1; 0 was given.";
         QTest::newRow("zero jobs") << QStringList{"Lotto", "--jobs", "0"} << good << 1
                                    << "The jobs must be at least 1; 0 was given.";
-        QStringList bad = GeneratedDraws(16);
+        QStringList bad = Draws(16);
         bad[5] = QStringLiteral("01,02,03,04,05,4q");
         QTest::newRow("a stored draw that is no number")
             << QStringList{"Lotto"} << ConfigWith(bad) << 1 << "'4q' is not a valid integer value";
-        bad = GeneratedDraws(16);
+        bad = Draws(16);
         bad[0] = QStringLiteral("01,02,03");
         QTest::newRow("a newest draw of the wrong length")
             << QStringList{"Lotto"} << ConfigWith(bad) << 1
@@ -210,18 +173,13 @@ private slots:
             QVERIFY(run.err.contains("Usage:"));
     }
 
-    void helpAndVersion()
+    // The tool's own --help and --version are tested with its other top-level runs.
+    void help()
     {
         const TCliRun help = RunCli({"backtest", "--help"});
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.contains("--rounds <R>"));
         QVERIFY(help.out.contains("--json"));
-        const TCliRun top = RunCli({"--help"});
-        QCOMPARE(top.exitCode, 0);
-        QVERIFY(top.out.contains("backtest"));
-        const TCliRun version = RunCli({"--version"});
-        QCOMPARE(version.exitCode, 0);
-        QVERIFY(version.out.startsWith("tamra-cli "));
     }
 };
 

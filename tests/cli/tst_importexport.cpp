@@ -2,6 +2,7 @@
 #include "cli/importcommand.h"
 #include "common/files.h"
 #include "common/scriptedprompter.h"
+#include "common/testsystems.h"
 #include "core/combinationfile.h"
 #include "core/systemstore.h"
 #include "main/fmain.h"
@@ -33,12 +34,7 @@ private:
     }
     static QByteArray System(const QByteArray& name, const QStringList& historyNewestFirst)
     {
-        QByteArray text = "[" + name + "]\r\nGuess=6\r\nPool=49\r\nOrUp=3\r\nTable cols=3\r\nhistory=" +
-                          QByteArray::number(historyNewestFirst.size()) + "\r\n[" + name + "-Hist]\r\n";
-        for (qsizetype i = 0; i < historyNewestFirst.size(); ++i)
-            text += QByteArray::number(historyNewestFirst.size() - i) + "=" + historyNewestFirst[i].toUtf8() +
-                    "\r\n";
-        return text;
+        return SystemConfig(name, "Guess=6\r\nPool=49\r\nOrUp=3\r\nTable cols=3\r\n", historyNewestFirst);
     }
     QString writeInput(const QByteArray& bytes)
     {

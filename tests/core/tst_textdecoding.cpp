@@ -2,7 +2,8 @@
 
 #include <QTest>
 
-// Text of unknown encoding, decided line by line.
+// Text of unknown encoding, decided line by line: the configuration file read whole, a result file
+// read as numbered lines.
 class TestTextDecoding : public QObject
 {
     Q_OBJECT
@@ -10,6 +11,7 @@ class TestTextDecoding : public QObject
 private slots:
     void perLine_data();
     void perLine();
+    void fileLines();
 };
 
 void TestTextDecoding::perLine_data()
@@ -39,6 +41,19 @@ void TestTextDecoding::perLine()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QCOMPARE(DecodeUtf8OrWindows1252Lines(bytes), text);
+}
+
+void TestTextDecoding::fileLines()
+{
+    // A file edited on two systems: one line UTF-8, the next Windows-1252, line ends of three kinds.
+    const QList<TTextLine> lines = ReadTextLines("\xEF\xBB\xBF"
+                                                 "a\xC3\xA4\r\nb\xE4\rc\x80\n\nd");
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines[0].text, QStringLiteral("a\u00E4"));
+    QCOMPARE(lines[1].text, QStringLiteral("b\u00E4"));
+    QCOMPARE(lines[2].text, QStringLiteral("c\u20AC"));
+    QCOMPARE(lines[3].text, QString());
+    QCOMPARE(lines[4].number, 5);
 }
 
 QTEST_GUILESS_MAIN(TestTextDecoding)

@@ -1,6 +1,7 @@
 #include "backtest/backtestreport.h"
 #include "common/files.h"
 #include "common/scriptedprompter.h"
+#include "common/testsystems.h"
 #include "dialogs/dBacktest.h"
 #include "main/fmain.h"
 
@@ -19,23 +20,7 @@ namespace {
 
 QStringList Draws(int count)
 {
-    QStringList draws;
-    quint32 seed = 3;
-    for (int d = 0; d < count; ++d) {
-        QList<int> numbers;
-        while (numbers.size() < 6) {
-            seed = seed * 134775813u + 1u;
-            const int n = int((quint64(seed) * 49u) >> 32) + 1;
-            if (!numbers.contains(n))
-                numbers.append(n);
-        }
-        std::sort(numbers.begin(), numbers.end());
-        QStringList items;
-        for (const int n : numbers)
-            items.append(QString::asprintf("%02d", n));
-        draws.append(items.join(','));
-    }
-    return draws;
+    return GeneratedDraws(count, 3);
 }
 
 TSystemSettings Lotto()
@@ -130,11 +115,8 @@ private slots:
         QTemporaryDir home;
         qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
         QDir().mkpath(home.path() + "/Tamra");
-        QByteArray config = "[Lotto]\r\nGuess=6\r\nPool=49\r\nEpochCount=3\r\nhistory=8\r\n[Lotto-Hist]\r\n";
-        const QStringList draws = Draws(8);
-        for (int i = 0; i < draws.size(); ++i)
-            config += QByteArray::number(8 - i) + '=' + draws[i].toLatin1() + "\r\n";
-        WriteBytes(home.path() + "/Tamra/tamra.conf", config);
+        WriteBytes(home.path() + "/Tamra/tamra.conf",
+                   SystemConfig("Lotto", "Guess=6\r\nPool=49\r\nEpochCount=3\r\n", Draws(8)));
 
         TMainForm window;
         QStringList dialogsRun;

@@ -73,19 +73,6 @@ private slots:
         QCOMPARE(bom.headerFields().at(1), QStringLiteral("N\u00B01"));
     }
 
-    void linesDecodedEachOnItsOwn()
-    {
-        // A file edited on two systems: one line UTF-8, the next Windows-1252, line ends of three kinds.
-        const QList<TTextLine> lines = ReadTextLines("\xEF\xBB\xBF"
-                                                     "a\xC3\xA4\r\nb\xE4\rc\x80\n\nd");
-        QCOMPARE(lines.size(), 5);
-        QCOMPARE(lines[0].text, QStringLiteral("a\u00E4"));
-        QCOMPARE(lines[1].text, QStringLiteral("b\u00E4"));
-        QCOMPARE(lines[2].text, QStringLiteral("c\u20AC"));
-        QCOMPARE(lines[3].text, QString());
-        QCOMPARE(lines[4].number, 5);
-    }
-
     void fields_data()
     {
         QTest::addColumn<QString>("line");

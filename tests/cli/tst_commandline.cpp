@@ -1,0 +1,58 @@
+#include "cli/clicommand.h"
+#include "cli/clirun.h"
+
+#include <QtTest>
+
+// tamra-cli's own level, run as the real program: which command runs, what --help and --version say,
+// and the exit codes of a wrong call.
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void topLevel_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        // Texts the stream of the exit code must hold: standard output for 0, standard error else.
+        // The other stream stays empty.
+        QTest::addColumn<QStringList>("texts");
+
+        QTest::newRow("--help lists the commands")
+            << QStringList{"--help"} << int(CliDone)
+            << QStringList{"Usage:", "\n  backtest ", "\n  import ", "\n  export ", "COMMAND --help"};
+        QTest::newRow("--version") << QStringList{"--version"} << int(CliDone)
+                                   << QStringList{"tamra-cli " TAMRA_PROJECT_VERSION "\n"};
+        QTest::newRow("no command") << QStringList{} << int(CliBadArguments)
+                                    << QStringList{"No command given.", "Usage:", "\n  backtest "};
+        QTest::newRow("unknown command")
+            << QStringList{"frobnicate"} << int(CliBadArguments)
+            << QStringList{"Unknown command \"frobnicate\".", "Usage:", "\n  backtest "};
+        QTest::newRow("unknown option")
+            << QStringList{"--frobnicate"} << int(CliBadArguments) << QStringList{"frobnicate", "Usage:"};
+        QTest::newRow("a command's unknown option")
+            << QStringList{"import", "--frobnicate"} << int(CliBadArguments)
+            << QStringList{"frobnicate", "Usage:", "tamra-cli import"};
+        for (const CliCommand& command : CliCommands()) {
+            QTest::newRow(qPrintable(command.name + " --help"))
+                << QStringList{command.name, "--help"} << int(CliDone)
+                << QStringList{"Usage:", "tamra-cli " + command.name, "--data <DIR>"};
+        }
+    }
+    void topLevel()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, texts);
+        const TCliRun run = RunCli(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        const QString shown = QString::fromUtf8(exitCode == CliDone ? run.out : run.err);
+        const QByteArray& quiet = exitCode == CliDone ? run.err : run.out;
+        for (const QString& text : texts)
+            QVERIFY2(shown.contains(text), qPrintable(text + " is missing from:\n" + shown));
+        QVERIFY2(quiet.isEmpty(), quiet.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
