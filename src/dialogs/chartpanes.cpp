@@ -12,6 +12,9 @@
 #include <QItemSelectionModel>
 #include <QSplitter>
 #include <QTableView>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
 
 TFigureTableModel::TFigureTableModel(QStringList headers, QObject* parent)
     : QAbstractTableModel(parent), m_headers(std::move(headers))
@@ -56,14 +59,26 @@ bool TFigureTableModel::isMarked(int row, int column) const
            m_marked[row][column];
 }
 
+QString TFigureTableModel::cellText(int row, int column) const
+{
+    return m_rows[row].value(column);
+}
+
 QVariant TFigureTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    const QStringList& row = m_rows[index.row()];
     switch (role) {
     case Qt::DisplayRole:
-        return index.column() < row.size() ? row[index.column()] : QString();
+        return cellText(index.row(), index.column());
+    case Qt::AccessibleTextRole: {
+        // A screen reader must not meet an empty cell without a name: it says which column is empty.
+        const QString text = cellText(index.row(), index.column());
+        if (!text.isEmpty())
+            return text;
+        const QString header = m_headers.value(index.column());
+        return header.isEmpty() ? QStringLiteral("empty") : header + QStringLiteral(": empty");
+    }
     case Qt::TextAlignmentRole:
         return int(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::BackgroundRole:
@@ -91,22 +106,71 @@ QVariant TFigureTableModel::headerData(int section, Qt::Orientation orientation,
     return section + 1;
 }
 
+namespace {
+
+void NameAfterTitle(QChartView* view)
+{
+    const QString title = view->chart()->title();
+    view->setAccessibleName(title.isEmpty() ? view->objectName() : title);
+    // The drawing surface takes the focus too; a screen reader must not meet it unnamed.
+    view->viewport()->setAccessibleName(view->accessibleName());
+}
+
+} // namespace
+
 QChartView* MakeChartView(QChart* chart, const QString& objectName, QWidget* parent)
 {
     auto* view = new QChartView(chart, parent);
     view->setObjectName(objectName);
-    view->setAccessibleName(chart->title().isEmpty() ? objectName : chart->title());
-    // The drawing surface takes the focus too; a screen reader must not meet it unnamed.
-    view->viewport()->setAccessibleName(view->accessibleName());
+    NameAfterTitle(view);
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(360, 260);
     return view;
 }
 
-QTableView* MakeFigureTable(TFigureTableModel* model, const QString& objectName, QWidget* parent)
+void ReplaceChart(QChartView* view, QChart* chart)
+{
+    QChart* old = view->chart();
+    view->setChart(chart);
+    NameAfterTitle(view);
+    delete old;
+}
+
+QValueAxis* ValueAxis(const QString& title, double low, double high)
+{
+    auto* axis = new QValueAxis;
+    axis->setTitleText(title);
+    axis->setRange(low, high);
+    return axis;
+}
+
+QValueAxis* WholeNumberAxis(const QString& title, int low, int high)
+{
+    QValueAxis* axis = ValueAxis(title, low, high);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(low);
+    axis->setTickInterval(std::max(1.0, std::ceil((high - low) / 8.0)));
+    axis->setLabelFormat(QStringLiteral("%d"));
+    return axis;
+}
+
+void AttachAxes(QChart* chart, QAbstractAxis* x, QAbstractAxis* y)
+{
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries* series : chart->series()) {
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+    chart->legend()->setAlignment(Qt::AlignBottom);
+}
+
+QTableView* MakeFigureTable(TFigureTableModel* model, const QString& objectName,
+                            const QString& accessibleName, QWidget* parent)
 {
     auto* table = new QTableView(parent);
     table->setObjectName(objectName);
+    table->setAccessibleName(accessibleName);
     table->setModel(model);
     model->setParent(table);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
