@@ -118,6 +118,7 @@ TdlgBacktest::TdlgBacktest(const TSystemSettings& settings, const QStringList& h
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("BacktestProgress"));
+    m_progress->setAccessibleName(QStringLiteral("Rounds done"));
     m_progress->setFormat(QStringLiteral("%v of %m rounds"));
     m_progress->setValue(0);
     layout->addWidget(m_progress);
