@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QValueAxis>
@@ -124,7 +125,7 @@ QChartView* MakeChartView(QChart* chart, const QString& objectName, QWidget* par
     view->setObjectName(objectName);
     NameAfterTitle(view);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(360, 260);
+    view->setMinimumSize(320, 260);
     return view;
 }
 
@@ -204,14 +205,71 @@ QTableView* MakeFigureTable(TFigureTableModel* model, const QString& objectName,
     return table;
 }
 
+namespace {
+
+// What the table needs to show every column whole, with its vertical scroll bar.
+int NeededWidth(const QTableView* table)
+{
+    // QTableView hides the public measure of QAbstractItemView.
+    const QAbstractItemView* view = table;
+    const QHeaderView* header = table->horizontalHeader();
+    const int columns = table->model()->columnCount();
+    int width = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < columns; ++column) {
+        int needed = std::max(header->sectionSizeHint(column), view->sizeHintForColumn(column));
+        // A stretched last column never gets narrower than the default width.
+        if (column == columns - 1 && header->stretchLastSection())
+            needed = std::max(needed, header->defaultSectionSize());
+        width += needed;
+    }
+    return width;
+}
+
+// The table as wide as its columns while the chart keeps its minimum width, the chart in the rest: when first
+// shown and whenever the table is filled anew, as a finished backtest fills it.
+class TChartBesideTable : public QSplitter
+{
+public:
+    TChartBesideTable(QChartView* chart, QTableView* table, QWidget* parent)
+        : QSplitter(Qt::Horizontal, parent), m_table(table)
+    {
+        addWidget(chart);
+        addWidget(table);
+        setChildrenCollapsible(false);
+        setStretchFactor(0, 1);
+        setStretchFactor(1, 0);
+        connect(table->model(), &QAbstractItemModel::modelReset, this, [this] {
+            if (isVisible())
+                fit();
+        });
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QSplitter::showEvent(event);
+        if (!m_fitted)
+            fit();
+        m_fitted = true;
+    }
+
+private:
+    void fit()
+    {
+        const QList<int> now = sizes();
+        const int total = now.value(0) + now.value(1);
+        const int wanted = std::min(NeededWidth(m_table), total - widget(0)->minimumWidth());
+        if (total > 0 && wanted > 0)
+            setSizes({total - wanted, wanted});
+    }
+
+    QTableView* m_table;
+    bool m_fitted = false;
+};
+
+} // namespace
+
 QWidget* ChartBesideTable(QChartView* chart, QTableView* table, QWidget* parent)
 {
-    auto* splitter = new QSplitter(Qt::Horizontal, parent);
-    splitter->addWidget(chart);
-    splitter->addWidget(table);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
-    splitter->setSizes({3000, 2000});
-    splitter->setChildrenCollapsible(false);
-    return splitter;
+    return new TChartBesideTable(chart, table, parent);
 }

@@ -54,5 +54,6 @@ void AttachAxes(QChart* chart, QAbstractAxis* x, QAbstractAxis* y);
 // copyable with Ctrl+C.
 QTableView* MakeFigureTable(TFigureTableModel* model, const QString& objectName,
                             const QString& accessibleName, QWidget* parent);
-// The chart on the left, its table on the right, in a splitter.
+// The chart on the left, its table on the right, in a splitter: the table as wide as its columns
+// while the chart keeps its minimum width.
 QWidget* ChartBesideTable(QChartView* chart, QTableView* table, QWidget* parent);

@@ -32,6 +32,12 @@ namespace {
 
 constexpr int DefaultRounds = 20;
 
+// Every chart of the window: the legend at the right, where the strategies' names fit whole.
+void PlaceLegend(QChart* chart)
+{
+    chart->legend()->setAlignment(Qt::AlignRight);
+}
+
 void Fill(TFigureTableModel* table, QStringList headers, QList<QStringList> rows)
 {
     table->setHeaders(std::move(headers));
@@ -149,6 +155,8 @@ TdlgBacktest::TdlgBacktest(const TSystemSettings& settings, const QStringList& h
         auto* empty = new QChart;
         empty->setTitle(title);
         chart = MakeChartView(empty, name + QStringLiteral("Chart"), this);
+        // Room for the plot beside the legend of every strategy.
+        chart->setMinimumWidth(480);
         table = new TFigureTableModel({});
         tabs->addTab(ChartBesideTable(
                          chart, MakeFigureTable(table, name + QStringLiteral("Table"), caption, this), this),
@@ -373,6 +381,7 @@ void TdlgBacktest::showCumulative()
         rows.append(row);
     }
     Fill(m_cumulativeTable, headers, rows);
+    PlaceLegend(chart);
     ReplaceChart(m_cumulativeChart, chart);
 }
 
@@ -410,6 +419,7 @@ void TdlgBacktest::showDistribution()
     axisX->setTitleText(QStringLiteral("Matches per ticket"));
     AttachAxes(chart, axisX, ValueAxis(QStringLiteral("Share of tickets"), 0, 1));
     Fill(m_distributionTable, headers, rows);
+    PlaceLegend(chart);
     ReplaceChart(m_distributionChart, chart);
 }
 
@@ -451,6 +461,7 @@ void TdlgBacktest::showReliability()
          {QStringLiteral("Bin"), QStringLiteral("Outputs"), QStringLiteral("Mean predicted"),
           QStringLiteral("Observed")},
          rows);
+    PlaceLegend(chart);
     ReplaceChart(m_reliabilityChart, chart);
 }
 

@@ -81,12 +81,7 @@ TdlgPlayedRounds::TdlgPlayedRounds(TLedger& ledger, const QString& system, const
     loadRounds();
     m_chart = makeChart();
 
-    auto* top = new QSplitter(Qt::Horizontal, this);
-    top->addWidget(m_roundsView);
-    top->addWidget(m_chart);
-    top->setStretchFactor(0, 3);
-    top->setStretchFactor(1, 2);
-    top->setChildrenCollapsible(false);
+    QWidget* top = ChartBesideTable(m_chart, m_roundsView, this);
 
     auto* bottom = new QWidget(this);
     auto* bottomLayout = new QVBoxLayout(bottom);
