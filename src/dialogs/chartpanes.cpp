@@ -15,7 +15,6 @@
 #include <QTableView>
 #include <QValueAxis>
 #include <algorithm>
-#include <cmath>
 
 TFigureTableModel::TFigureTableModel(QStringList headers, QObject* parent)
     : QAbstractTableModel(parent), m_headers(std::move(headers))
@@ -149,8 +148,18 @@ QValueAxis* WholeNumberAxis(const QString& title, int low, int high)
 {
     QValueAxis* axis = ValueAxis(title, low, high);
     axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(low);
-    axis->setTickInterval(std::max(1.0, std::ceil((high - low) / 8.0)));
+    // At most about eight ticks, on round multiples: 1, 2, 5, 10, 20, 50, ...
+    constexpr double Steps[] = {1, 2, 5};
+    double magnitude = 1;
+    int step = 0;
+    while ((high - low) / (Steps[step] * magnitude) > 8) {
+        if (++step == 3) {
+            step = 0;
+            magnitude *= 10;
+        }
+    }
+    axis->setTickAnchor(0);
+    axis->setTickInterval(Steps[step] * magnitude);
     axis->setLabelFormat(QStringLiteral("%d"));
     return axis;
 }

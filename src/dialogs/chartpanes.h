@@ -46,7 +46,7 @@ QChartView* MakeChartView(QChart* chart, const QString& objectName, QWidget* par
 void ReplaceChart(QChartView* view, QChart* chart);
 // A value axis with its title and range.
 QValueAxis* ValueAxis(const QString& title, double low, double high);
-// An axis of whole numbers (rounds, epochs): a tick on every one, or on every few of a long range.
+// An axis of whole numbers (rounds, epochs): a tick on every one, or on round multiples in a long range.
 QValueAxis* WholeNumberAxis(const QString& title, int low, int high);
 // Puts x below and y left of the chart, attaches every series of the chart to both, and the legend below.
 void AttachAxes(QChart* chart, QAbstractAxis* x, QAbstractAxis* y);

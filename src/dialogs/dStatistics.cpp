@@ -239,9 +239,11 @@ QWidget* TdlgStatistics::trainingTab()
     QList<QPointF> points;
     points.reserve(errors.size());
     float highest = 0;
+    float lowest = errors.isEmpty() ? 0 : errors.first();
     for (qsizetype i = 0; i < errors.size(); ++i) {
         points.append({double(i + 1), double(errors[i])});
         highest = std::max(highest, errors[i]);
+        lowest = std::min(lowest, errors[i]);
     }
     line->replace(points);
     QSet<int> minimumEpochs(minima.cbegin(), minima.cend());
@@ -256,7 +258,13 @@ QWidget* TdlgStatistics::trainingTab()
     chart->addSeries(line);
     chart->addSeries(marks);
     QValueAxis* x = WholeNumberAxis("Epoch", 1, std::max(2, int(errors.size())));
-    QValueAxis* y = ValueAxis("Error", 0, highest > 0 ? highest * 1.05 : 1);
+    // From just below the lowest error: the late epochs differ in the third decimal, which a range
+    // from 0 would flatten into one line.
+    const double span = highest - lowest;
+    QValueAxis* y = highest > 0
+                        ? ValueAxis("Error", std::max(0.0, lowest - (span > 0 ? span * 0.1 : lowest * 0.1)),
+                                    highest + (span > 0 ? span * 0.05 : highest * 0.1))
+                        : ValueAxis("Error", 0, 1);
     y->applyNiceNumbers();
     AttachAxes(chart, x, y);
     auto* model = new TFigureTableModel({"Epoch", "Error", "New min"});
