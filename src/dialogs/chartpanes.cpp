@@ -80,7 +80,8 @@ QVariant TFigureTableModel::data(const QModelIndex& index, int role) const
         return header.isEmpty() ? QStringLiteral("empty") : header + QStringLiteral(": empty");
     }
     case Qt::TextAlignmentRole:
-        return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int((m_textColumns.contains(index.column()) ? Qt::AlignLeft : Qt::AlignRight) |
+                   Qt::AlignVCenter);
     case Qt::BackgroundRole:
         return isMarked(index.row(), index.column()) ? QVariant(TamraStyle::Yellow) : QVariant();
     case Qt::FontRole:

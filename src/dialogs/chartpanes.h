@@ -23,6 +23,8 @@ public:
     // A cell to mark (a matched number, a new lowest error): bold on the program's yellow.
     void setMarked(QList<QList<bool>> marked);
     void setHeaders(QStringList headers);
+    // Columns of words (names, verdicts) read from the left; figures stand at the right.
+    void setTextColumns(QList<int> columns) { m_textColumns = std::move(columns); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -37,6 +39,7 @@ private:
     QStringList m_headers;
     QList<QStringList> m_rows;
     QList<QList<bool>> m_marked;
+    QList<int> m_textColumns;
 };
 
 // A chart view that renders its chart with antialiasing; it and its drawing surface are named after

@@ -137,6 +137,7 @@ TdlgBacktest::TdlgBacktest(const TSystemSettings& settings, const QStringList& h
     layout->addWidget(m_status);
 
     m_summary = new TFigureTableModel({});
+    m_summary->setTextColumns({0, 5});
     auto* summary = MakeFigureTable(m_summary, QStringLiteral("SummaryTable"),
                                     QStringLiteral("Summary against chance"), this);
     summary->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

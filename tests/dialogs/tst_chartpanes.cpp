@@ -46,7 +46,7 @@ private slots:
         QCOMPARE(axis->labelFormat(), QString("%d"));
     }
 
-    void emptyCellsSpeakTheirColumn()
+    void cellsSpeakAndAlign()
     {
         TFigureTableModel model({"Epoch", "New min"});
         model.setRows({{"1", "new min"}, {"2", ""}, {"3"}});
@@ -55,6 +55,12 @@ private slots:
         QCOMPARE(model.index(2, 1).data(Qt::AccessibleTextRole).toString(), QString("New min: empty"));
         // What is shown and copied stays empty.
         QCOMPARE(model.index(2, 1).data().toString(), QString());
+        // Figures stand at the right, a column of words at the left.
+        model.setTextColumns({1});
+        QCOMPARE(model.index(0, 0).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+                 int(Qt::AlignRight));
+        QCOMPARE(model.index(0, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+                 int(Qt::AlignLeft));
         model.setHeaders({});
         model.setRows({{""}});
         QCOMPARE(model.index(0, 0).data(Qt::AccessibleTextRole).toString(), QString());
