@@ -10,8 +10,11 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
+#include <QValueAxis>
+#include <algorithm>
 
 TFigureTableModel::TFigureTableModel(QStringList headers, QObject* parent)
     : QAbstractTableModel(parent), m_headers(std::move(headers))
@@ -56,16 +59,29 @@ bool TFigureTableModel::isMarked(int row, int column) const
            m_marked[row][column];
 }
 
+QString TFigureTableModel::cellText(int row, int column) const
+{
+    return m_rows[row].value(column);
+}
+
 QVariant TFigureTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    const QStringList& row = m_rows[index.row()];
     switch (role) {
     case Qt::DisplayRole:
-        return index.column() < row.size() ? row[index.column()] : QString();
+        return cellText(index.row(), index.column());
+    case Qt::AccessibleTextRole: {
+        // A screen reader must not meet an empty cell without a name: it says which column is empty.
+        const QString text = cellText(index.row(), index.column());
+        if (!text.isEmpty())
+            return text;
+        const QString header = m_headers.value(index.column());
+        return header.isEmpty() ? QStringLiteral("empty") : header + QStringLiteral(": empty");
+    }
     case Qt::TextAlignmentRole:
-        return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int((m_textColumns.contains(index.column()) ? Qt::AlignLeft : Qt::AlignRight) |
+                   Qt::AlignVCenter);
     case Qt::BackgroundRole:
         return isMarked(index.row(), index.column()) ? QVariant(TamraStyle::Yellow) : QVariant();
     case Qt::FontRole:
@@ -75,13 +91,6 @@ QVariant TFigureTableModel::data(const QModelIndex& index, int role) const
             return bold;
         }
         return {};
-    case Qt::AccessibleTextRole: {
-        // A screen reader names a cell by its text; an empty one would be nameless.
-        if (index.column() < row.size() && !row[index.column()].isEmpty())
-            return {};
-        const QString header = index.column() < m_headers.size() ? m_headers[index.column()] : QString();
-        return header + QStringLiteral(": none");
-    }
     case Qt::AccessibleDescriptionRole:
         return isMarked(index.row(), index.column()) ? QStringLiteral("marked") : QVariant();
     default:
@@ -98,25 +107,81 @@ QVariant TFigureTableModel::headerData(int section, Qt::Orientation orientation,
     return section + 1;
 }
 
+namespace {
+
+void NameAfterTitle(QChartView* view)
+{
+    const QString title = view->chart()->title();
+    view->setAccessibleName(title.isEmpty() ? view->objectName() : title);
+    // The drawing surface takes the focus too; a screen reader must not meet it unnamed.
+    view->viewport()->setAccessibleName(view->accessibleName());
+}
+
+} // namespace
+
 QChartView* MakeChartView(QChart* chart, const QString& objectName, QWidget* parent)
 {
     auto* view = new QChartView(chart, parent);
     view->setObjectName(objectName);
-    view->setAccessibleName(chart->title().isEmpty() ? objectName : chart->title());
-    // The drawing surface takes the focus too; a screen reader must not meet it unnamed.
-    view->viewport()->setAccessibleName(view->accessibleName());
+    NameAfterTitle(view);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(360, 260);
+    view->setMinimumSize(320, 260);
     return view;
 }
 
-QTableView* MakeFigureTable(TFigureTableModel* model, const QString& objectName, QWidget* parent)
+void ReplaceChart(QChartView* view, QChart* chart)
+{
+    QChart* old = view->chart();
+    view->setChart(chart);
+    NameAfterTitle(view);
+    delete old;
+}
+
+QValueAxis* ValueAxis(const QString& title, double low, double high)
+{
+    auto* axis = new QValueAxis;
+    axis->setTitleText(title);
+    axis->setRange(low, high);
+    return axis;
+}
+
+QValueAxis* WholeNumberAxis(const QString& title, int low, int high)
+{
+    QValueAxis* axis = ValueAxis(title, low, high);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    // At most about eight ticks, on round multiples: 1, 2, 5, 10, 20, 50, ...
+    constexpr double Steps[] = {1, 2, 5};
+    double magnitude = 1;
+    int step = 0;
+    while ((high - low) / (Steps[step] * magnitude) > 8) {
+        if (++step == 3) {
+            step = 0;
+            magnitude *= 10;
+        }
+    }
+    axis->setTickAnchor(0);
+    axis->setTickInterval(Steps[step] * magnitude);
+    axis->setLabelFormat(QStringLiteral("%d"));
+    return axis;
+}
+
+void AttachAxes(QChart* chart, QAbstractAxis* x, QAbstractAxis* y)
+{
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries* series : chart->series()) {
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+    chart->legend()->setAlignment(Qt::AlignBottom);
+}
+
+QTableView* MakeFigureTable(TFigureTableModel* model, const QString& objectName,
+                            const QString& accessibleName, QWidget* parent)
 {
     auto* table = new QTableView(parent);
     table->setObjectName(objectName);
-    // Named by its columns, which say what it holds.
-    const QString columns = model->headers().join(QStringLiteral(", "));
-    table->setAccessibleName(columns.isEmpty() ? objectName : columns);
+    table->setAccessibleName(accessibleName);
     table->setModel(model);
     model->setParent(table);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -150,14 +215,71 @@ QTableView* MakeFigureTable(TFigureTableModel* model, const QString& objectName,
     return table;
 }
 
+namespace {
+
+// What the table needs to show every column whole, with its vertical scroll bar.
+int NeededWidth(const QTableView* table)
+{
+    // QTableView hides the public measure of QAbstractItemView.
+    const QAbstractItemView* view = table;
+    const QHeaderView* header = table->horizontalHeader();
+    const int columns = table->model()->columnCount();
+    int width = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < columns; ++column) {
+        int needed = std::max(header->sectionSizeHint(column), view->sizeHintForColumn(column));
+        // A stretched last column never gets narrower than the default width.
+        if (column == columns - 1 && header->stretchLastSection())
+            needed = std::max(needed, header->defaultSectionSize());
+        width += needed;
+    }
+    return width;
+}
+
+// The table as wide as its columns while the chart keeps its minimum width, the chart in the rest: when first
+// shown and whenever the table is filled anew, as a finished backtest fills it.
+class TChartBesideTable : public QSplitter
+{
+public:
+    TChartBesideTable(QChartView* chart, QTableView* table, QWidget* parent)
+        : QSplitter(Qt::Horizontal, parent), m_table(table)
+    {
+        addWidget(chart);
+        addWidget(table);
+        setChildrenCollapsible(false);
+        setStretchFactor(0, 1);
+        setStretchFactor(1, 0);
+        connect(table->model(), &QAbstractItemModel::modelReset, this, [this] {
+            if (isVisible())
+                fit();
+        });
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QSplitter::showEvent(event);
+        if (!m_fitted)
+            fit();
+        m_fitted = true;
+    }
+
+private:
+    void fit()
+    {
+        const QList<int> now = sizes();
+        const int total = now.value(0) + now.value(1);
+        const int wanted = std::min(NeededWidth(m_table), total - widget(0)->minimumWidth());
+        if (total > 0 && wanted > 0)
+            setSizes({total - wanted, wanted});
+    }
+
+    QTableView* m_table;
+    bool m_fitted = false;
+};
+
+} // namespace
+
 QWidget* ChartBesideTable(QChartView* chart, QTableView* table, QWidget* parent)
 {
-    auto* splitter = new QSplitter(Qt::Horizontal, parent);
-    splitter->addWidget(chart);
-    splitter->addWidget(table);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
-    splitter->setSizes({3000, 2000});
-    splitter->setChildrenCollapsible(false);
-    return splitter;
+    return new TChartBesideTable(chart, table, parent);
 }

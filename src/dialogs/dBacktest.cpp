@@ -1,6 +1,7 @@
 #include "dBacktest.h"
 
 #include "backtest/backtestreport.h"
+#include "chartpanes.h"
 #include "core/tamraerror.h"
 #include "platform/prompter.h"
 #include "widgets/uistyle.h"
@@ -14,7 +15,6 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPointer>
@@ -22,9 +22,8 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSpinBox>
-#include <QSplitter>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QThread>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -33,56 +32,16 @@ namespace {
 
 constexpr int DefaultRounds = 20;
 
-QTableWidget* MakeTable(const QString& objectName, const QString& accessibleName, QWidget* parent)
-{
-    auto* table = new QTableWidget(parent);
-    table->setObjectName(objectName);
-    table->setAccessibleName(accessibleName);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    return table;
-}
-
-void FillTable(QTableWidget* table, const QStringList& headers, const QList<QStringList>& rows)
-{
-    table->clear();
-    table->setColumnCount(int(headers.size()));
-    table->setHorizontalHeaderLabels(headers);
-    table->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size(); ++c)
-            table->setItem(r, c, new QTableWidgetItem(rows[r][c]));
-}
-
-// Every chart of the window: the legend below it, where the strategies' names fit.
+// Every chart of the window: the legend at the right, where the strategies' names fit whole.
 void PlaceLegend(QChart* chart)
 {
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setAlignment(Qt::AlignRight);
 }
 
-QChartView* MakeChartView(const QString& objectName, const QString& accessibleName, QWidget* parent)
+void Fill(TFigureTableModel* table, QStringList headers, QList<QStringList> rows)
 {
-    auto* view = new QChartView(parent);
-    view->setObjectName(objectName);
-    view->setAccessibleName(accessibleName);
-    view->viewport()->setAccessibleName(accessibleName);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(480, 280);
-    return view;
-}
-
-// A chart and its table side by side; the table says in numbers what the chart draws.
-QWidget* ChartPage(QChartView* chart, QTableWidget* table)
-{
-    auto* splitter = new QSplitter(Qt::Horizontal);
-    splitter->addWidget(chart);
-    splitter->addWidget(table);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
-    splitter->setSizes({600, 360});
-    return splitter;
+    table->setHeaders(std::move(headers));
+    table->setRows(std::move(rows));
 }
 
 // One colour a strategy in every chart, so that the legends read alike.
@@ -165,6 +124,7 @@ TdlgBacktest::TdlgBacktest(const TSystemSettings& settings, const QStringList& h
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("BacktestProgress"));
+    m_progress->setAccessibleName(QStringLiteral("Rounds done"));
     m_progress->setFormat(QStringLiteral("%v of %m rounds"));
     m_progress->setValue(0);
     layout->addWidget(m_progress);
@@ -176,10 +136,13 @@ TdlgBacktest::TdlgBacktest(const TSystemSettings& settings, const QStringList& h
     m_status->setObjectName(QStringLiteral("lblStatus"));
     layout->addWidget(m_status);
 
-    m_summary = MakeTable(QStringLiteral("SummaryTable"), QStringLiteral("Summary against chance"), this);
-    m_summary->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_summary->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    layout->addWidget(m_summary);
+    m_summary = new TFigureTableModel({});
+    m_summary->setTextColumns({0, 5});
+    auto* summary = MakeFigureTable(m_summary, QStringLiteral("SummaryTable"),
+                                    QStringLiteral("Summary against chance"), this);
+    summary->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    summary->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    layout->addWidget(summary);
     m_brier = new QLabel(this);
     m_brier->setObjectName(QStringLiteral("lblBrier"));
     m_brier->setWordWrap(true);
@@ -187,20 +150,25 @@ TdlgBacktest::TdlgBacktest(const TSystemSettings& settings, const QStringList& h
 
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("ChartTabs"));
-    m_cumulativeChart = MakeChartView(QStringLiteral("CumulativeChart"),
-                                      QStringLiteral("Cumulative matches per ticket"), this);
-    m_cumulativeTable =
-        MakeTable(QStringLiteral("CumulativeTable"), QStringLiteral("Cumulative matches"), this);
-    tabs->addTab(ChartPage(m_cumulativeChart, m_cumulativeTable), QStringLiteral("Cumulative matches"));
-    m_distributionChart = MakeChartView(QStringLiteral("DistributionChart"),
-                                        QStringLiteral("Share of tickets by matches"), this);
-    m_distributionTable =
-        MakeTable(QStringLiteral("DistributionTable"), QStringLiteral("Matches per ticket"), this);
-    tabs->addTab(ChartPage(m_distributionChart, m_distributionTable), QStringLiteral("Matches per ticket"));
-    m_reliabilityChart = MakeChartView(QStringLiteral("ReliabilityChart"),
-                                       QStringLiteral("Reliability of the network outputs"), this);
-    m_reliabilityTable = MakeTable(QStringLiteral("ReliabilityTable"), QStringLiteral("Reliability"), this);
-    tabs->addTab(ChartPage(m_reliabilityChart, m_reliabilityTable), QStringLiteral("Reliability"));
+    tabs->setAccessibleName(QStringLiteral("Backtest charts"));
+    const auto addPage = [this, tabs](QChartView*& chart, TFigureTableModel*& table, const QString& name,
+                                      const QString& title, const QString& caption) {
+        auto* empty = new QChart;
+        empty->setTitle(title);
+        chart = MakeChartView(empty, name + QStringLiteral("Chart"), this);
+        // Room for the plot beside the legend of every strategy.
+        chart->setMinimumWidth(480);
+        table = new TFigureTableModel({});
+        tabs->addTab(ChartBesideTable(
+                         chart, MakeFigureTable(table, name + QStringLiteral("Table"), caption, this), this),
+                     caption);
+    };
+    addPage(m_cumulativeChart, m_cumulativeTable, QStringLiteral("Cumulative"),
+            QStringLiteral("Cumulative matches per ticket"), QStringLiteral("Cumulative matches"));
+    addPage(m_distributionChart, m_distributionTable, QStringLiteral("Distribution"),
+            QStringLiteral("Share of tickets by matches"), QStringLiteral("Matches per ticket"));
+    addPage(m_reliabilityChart, m_reliabilityTable, QStringLiteral("Reliability"),
+            QStringLiteral("Reliability of the network outputs"), QStringLiteral("Reliability"));
     layout->addWidget(tabs, 1);
 
     connect(m_start, &QPushButton::clicked, this, &TdlgBacktest::start);
@@ -352,11 +320,11 @@ void TdlgBacktest::showSummary()
                      QStringLiteral("%1 (%2)").arg(s.WinningTickets).arg(Number(s.ExpectedWinningTickets, 2)),
                      s.TicketCount > 0 ? ChanceVerdict(s.PValue) : QStringLiteral("no tickets")});
     }
-    FillTable(m_summary,
-              {QStringLiteral("Strategy"), QStringLiteral("Tickets"),
-               QStringLiteral("Mean matches [95 % interval]"), QStringLiteral("Chance"),
-               QStringLiteral("Winning tickets (chance)"), QStringLiteral("Verdict")},
-              rows);
+    Fill(m_summary,
+         {QStringLiteral("Strategy"), QStringLiteral("Tickets"),
+          QStringLiteral("Mean matches [95 % interval]"), QStringLiteral("Chance"),
+          QStringLiteral("Winning tickets (chance)"), QStringLiteral("Verdict")},
+         rows);
     m_brier->setText(
         QStringLiteral("Brier score (lower is better): network outputs %1, scaled to sum %2 a round "
                        "%3, chance forecast %4 for every number %5.")
@@ -374,14 +342,18 @@ void TdlgBacktest::showCumulative()
     const double chance = m_result->Summary.ExpectedMatches;
     QStringList headers{QStringLiteral("Round"), QStringLiteral("Draw")};
     std::vector<std::vector<double>> columns;
+    const int rounds = int(m_result->Rounds.size());
+    double highest = chance * rounds;
     for (const TStrategy strategy : AllStrategies) {
         auto* series = new QLineSeries;
         series->setName(StrategyCaption(strategy));
         series->setPen(QPen(StrategyColour(strategy), 2));
         const std::vector<double> values = CumulativeMatchesPerTicket(*m_result, strategy);
         series->append(0, 0);
-        for (std::size_t i = 0; i < values.size(); ++i)
+        for (std::size_t i = 0; i < values.size(); ++i) {
             series->append(double(i + 1), values[i]);
+            highest = std::max(highest, values[i]);
+        }
         chart->addSeries(series);
         headers.append(StrategyCaption(strategy));
         columns.push_back(values);
@@ -392,13 +364,13 @@ void TdlgBacktest::showCumulative()
     pen.setStyle(Qt::DashLine);
     pen.setWidth(2);
     chanceLine->setPen(pen);
-    const int rounds = int(m_result->Rounds.size());
     chanceLine->append(0, 0);
     chanceLine->append(rounds, chance * rounds);
     chart->addSeries(chanceLine);
-    chart->createDefaultAxes();
-    chart->axes(Qt::Horizontal).first()->setTitleText(QStringLiteral("Round"));
-    chart->axes(Qt::Vertical).first()->setTitleText(QStringLiteral("Matches per ticket, summed"));
+    QValueAxis* y =
+        ValueAxis(QStringLiteral("Matches per ticket, summed"), 0, highest > 0 ? highest * 1.05 : 1);
+    y->applyNiceNumbers();
+    AttachAxes(chart, WholeNumberAxis(QStringLiteral("Round"), 0, std::max(1, rounds)), y);
     headers.append(QStringLiteral("Chance"));
 
     QList<QStringList> rows;
@@ -409,11 +381,9 @@ void TdlgBacktest::showCumulative()
         row.append(Number(chance * (i + 1)));
         rows.append(row);
     }
-    FillTable(m_cumulativeTable, headers, rows);
+    Fill(m_cumulativeTable, headers, rows);
     PlaceLegend(chart);
-    QChart* old = m_cumulativeChart->chart();
-    m_cumulativeChart->setChart(chart);
-    delete old;
+    ReplaceChart(m_cumulativeChart, chart);
 }
 
 void TdlgBacktest::showDistribution()
@@ -448,18 +418,10 @@ void TdlgBacktest::showDistribution()
     auto* axisX = new QBarCategoryAxis;
     axisX->append(categories);
     axisX->setTitleText(QStringLiteral("Matches per ticket"));
-    chart->addAxis(axisX, Qt::AlignBottom);
-    series->attachAxis(axisX);
-    auto* axisY = new QValueAxis;
-    axisY->setRange(0, 1);
-    axisY->setTitleText(QStringLiteral("Share of tickets"));
-    chart->addAxis(axisY, Qt::AlignLeft);
-    series->attachAxis(axisY);
-    FillTable(m_distributionTable, headers, rows);
+    AttachAxes(chart, axisX, ValueAxis(QStringLiteral("Share of tickets"), 0, 1));
+    Fill(m_distributionTable, headers, rows);
     PlaceLegend(chart);
-    QChart* old = m_distributionChart->chart();
-    m_distributionChart->setChart(chart);
-    delete old;
+    ReplaceChart(m_distributionChart, chart);
 }
 
 void TdlgBacktest::showReliability()
@@ -494,26 +456,14 @@ void TdlgBacktest::showReliability()
     chart->addSeries(diagonal);
     chart->addSeries(observed);
     chart->addSeries(points);
-    auto* axisX = new QValueAxis;
-    axisX->setRange(0, 1);
-    axisX->setTitleText(QStringLiteral("Predicted (network output)"));
-    auto* axisY = new QValueAxis;
-    axisY->setRange(0, 1);
-    axisY->setTitleText(QStringLiteral("Observed frequency"));
-    chart->addAxis(axisX, Qt::AlignBottom);
-    chart->addAxis(axisY, Qt::AlignLeft);
-    for (QAbstractSeries* series : chart->series()) {
-        series->attachAxis(axisX);
-        series->attachAxis(axisY);
-    }
-    FillTable(m_reliabilityTable,
-              {QStringLiteral("Bin"), QStringLiteral("Outputs"), QStringLiteral("Mean predicted"),
-               QStringLiteral("Observed")},
-              rows);
+    AttachAxes(chart, ValueAxis(QStringLiteral("Predicted (network output)"), 0, 1),
+               ValueAxis(QStringLiteral("Observed frequency"), 0, 1));
+    Fill(m_reliabilityTable,
+         {QStringLiteral("Bin"), QStringLiteral("Outputs"), QStringLiteral("Mean predicted"),
+          QStringLiteral("Observed")},
+         rows);
     PlaceLegend(chart);
-    QChart* old = m_reliabilityChart->chart();
-    m_reliabilityChart->setChart(chart);
-    delete old;
+    ReplaceChart(m_reliabilityChart, chart);
 }
 
 QString TdlgBacktest::saveCsv(const QString& path) const

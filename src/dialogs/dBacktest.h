@@ -13,7 +13,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
-class QTableWidget;
+class TFigureTableModel;
 class QThread;
 
 // "Does it beat chance?": the walk-forward backtest of one system, run beside the main window on a copy
@@ -77,12 +77,12 @@ private:
     QPushButton* m_saveCsv;
     QProgressBar* m_progress;
     QLabel* m_status;
-    QTableWidget* m_summary;
+    TFigureTableModel* m_summary;
     QLabel* m_brier;
     QChartView* m_cumulativeChart;
-    QTableWidget* m_cumulativeTable;
+    TFigureTableModel* m_cumulativeTable;
     QChartView* m_distributionChart;
-    QTableWidget* m_distributionTable;
+    TFigureTableModel* m_distributionTable;
     QChartView* m_reliabilityChart;
-    QTableWidget* m_reliabilityTable;
+    TFigureTableModel* m_reliabilityTable;
 };

@@ -3,6 +3,7 @@
 #include "platform/prompter.h"
 #include "widgets/uistyle.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,6 +43,12 @@ QLabel* FieldLabel(const QString& text, QWidget* buddy, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
+    // A combo box's popup list is met on its own by a screen reader; it says which field it belongs to.
+    if (auto* combo = qobject_cast<QComboBox*>(buddy)) {
+        QString name = text;
+        name.chop(name.endsWith(u':') ? 1 : 0);
+        combo->view()->setAccessibleName(name + QStringLiteral(" choices"));
+    }
     return label;
 }
 

@@ -24,7 +24,6 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -54,9 +53,8 @@ TdlgPlayedRounds::TdlgPlayedRounds(TLedger& ledger, const QString& system, const
 
     m_roundsModel = new TFigureTableModel(
         {"Date", "Winning numbers", "Tickets", "Best match", "Wins", "Matches", "By chance"});
-    m_roundsView = MakeFigureTable(m_roundsModel, "RoundsTable", this);
+    m_roundsView = MakeFigureTable(m_roundsModel, "RoundsTable", "Played rounds", this);
     m_roundsView->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_roundsView->setAccessibleName("Played rounds");
 
     m_checkDraw = new QComboBox(this);
     m_checkDraw->setObjectName("CheckDraw");
@@ -77,19 +75,13 @@ TdlgPlayedRounds::TdlgPlayedRounds(TLedger& ledger, const QString& system, const
     m_checkSummary->setWordWrap(true);
 
     m_ticketsModel = new TFigureTableModel({});
-    m_ticketsView = MakeFigureTable(m_ticketsModel, "TicketsTable", this);
-    m_ticketsView->setAccessibleName("Tickets of the selected round");
+    m_ticketsView = MakeFigureTable(m_ticketsModel, "TicketsTable", "Tickets of the selected round", this);
     m_ticketsView->horizontalHeader()->setStretchLastSection(false);
 
     loadRounds();
     m_chart = makeChart();
 
-    auto* top = new QSplitter(Qt::Horizontal, this);
-    top->addWidget(m_roundsView);
-    top->addWidget(m_chart);
-    top->setStretchFactor(0, 3);
-    top->setStretchFactor(1, 2);
-    top->setChildrenCollapsible(false);
+    QWidget* top = ChartBesideTable(m_chart, m_roundsView, this);
 
     auto* bottom = new QWidget(this);
     auto* bottomLayout = new QVBoxLayout(bottom);
@@ -187,24 +179,7 @@ QChartView* TdlgPlayedRounds::makeChart()
     chance->append(last, perTicket);
     chart->addSeries(played);
     chart->addSeries(chance);
-    auto* x = new QValueAxis;
-    x->setTitleText("Round");
-    x->setRange(1, last);
-    // Whole rounds only: a tick for every round, or every few rounds in a long ledger.
-    x->setTickType(QValueAxis::TicksDynamic);
-    x->setTickAnchor(1);
-    x->setTickInterval(std::max(1.0, std::ceil((last - 1) / 8)));
-    x->setLabelFormat("%d");
-    auto* y = new QValueAxis;
-    y->setTitleText("Per ticket");
-    y->setRange(0, highest * 1.2);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QAbstractSeries* series : chart->series()) {
-        series->attachAxis(x);
-        series->attachAxis(y);
-    }
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    AttachAxes(chart, WholeNumberAxis("Round", 1, int(last)), ValueAxis("Per ticket", 0, highest * 1.2));
     return MakeChartView(chart, "RoundsChart", this);
 }
 

@@ -31,14 +31,6 @@ QString Signed(double value, int decimals)
     return text.startsWith(u'-') ? text : u'+' + text;
 }
 
-QValueAxis* ValueAxis(const QString& title, double low, double high)
-{
-    auto* axis = new QValueAxis;
-    axis->setTitleText(title);
-    axis->setRange(low, high);
-    return axis;
-}
-
 // The pool as the x axis: bar i stands at x = i, so that the bar of number n is at n (the unused bar
 // 0 lies outside the range).
 QValueAxis* NumberAxis(int pool)
@@ -84,13 +76,7 @@ QChart* NumberChart(const QString& title, const QString& barName, const QList<do
     QValueAxis* x = NumberAxis(pool);
     QValueAxis* y = ValueAxis(valueTitle, lowest, highest > lowest ? highest * 1.1 : 1);
     y->applyNiceNumbers();
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QAbstractSeries* series : chart->series()) {
-        series->attachAxis(x);
-        series->attachAxis(y);
-    }
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    AttachAxes(chart, x, y);
     return chart;
 }
 
@@ -110,7 +96,7 @@ TdlgStatistics::TdlgStatistics(TStatisticsInput input, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName("StatisticsTabs");
-    m_tabs->setAccessibleName("Figures");
+    m_tabs->setAccessibleName("Statistics charts");
     m_tabs->addTab(frequencyTab(), "Frequency");
     m_tabs->addTab(gapsTab(), "Gaps");
     m_tabs->addTab(predictionTab(), "Prediction");
@@ -141,7 +127,7 @@ QWidget* TdlgStatistics::frequencyTab()
 
     m_frequencyTable = new TFigureTableModel({"Number", "Drawn", "Against chance"});
     m_frequencyChart = MakeChartView(new QChart, "FrequencyChart", page);
-    auto* table = MakeFigureTable(m_frequencyTable, "FrequencyTable", page);
+    auto* table = MakeFigureTable(m_frequencyTable, "FrequencyTable", "How often each number came", page);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(top);
     layout->addWidget(ChartBesideTable(m_frequencyChart, table, page), 1);
@@ -168,10 +154,7 @@ void TdlgStatistics::refreshFrequency()
         QString("How often each number came in the last %1 draws").arg(frequency.draws), "Drawn",
         AsDoubles(frequency.counts), QString("Chance: N\u00B7G/P = %1").arg(FormatFixed(frequency.chance, 2)),
         frequency.chance, "Draws");
-    QChart* old = m_frequencyChart->chart();
-    m_frequencyChart->setChart(chart);
-    m_frequencyChart->setAccessibleName(chart->title());
-    delete old;
+    ReplaceChart(m_frequencyChart, chart);
 }
 
 QWidget* TdlgStatistics::gapsTab()
@@ -194,7 +177,10 @@ QWidget* TdlgStatistics::gapsTab()
                                   gaps.expectation, "Draws"),
                       "GapsChart", page);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(ChartBesideTable(chart, MakeFigureTable(model, "GapsTable", page), page), 1);
+    layout->addWidget(
+        ChartBesideTable(
+            chart, MakeFigureTable(model, "GapsTable", "Draws since each number last came", page), page),
+        1);
     auto* note = new QLabel("A number that never came stands at the length of the history.", page);
     layout->addWidget(note);
     return page;
@@ -217,7 +203,11 @@ QWidget* TdlgStatistics::predictionTab()
                                   figures.baseRate, "Output"),
                       "PredictionChart", page);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(ChartBesideTable(chart, MakeFigureTable(model, "PredictionTable", page), page), 1);
+    layout->addWidget(ChartBesideTable(chart,
+                                       MakeFigureTable(model, "PredictionTable",
+                                                       "The network's output for every number", page),
+                                       page),
+                      1);
     auto* note =
         new QLabel(QString("The outputs are not chances: they need not add up to anything. Scaled to "
                            "add up to %1, the numbers of one draw, they compare with the base rate "
@@ -249,9 +239,11 @@ QWidget* TdlgStatistics::trainingTab()
     QList<QPointF> points;
     points.reserve(errors.size());
     float highest = 0;
+    float lowest = errors.isEmpty() ? 0 : errors.first();
     for (qsizetype i = 0; i < errors.size(); ++i) {
         points.append({double(i + 1), double(errors[i])});
         highest = std::max(highest, errors[i]);
+        lowest = std::min(lowest, errors[i]);
     }
     line->replace(points);
     QSet<int> minimumEpochs(minima.cbegin(), minima.cend());
@@ -265,23 +257,25 @@ QWidget* TdlgStatistics::trainingTab()
     }
     chart->addSeries(line);
     chart->addSeries(marks);
-    QValueAxis* x = ValueAxis("Epoch", 1, std::max<double>(2, errors.size()));
-    x->setLabelFormat("%d");
-    QValueAxis* y = ValueAxis("Error", 0, highest > 0 ? highest * 1.05 : 1);
+    QValueAxis* x = WholeNumberAxis("Epoch", 1, std::max(2, int(errors.size())));
+    // From just below the lowest error: the late epochs differ in the third decimal, which a range
+    // from 0 would flatten into one line.
+    const double span = highest - lowest;
+    QValueAxis* y = highest > 0
+                        ? ValueAxis("Error", std::max(0.0, lowest - (span > 0 ? span * 0.1 : lowest * 0.1)),
+                                    highest + (span > 0 ? span * 0.05 : highest * 0.1))
+                        : ValueAxis("Error", 0, 1);
     y->applyNiceNumbers();
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QAbstractSeries* series : chart->series()) {
-        series->attachAxis(x);
-        series->attachAxis(y);
-    }
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    AttachAxes(chart, x, y);
     auto* model = new TFigureTableModel({"Epoch", "Error", "New min"});
     model->setRows(std::move(rows));
     model->setMarked(std::move(marked));
     auto* view = MakeChartView(chart, "TrainingChart", page);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(ChartBesideTable(view, MakeFigureTable(model, "TrainingTable", page), page), 1);
+    layout->addWidget(
+        ChartBesideTable(view, MakeFigureTable(model, "TrainingTable", "Training error of every epoch", page),
+                         page),
+        1);
     return page;
 }
 
@@ -312,15 +306,15 @@ QWidget* TdlgStatistics::oddsTab()
     x->append(categories);
     QValueAxis* y = ValueAxis("Percent", 0, highest > 0 ? highest * 1.1 : 1);
     y->applyNiceNumbers();
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
+    AttachAxes(chart, x, y);
     chart->legend()->hide();
     auto* model = new TFigureTableModel({"Matches", "Tickets", "Chance", "Odds", "Percent"});
     model->setRows(std::move(rows));
     auto* view = MakeChartView(chart, "OddsChart", page);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(ChartBesideTable(view, MakeFigureTable(model, "OddsTable", page), page), 1);
+    layout->addWidget(
+        ChartBesideTable(
+            view, MakeFigureTable(model, "OddsTable", "Chance of k matches for one ticket", page), page),
+        1);
     return page;
 }

@@ -3,10 +3,10 @@
 #include <QAction>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
-#include <QVBoxLayout>
 
-THelpWindow::THelpWindow(const QString& indexPath, QWidget* parent) : QWidget(parent, Qt::Window)
+THelpWindow::THelpWindow(const QString& indexPath, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Tamra Combinations - Help"));
@@ -14,11 +14,16 @@ THelpWindow::THelpWindow(const QString& indexPath, QWidget* parent) : QWidget(pa
 
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("HelpBrowser"));
+    m_browser->setAccessibleName(windowTitle());
     m_browser->setOpenExternalLinks(true);
     m_browser->document()->setDocumentMargin(12);
 
-    auto* bar = new QToolBar(this);
+    auto* bar = addToolBar(QStringLiteral("Help navigation"));
     bar->setObjectName(QStringLiteral("HelpToolBar"));
+    bar->setMovable(false);
+    // The bar's own button for the commands that do not fit; a screen reader meets it even when hidden.
+    if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More help commands"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QAction* back = bar->addAction(QStringLiteral("Back"), m_browser, &QTextBrowser::backward);
     back->setObjectName(QStringLiteral("HelpBack"));
@@ -36,13 +41,10 @@ THelpWindow::THelpWindow(const QString& indexPath, QWidget* parent) : QWidget(pa
     connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
         const QString title = m_browser->documentTitle();
         setWindowTitle(title.isEmpty() ? QStringLiteral("Tamra Combinations - Help") : title);
+        m_browser->setAccessibleName(windowTitle());
     });
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(m_browser, 1);
+    setCentralWidget(m_browser);
 
     m_browser->setSource(QUrl::fromLocalFile(indexPath));
 }

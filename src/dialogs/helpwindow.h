@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QWidget>
+#include <QMainWindow>
 
 class QTextBrowser;
 
-// The local help inside the program, for a desktop without a program to show it: a plain window that
-// follows the links from page to page and hands web addresses to the default program.
-class THelpWindow : public QWidget
+// The local help inside the program, for a desktop without a program to show it: a window of its own
+// (announced as one to a screen reader) that follows the links from page to page and hands web addresses to
+// the default program.
+class THelpWindow : public QMainWindow
 {
     Q_OBJECT
 public:

@@ -12,7 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -33,10 +33,14 @@ TSystemSettings Lotto()
     return settings;
 }
 
-QString Cell(const QTableWidget* table, int row, int column)
+QString Cell(const QTableView* table, int row, int column)
 {
-    const QTableWidgetItem* item = table->item(row, column);
-    return item ? item->text() : QString();
+    return table->model()->index(row, column).data().toString();
+}
+
+int Rows(const TdlgBacktest& dialog, const char* table)
+{
+    return dialog.findChild<QTableView*>(table)->model()->rowCount();
 }
 
 } // namespace
@@ -72,15 +76,15 @@ private slots:
         QCOMPARE(dialog.result()->Rounds.size(), 4);
         QVERIFY(m_prompter->errors.isEmpty());
 
-        const auto* summary = dialog.findChild<QTableWidget*>("SummaryTable");
-        QCOMPARE(summary->rowCount(), 4);
+        const auto* summary = dialog.findChild<QTableView*>("SummaryTable");
+        QCOMPARE(Rows(dialog, "SummaryTable"), 4);
         QCOMPARE(Cell(summary, 0, 0), QString("Most probable"));
         QCOMPARE(Cell(summary, 2, 1), QString("12"));
         for (int row = 0; row < 4; ++row)
             QVERIFY(Cell(summary, row, 5).contains("than chance (p = "));
-        QCOMPARE(dialog.findChild<QTableWidget*>("CumulativeTable")->rowCount(), 4);
-        QCOMPARE(dialog.findChild<QTableWidget*>("DistributionTable")->rowCount(), 7);
-        QCOMPARE(dialog.findChild<QTableWidget*>("ReliabilityTable")->rowCount(), 10);
+        QCOMPARE(Rows(dialog, "CumulativeTable"), 4);
+        QCOMPARE(Rows(dialog, "DistributionTable"), 7);
+        QCOMPARE(Rows(dialog, "ReliabilityTable"), 10);
         QCOMPARE(dialog.findChild<QChartView*>("CumulativeChart")->chart()->series().size(), 5);
         QCOMPARE(dialog.findChild<QChartView*>("ReliabilityChart")->chart()->series().first()->name(),
                  QString("Perfectly calibrated"));
@@ -105,7 +109,7 @@ private slots:
         QVERIFY(dialog.result()->Cancelled);
         QCOMPARE(dialog.result()->Rounds.size(), 0);
         QVERIFY(dialog.findChild<QLabel*>("lblStatus")->text().startsWith("Cancelled: 0 of 3 rounds"));
-        QCOMPARE(dialog.findChild<QTableWidget*>("CumulativeTable")->rowCount(), 0);
+        QCOMPARE(Rows(dialog, "CumulativeTable"), 0);
         QVERIFY(dialog.findChild<QPushButton*>("btnStart")->isEnabled());
     }
 

@@ -11,6 +11,7 @@ import collections
 import os
 import random
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -368,6 +369,11 @@ class Program:
         check_equal(self.proc.returncode, 0, "the program ended with exit code 0")
         self.output.close()
         return asked
+
+    def close_window(self, acc, title):
+        """Closes a window as the window manager's close button does."""
+        check(xwindow.close_window(self.proc.pid, title) is not None, "sent the close request to %r" % title)
+        self.gone(acc, "the window %r" % title)
 
     def kill(self):
         if self.proc and self.proc.poll() is None:
@@ -965,7 +971,62 @@ def scenario_played_rounds(binary, data_home):
             log("  (no prediction tab shot: %s)" % failure)
     press(dialog, "Close")
     program.gone(dialog, "the statistics")
+    backtest_window(program, main)
+    import_window(program, main, draws)
+    help_window(program, main)
     program.close(save_answer="No")
+
+
+def spin_after(root, caption):
+    return wait_for(lambda: find(root, "spin button", match=lambda s: (s.name or "").startswith(caption)),
+                    "the field %r" % caption)
+
+
+def backtest_window(program, main):
+    log("== The backtest window: a tiny run, then every result table and chart named")
+    act(find(main, "menu item", "Backtest..."))
+    dialog = program.dialog("Backtest <Lotto>")
+    set_value(spin_after(dialog, "Rounds"), 2)
+    set_value(spin_after(dialog, "Tickets a round"), 2)
+    set_value(spin_after(dialog, "Epochs"), 3)
+    press(dialog, "Start")
+    wait_for(lambda: find(dialog, "label", "Done: 2 rounds."), "the backtest to finish", 60)
+    summary = find(dialog, "table", "Summary against chance")
+    check(summary is not None and len(table_cells(summary)) == 4 * 6, "the summary has a row per strategy")
+    cumulative = find(dialog, "table", "Cumulative matches")
+    check(cumulative is not None and len(table_cells(cumulative)) == 2 * 7, "a row per round in the cumulative table")
+    check_named(fresh(dialog))
+    screenshot("backtest")
+    program.close_window(dialog, "Backtest <Lotto>")
+
+
+def import_window(program, main, draws):
+    log("== The import dialog: pasted text fills the preview, then Cancel")
+    act(find(main, "menu item", "Import draws..."))
+    dialog = program.dialog("Import draws")
+    pasted = ["2030-01-%02d;%s" % (d + 1, ";".join(str(n) for n in sorted(draw)))
+              for d, draw in enumerate(draws[:3])]
+    set_text(find(dialog, "text", "Pasted results"), "\n".join(pasted))
+    preview = find(dialog, "table", "Preview")
+    wait_for(lambda: len(table_cells(fresh(preview))) >= 3 * 7, "the preview of the pasted rows")
+    check_named(fresh(dialog))
+    screenshot("import")
+    press(dialog, "Cancel")
+    program.gone(dialog, "the import dialog")
+
+
+def help_window(program, main):
+    # The help window stands in when the desktop cannot open the page; with a desktop opener on the
+    # path a browser could start instead, which this run must not do.
+    if shutil.which("xdg-open", path=program.env.get("PATH")):
+        log("  (no help window here: xdg-open would hand the page to a browser)")
+        return
+    log("== The help window, shown when no browser opens the local help")
+    act(find(main, "menu item", "Local help"))
+    window = program.window("frame", match=lambda w: not (w.name or "").startswith(MAIN_PREFIX))
+    check(find(window, "push button", "Contents") is not None, "the help window has its tool bar")
+    screenshot("help")
+    program.close_window(window, window.name)
 
 
 # Scenario 4: the keyboard alone
