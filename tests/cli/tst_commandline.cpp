@@ -36,6 +36,10 @@ private slots:
             << QStringList{"import", "--frobnicate"} << int(CliBadArguments)
             << QStringList{"frobnicate", "Usage:", "tamra-cli import"};
         for (const CliCommand& command : CliCommands()) {
+            // An empty folder name is no folder; cleaned up it would be the root.
+            QTest::newRow(qPrintable(command.name + " --data \"\""))
+                << QStringList{command.name, "Lotto", "x.csv", "--data", ""} << int(CliBadArguments)
+                << QStringList{"--data needs a folder", "Usage:"};
             QTest::newRow(qPrintable(command.name + " --help"))
                 << QStringList{command.name, "--help"} << int(CliDone)
                 << QStringList{"Usage:", "tamra-cli " + command.name, "--data <DIR>"};
