@@ -31,6 +31,9 @@ std::optional<int> ParseCommandLine(QCommandLineParser& parser, const QStringLis
 {
     if (!parser.parse(arguments))
         return BadArguments(parser, streams, parser.errorText());
+    // Cleaned up, an empty name would be the root folder.
+    if (parser.isSet(DataOption) && parser.value(DataOption).isEmpty())
+        return BadArguments(parser, streams, QStringLiteral("--data needs a folder."));
     if (parser.isSet(QStringLiteral("help"))) {
         streams.out << parser.helpText();
         streams.out.flush();

@@ -19,6 +19,18 @@ QString CommandList()
     return text;
 }
 
+// The exit code once what was printed has reached standard output: a full disk or a closed pipe
+// behind it is a failure, whatever the command did.
+int Finished(int code, CliStreams streams)
+{
+    streams.out.flush();
+    if (streams.out.status() == QTextStream::Ok && std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return code;
+    streams.err << "Cannot write to standard output.\n";
+    streams.err.flush();
+    return CliRefused;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -53,7 +65,7 @@ int main(int argc, char* argv[])
     CliStreams streams{out, err};
     const QStringList arguments = QCoreApplication::arguments();
     if (command != commands.cend())
-        return command->run(arguments, streams);
+        return Finished(command->run(arguments, streams), streams);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -67,11 +79,11 @@ int main(int argc, char* argv[])
     }
     if (parser.isSet(QStringLiteral("version"))) {
         out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << '\n';
-        return CliDone;
+        return Finished(CliDone, streams);
     }
     if (parser.isSet(QStringLiteral("help"))) {
         out << parser.helpText() << CommandList();
-        return CliDone;
+        return Finished(CliDone, streams);
     }
     const QString message =
         parser.positionalArguments().isEmpty()

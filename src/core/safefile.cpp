@@ -1,5 +1,6 @@
 #include "safefile.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
@@ -37,10 +38,26 @@ QString SyncFailure(const QSaveFile& file)
     return {};
 }
 
+TFileWriteResult WriteThrough(const QString& path, QByteArrayView bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), bytes.size()) != bytes.size() ||
+        !file.flush())
+        return {Reason(file)};
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return {Reason(file)};
+    return {};
+}
+
 } // namespace
 
 TFileWriteResult WriteFileAtomically(const QString& path, QByteArrayView bytes)
 {
+    // A device or a pipe ("/dev/stdout") cannot be swapped for a new file without destroying it.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile() && !target.isDir())
+        return WriteThrough(path, bytes);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {Reason(file)};

@@ -1,5 +1,7 @@
 #include "textdecoding.h"
 
+#include <QStringDecoder>
+
 #include <array>
 
 namespace {
@@ -63,6 +65,15 @@ QList<TTextLine> ReadTextLines(QByteArrayView bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
+    // Spreadsheets save "Unicode text" as UTF-16; as UTF-8 its lines split in the middle of a
+    // character. Its mark tells it; the lines are then split as for any file.
+    QByteArray utf8;
+    const bool little = bytes.startsWith("\xFF\xFE");
+    if (little || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decode(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        utf8 = QString(decode(bytes.sliced(2))).toUtf8();
+        bytes = utf8;
+    }
     QList<TTextLine> lines;
     ForEachLine(bytes, [&lines](QByteArrayView line, QByteArrayView) {
         lines.append(TTextLine{int(lines.size()) + 1, DecodeTextLine(line)});

@@ -24,6 +24,6 @@ struct TTextLine
     QString text;
 };
 
-// The lines of a file: a leading byte order mark dropped, each line decoded with DecodeTextLine and
-// without its line end. A final line break adds no line.
+// The lines of a file: a leading byte order mark dropped (one of UTF-16 decodes the file as such), each line
+// decoded with DecodeTextLine and without its line end. A final line break adds no line.
 QList<TTextLine> ReadTextLines(QByteArrayView bytes);

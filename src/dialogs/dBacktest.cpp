@@ -183,6 +183,8 @@ TdlgBacktest::~TdlgBacktest()
     m_cancel = true;
     if (m_thread)
         m_thread->wait();
+    // A window closed mid-run never saw its run finish.
+    delete m_thread;
 }
 
 void TdlgBacktest::setState(TState state)

@@ -5,6 +5,7 @@
 #include "widgets/uistyle.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
@@ -112,4 +113,18 @@ void PrintCombinations(QPrinter& printer, const TPrintContent& content)
         }
     }
     painter.end();
+    // The PDF writer does not report a full disk; a PDF that reached the disk whole ends in its mark.
+    const QString path = printer.outputFileName();
+    if (path.isEmpty())
+        return;
+    QFile written(path);
+    const bool whole = written.open(QIODevice::ReadOnly) && written.size() > 0 &&
+                       written.seek(qMax<qint64>(0, written.size() - 64)) &&
+                       written.readAll().contains("%%EOF");
+    written.close();
+    if (!whole) {
+        QFile::remove(path);
+        throw TamraError(QStringLiteral("Cannot write file \"%1\"; the disk may be full.")
+                             .arg(QDir::toNativeSeparators(path)));
+    }
 }

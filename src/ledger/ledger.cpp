@@ -1,5 +1,6 @@
 #include "ledger.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -9,6 +10,10 @@
 #include <optional>
 #include <tuple>
 #include <utility>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -160,6 +165,21 @@ std::pair<TLedger::Mode, QString> Prepare(QSqlDatabase& db, const QString& name)
     return {Mode::ReadWrite, {}};
 }
 
+// The device and inode of the file at the path, empty when there is none. Only Unix lets an open file
+// be deleted or replaced; elsewhere this is always empty.
+QByteArray FileKey(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return QByteArray::number(qulonglong(info.st_dev)) + ':' + QByteArray::number(qulonglong(info.st_ino));
+#else
+    Q_UNUSED(path);
+    return {};
+#endif
+}
+
 } // namespace
 
 TLedger::TLedger(QString path, int busyTimeoutMs) : m_path(std::move(path)), m_busyTimeoutMs(busyTimeoutMs)
@@ -180,6 +200,10 @@ void TLedger::close()
         return;
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        // SQLite leaves the write-ahead log behind when the file was deleted or replaced meanwhile, and
+        // would read the next file at the path through it; emptied, it is nobody's.
+        if (db.isOpen())
+            Run(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         db.close();
     }
     QSqlDatabase::removeDatabase(m_connection);
@@ -200,9 +224,15 @@ void TLedger::open()
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
         std::tie(m_mode, m_problem) = Prepare(db, QFileInfo(m_path).fileName());
     }
+    m_fileKey = FileKey(m_path);
     // Removed only once no handle of it is left.
     if (m_mode == Mode::Off)
         close();
+}
+
+bool TLedger::fileReplaced() const
+{
+    return m_mode != Mode::Off && FileKey(m_path) != m_fileKey;
 }
 
 TLedgerWriteResult TLedger::record(TLedgerRound round)
@@ -215,8 +245,9 @@ TLedgerWriteResult TLedger::writePending()
 {
     if (m_pending.empty())
         return {};
-    // A file that was locked, damaged or replaced may be usable again by now.
-    if (m_mode != Mode::ReadWrite)
+    // A file that was locked, damaged or replaced may be usable again by now; a round written to a file
+    // that was deleted since would be lost.
+    if (m_mode != Mode::ReadWrite || fileReplaced())
         open();
     if (m_mode != Mode::ReadWrite)
         return {m_problem, pendingCount()};
@@ -332,7 +363,7 @@ TLedgerRead<QList<TLedgerTicket>> TLedger::tickets(qint64 roundId) const
 TLedgerWriteResult TLedger::deleteRounds(const QString& system)
 {
     std::erase_if(m_pending, [&system](const TLedgerRound& round) { return round.system == system; });
-    if (m_mode != Mode::ReadWrite)
+    if (m_mode != Mode::ReadWrite || fileReplaced())
         open();
     if (m_mode != Mode::ReadWrite)
         return {m_problem, pendingCount()};

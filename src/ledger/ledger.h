@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -101,6 +102,8 @@ public:
 private:
     void open();
     void close();
+    // The file at the path is no longer the one open (deleted or replaced since).
+    bool fileReplaced() const;
     QString writeRound(const TLedgerRound& round);
 
     QString m_path;
@@ -109,4 +112,5 @@ private:
     Mode m_mode = Mode::Off;
     QString m_problem;
     std::deque<TLedgerRound> m_pending;
+    QByteArray m_fileKey; // what tells the open file from another at the same path
 };

@@ -1,6 +1,8 @@
 #include "cli/clicommand.h"
 #include "cli/clirun.h"
 
+#include <QFileInfo>
+
 #include <QtTest>
 
 // tamra-cli's own level, run as the real program: which command runs, what --help and --version say,
@@ -34,6 +36,10 @@ private slots:
             << QStringList{"import", "--frobnicate"} << int(CliBadArguments)
             << QStringList{"frobnicate", "Usage:", "tamra-cli import"};
         for (const CliCommand& command : CliCommands()) {
+            // An empty folder name is no folder; cleaned up it would be the root.
+            QTest::newRow(qPrintable(command.name + " --data \"\""))
+                << QStringList{command.name, "Lotto", "x.csv", "--data", ""} << int(CliBadArguments)
+                << QStringList{"--data needs a folder", "Usage:"};
             QTest::newRow(qPrintable(command.name + " --help"))
                 << QStringList{command.name, "--help"} << int(CliDone)
                 << QStringList{"Usage:", "tamra-cli " + command.name, "--data <DIR>"};
@@ -51,6 +57,29 @@ private slots:
         for (const QString& text : texts)
             QVERIFY2(shown.contains(text), qPrintable(text + " is missing from:\n" + shown));
         QVERIFY2(quiet.isEmpty(), quiet.constData());
+    }
+
+    // Output that cannot be written (a full disk behind "> file") is a failure, not success.
+    void fullStandardOutputIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("--version") << QStringList{"--version"};
+        QTest::newRow("--help") << QStringList{"--help"};
+        for (const CliCommand& command : CliCommands())
+            QTest::newRow(qPrintable(command.name + " --help")) << QStringList{command.name, "--help"};
+    }
+    void fullStandardOutputIsRefused()
+    {
+        QFETCH(QStringList, arguments);
+        if (!QFileInfo("/dev/full").isWritable() || QFileInfo("/dev/full").isFile())
+            QSKIP("no /dev/full here");
+        QProcess process;
+        process.setStandardOutputFile("/dev/full");
+        process.start(QStringLiteral(TAMRA_CLI_PATH), arguments);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), int(CliRefused));
+        QVERIFY(process.readAllStandardError().contains("standard output"));
     }
 };
 

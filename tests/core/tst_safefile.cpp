@@ -6,9 +6,14 @@
 #include "core/tamraerror.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -63,6 +68,7 @@ private slots:
     void aFolderThatCannotHoldTheFileIsReported();
     void aFullDiskKeepsTheOldFileAndSaysSo_data();
     void aFullDiskKeepsTheOldFileAndSaysSo();
+    void aPipeIsWrittenThroughNotReplaced();
 };
 
 void TestSafeFile::replacesTheFileWhole()
@@ -130,6 +136,30 @@ void TestSafeFile::aFullDiskKeepsTheOldFileAndSaysSo()
     } else {
         QVERIFY2(!error.isEmpty(), "the full disk went unreported");
     }
+}
+
+// "--output /dev/stdout" or a named pipe: a file that is no regular file cannot be replaced; it is
+// written to, and stays what it was.
+void TestSafeFile::aPipeIsWrittenThroughNotReplaced()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath("pipe");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QProcess reader;
+    reader.start("cat", {pipe});
+    QVERIFY(reader.waitForStarted());
+    const QString failure = WriteFileAtomically(pipe, "1;2;3\n").failure;
+    const bool stillAPipe = !QFileInfo(pipe).isFile();
+    if (!stillAPipe)
+        reader.kill(); // nobody writes to the pipe any more
+    QVERIFY(reader.waitForFinished(30000));
+    QVERIFY(stillAPipe);
+    QCOMPARE(failure, QString());
+    QCOMPARE(reader.readAllStandardOutput(), QByteArray("1;2;3\n"));
+#else
+    QSKIP("named pipes are a Unix thing");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestSafeFile)

@@ -12,6 +12,8 @@ private slots:
     void perLine_data();
     void perLine();
     void fileLines();
+    void utf16FileLines_data();
+    void utf16FileLines();
 };
 
 void TestTextDecoding::perLine_data()
@@ -54,6 +56,33 @@ void TestTextDecoding::fileLines()
     QCOMPARE(lines[2].text, QStringLiteral("c\u20AC"));
     QCOMPARE(lines[3].text, QString());
     QCOMPARE(lines[4].number, 5);
+}
+
+void TestTextDecoding::utf16FileLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // What a spreadsheet writes as "Unicode text": UTF-16 with its byte order mark.
+    const QString text = QStringLiteral("Datum\tZ\u00E4hl\r\n01.02.2020\t5\r\n\u20AC\r\n");
+    QByteArray little("\xFF\xFE");
+    QByteArray big("\xFE\xFF");
+    for (const QChar c : text) {
+        const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
+        little.append(low).append(high);
+        big.append(high).append(low);
+    }
+    QTest::newRow("little endian") << little;
+    QTest::newRow("big endian") << big;
+}
+
+void TestTextDecoding::utf16FileLines()
+{
+    QFETCH(QByteArray, bytes);
+    const QList<TTextLine> lines = ReadTextLines(bytes);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0].text, QStringLiteral("Datum\tZ\u00E4hl"));
+    QCOMPARE(lines[1].text, QStringLiteral("01.02.2020\t5"));
+    QCOMPARE(lines[2].text, QStringLiteral("\u20AC"));
+    QCOMPARE(lines[2].number, 3);
 }
 
 QTEST_GUILESS_MAIN(TestTextDecoding)

@@ -113,6 +113,37 @@ private slots:
         QVERIFY(dialog.findChild<QPushButton*>("btnStart")->isEnabled());
     }
 
+    // Closing mid-run asks; "Cancel" keeps the run going, "OK" stops it and closes. A second start does
+    // nothing while one runs. A window deleted mid-run stops its run and leaves nothing behind (the
+    // sanitizer build sees a leaked thread).
+    void closingOrDeletingMidRunStopsTheRun()
+    {
+        TdlgBacktest dialog(Lotto(), Draws(30));
+        dialog.findChild<QSpinBox*>("edRounds")->setValue(3);
+        dialog.findChild<QSpinBox*>("edEpochs")->setValue(50000000);
+        dialog.show();
+        dialog.start();
+        dialog.start();
+        QVERIFY(dialog.running());
+        m_prompter->answers = {false, true};
+        dialog.reject();
+        QVERIFY(dialog.running());
+        QVERIFY(dialog.isVisible());
+        dialog.reject();
+        QVERIFY(!dialog.running());
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(dialog.result()->Cancelled);
+        QCOMPARE(m_prompter->questions.size(), 2);
+
+        auto running = std::make_unique<TdlgBacktest>(Lotto(), Draws(30));
+        running->findChild<QSpinBox*>("edRounds")->setValue(2);
+        running->findChild<QSpinBox*>("edEpochs")->setValue(50000000);
+        running->start();
+        QVERIFY(running->running());
+        running.reset();
+        QVERIFY(m_prompter->errors.isEmpty());
+    }
+
     // The main window: the item's place, and a command that changes the tested system asks first.
     void mainWindowAsksBeforeChangingTheTestedSystem()
     {

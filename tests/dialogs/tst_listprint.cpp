@@ -1,5 +1,6 @@
 #include "dialogs/listprint.h"
 
+#include "common/smalldisk.h"
 #include "core/tamraerror.h"
 
 #include <QPrinter>
@@ -128,6 +129,21 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_dir.filePath("missing/folder/list.pdf"));
+        QVERIFY_THROWS_EXCEPTION(
+            TamraError,
+            PrintCombinations(printer, {"Lotto", QDate(2024, 3, 9), {"01,02,03,04,05,06"}, {}, 3}));
+    }
+
+    // The PDF does not fit on the disk: an error, not a cut-off file taken for the list.
+    void pdfOnAFullDiskIsAnError()
+    {
+        TSmallDisk disk(m_dir.filePath("small"), 64);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.reason()));
+        QVERIFY(disk.fill());
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_dir.filePath("small/list.pdf"));
         QVERIFY_THROWS_EXCEPTION(
             TamraError,
             PrintCombinations(printer, {"Lotto", QDate(2024, 3, 9), {"01,02,03,04,05,06"}, {}, 3}));

@@ -2,6 +2,7 @@
 #include "ledger/ledger.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -328,6 +329,35 @@ private slots:
         const auto rounds = ledger.rounds("Lotto");
         QCOMPARE(rounds.value.size(), 2);
         QCOMPARE(rounds.value.first().ticketCount, 2);
+    }
+
+    // The file is deleted or replaced while the program runs: a round must not go to the file that is
+    // gone (lost, yet reported written); it goes to what is at the path now, or waits.
+    void fileDeletedOrReplacedWhileOpen()
+    {
+        TLedger ledger(path(), ShortWaitMs);
+        QVERIFY(ledger.record(Round("Lotto", "01,02,03,04,05,06", ThreeTickets)).ok());
+
+        QVERIFY(QFile::remove(path()));
+        const TLedgerWriteResult afterDelete = ledger.record(Round("Lotto", "07,08,09,10,11,12", {}));
+        QVERIFY2(afterDelete.ok(), qPrintable(afterDelete.error));
+        {
+            TLedger reader(path(), ShortWaitMs);
+            const auto rounds = reader.rounds("Lotto");
+            QCOMPARE(rounds.value.size(), 1);
+            QCOMPARE(rounds.value.first().winning, QString("07,08,09,10,11,12"));
+        }
+
+        const QByteArray junk(5000, char(0x5A));
+        const QString other = m_folder->filePath("junk");
+        WriteBytes(other, junk);
+        QVERIFY(QFile::remove(path()));
+        QVERIFY(QFile::rename(other, path()));
+        const TLedgerWriteResult afterReplace = ledger.record(Round("Lotto", "13,14,15,16,17,18", {}));
+        QVERIFY(!afterReplace.ok());
+        QVERIFY2(afterReplace.error.contains("not a database"), qPrintable(afterReplace.error));
+        QCOMPARE(afterReplace.pending, qsizetype(1));
+        QCOMPARE(ReadBytes(path()), junk);
     }
 
     void deletingRoundsKeepsOtherSystems()

@@ -16,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -111,6 +112,44 @@ private slots:
         QCOMPARE(window->findChild<TStatusField*>("RzFieldStatus2")->caption(), QString("4"));
         QCOMPARE(m_fixture->prompter.questions, QStringList{"Recalculate network"});
         QCOMPARE(window->messages().last(), QString("imported 2 draws"));
+    }
+
+    // A filled-in import that the player backs out of changes nothing, in memory or on disk.
+    void backingOutOfAnImportChangesNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << "cancel";
+        QTest::newRow("Esc") << "escape";
+        QTest::newRow("replace, then no at the question") << "replace";
+    }
+    void backingOutOfAnImportChangesNothing()
+    {
+        QFETCH(QString, how);
+        auto window = startWindow();
+        const QStringList before = window->history();
+        const QByteArray stored = ReadBytes(configPath());
+        const QStringList messages = window->messages();
+        m_fixture->prompter.questions.clear();
+        m_fixture->onDialog = [this, how](QDialog& dialog) {
+            auto& import = dynamic_cast<TdlgImport&>(dialog);
+            import.setPastedText(OverlappingFile());
+            if (how == "cancel") {
+                import.findChild<QPushButton*>("ImportCancel")->click();
+            } else if (how == "escape") {
+                QTest::keyClick(&import, Qt::Key_Escape);
+            } else {
+                import.setMergeMode(TMergeMode::Replace);
+                m_fixture->prompter.answers = {false};
+                import.findChild<QPushButton*>("ImportOk")->click();
+            }
+            return import.result();
+        };
+        action(*window, "ImportDraws")->trigger();
+        QCOMPARE(window->history(), before);
+        QCOMPARE(ReadBytes(configPath()), stored);
+        QCOMPARE(window->messages(), messages);
+        QVERIFY(!m_fixture->prompter.questions.contains("Recalculate network"));
+        QVERIFY(m_fixture->prompter.errors.isEmpty());
     }
 
     void failedWriteChangesNothingInMemory()

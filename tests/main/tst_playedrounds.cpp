@@ -19,6 +19,8 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -231,6 +233,71 @@ private slots:
         QCOMPARE(rounds.value[0].winning, QString("01,02,03,04,30,49"));
         QCOMPARE(rounds.value[0].ticketCount, 1);
         QCOMPARE(rounds.value[0].bestMatch, 5);
+    }
+
+    // Whatever stands in the ledger's place, closing a round through the window still works, the
+    // configuration gets the draw, and the player is told that the ledger did not get it.
+    void aRoundClosesWhateverStandsInTheLedgersPlace_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a folder") << "folder"
+                                  << "cannot be opened";
+        QTest::newRow("locked by another program") << "locked"
+                                                   << "locked";
+        QTest::newRow("a newer schema") << "newer"
+                                        << "newer version";
+        QTest::newRow("an empty file") << "empty"
+                                       << "";
+    }
+    void aRoundClosesWhateverStandsInTheLedgersPlace()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, told);
+        writeSystem("A", false);
+        const QString path = folder() + "tamra.db";
+        if (kind == "folder")
+            QVERIFY(QDir().mkpath(path));
+        if (kind == "empty")
+            WriteBytes(path, {});
+        if (kind == "newer" || kind == "locked") {
+            TLedger ledger(path);
+            QVERIFY(ledger.record({}).ok());
+        }
+        const QString other = QStringLiteral("other-program");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", other);
+            db.setDatabaseName(path);
+            if (kind == "newer" || kind == "locked")
+                QVERIFY(db.open());
+            if (kind == "newer")
+                QVERIFY(QSqlQuery("PRAGMA user_version = 9", db).isActive());
+            if (kind == "locked")
+                QVERIFY(QSqlQuery("BEGIN EXCLUSIVE", db).isActive() &&
+                        QSqlQuery("DELETE FROM rounds", db).isActive());
+        }
+        {
+            auto window = startWindow();
+            addManual(*window, "01,02,03,04,30,31");
+            closeRound(*window, "01,02,03,04,30,49");
+            QCOMPARE(window->history().first(), QString("01,02,03,04,30,49"));
+            QVERIFY(ReadBytes(folder() + "tamra.conf").contains("3=01,02,03,04,30,49\r\n"));
+            if (told.isEmpty()) {
+                QVERIFY2(m_fixture->prompter.errors.isEmpty(),
+                         qPrintable(m_fixture->prompter.errors.join('\n')));
+            } else {
+                QCOMPARE(m_fixture->prompter.errors.size(), 1);
+                QVERIFY2(m_fixture->prompter.errors.first().contains(told),
+                         qPrintable(m_fixture->prompter.errors.first()));
+            }
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::database(other, false);
+            if (db.isOpen())
+                QSqlQuery("ROLLBACK", db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(other);
     }
 
     void deletingASystemAsksAboutItsRounds_data()
