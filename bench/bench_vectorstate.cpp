@@ -4,6 +4,7 @@
 // every epoch; and after the same fill through TFannNetwork::Train, which clears the upper halves.
 // TAMRA_BENCH_EPOCHS (default 1000) sets the epochs; best of 3; 500 draws of a 7-of-39 system.
 
+#include "benchtools.h"
 #include "network/fannnetwork.h"
 
 #include <QGuiApplication>
@@ -26,13 +27,6 @@ namespace {
 constexpr int Guess = 7;
 constexpr int Pool = 39;
 constexpr int DrawCount = 500;
-
-double CpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 // XINUSE bit 2: the upper halves of the YMM registers hold something; -1 where the CPU cannot tell.
 int UpperHalvesInUse()
@@ -88,7 +82,7 @@ double Train(Way way, int epochs, const Pairs& pairs)
     network.BuildLayers({QString::number(Guess + 1), "1", QString::number(Pool)});
     fann* ann = network.Handle();
     QImage strip(8, 1, QImage::Format_ARGB32_Premultiplied);
-    const double start = CpuSeconds();
+    const double start = ProcessSeconds();
     for (int e = 0; e < epochs; ++e) {
         if (way != Way::Alone)
             strip.fill(Qt::white);
@@ -103,7 +97,7 @@ double Train(Way way, int epochs, const Pairs& pairs)
             }
         }
     }
-    return CpuSeconds() - start;
+    return ProcessSeconds() - start;
 }
 
 } // namespace

@@ -33,20 +33,13 @@ constexpr unsigned StartingWeightsSeed = 20240601;
 
 constexpr double Limit = 1.03;
 
-double Seconds(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 // Wall time and the CPU time of all threads of the process, the finished ones included.
 struct Cost
 {
     double wall = 0;
     double cpu = 0;
 
-    static Cost Now() { return {Seconds(CLOCK_MONOTONIC), Seconds(CLOCK_PROCESS_CPUTIME_ID)}; }
+    static Cost Now() { return {ClockSeconds(CLOCK_MONOTONIC), ProcessSeconds()}; }
     Cost operator-(const Cost& start) const { return {wall - start.wall, cpu - start.cpu}; }
 };
 

@@ -20,12 +20,24 @@ inline int EnvInt(const char* name, int fallback)
     return value && *value ? std::atoi(value) : fallback;
 }
 
+inline double ClockSeconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 // CPU time of the calling thread, which the load of other processes does not stretch.
 inline double ThreadSeconds()
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+    return ClockSeconds(CLOCK_THREAD_CPUTIME_ID);
+}
+
+// CPU time of every thread of the process, the finished ones included, so that work moved to another
+// thread is still counted.
+inline double ProcessSeconds()
+{
+    return ClockSeconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 inline double WallSeconds()
