@@ -212,9 +212,9 @@ TSystemSettings ReadSystemSettings(const TIniFile& ini, const QString& name)
                    row.field);
     s.Name = name;
     // Sizes that no system can have (a hand-edited file) read as the defaults, as unreadable values do.
-    if (s.Guess < 1 || s.Guess > 49)
+    if (s.Guess < 1 || s.Guess > MaxGuess)
         s.Guess = DefaultGuess;
-    if (s.Pool < 1 || s.Pool > 99)
+    if (s.Pool < 1 || s.Pool > MaxPool)
         s.Pool = DefaultPool;
     return s;
 }

@@ -7,6 +7,10 @@
 
 class TIniFile;
 
+// The largest game the program plays: every number has two digits.
+constexpr qint32 MaxGuess = 49;
+constexpr qint32 MaxPool = 99;
+
 // The game properties of a system as the definition dialog shows and returns them.
 struct TSystemDefinition
 {

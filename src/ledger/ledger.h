@@ -2,9 +2,16 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFuture>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <deque>
+#include <functional>
+#include <optional>
+
+class QSqlDatabase;
+class QSqlError;
 
 // One entry of a played list with the number of winning numbers it held.
 struct TLedgerTicket
@@ -42,6 +49,21 @@ struct TLedgerRoundSummary : TLedgerRoundFacts
     qint64 matchTotal = 0; // matched numbers over all tickets
 };
 
+// A slice of a system's rounds, counted from the newest: the count rounds before the newestSkipped
+// newest ones. A count of -1 takes all that are left.
+struct TLedgerPage
+{
+    qint64 newestSkipped = 0;
+    qint64 count = -1;
+};
+
+// The rounds of a page, oldest first, and how many rounds the system has in all.
+struct TLedgerRoundPage
+{
+    QList<TLedgerRoundSummary> rounds;
+    qint64 total = 0;
+};
+
 // What a write did: an empty error when every round reached the file.
 struct TLedgerWriteResult
 {
@@ -50,7 +72,7 @@ struct TLedgerWriteResult
     bool ok() const { return error.isEmpty(); }
 };
 
-// What a read found, or why it found nothing.
+// What a read found, and why it found nothing or left something out.
 template <class T> struct TLedgerRead
 {
     T value{};
@@ -61,7 +83,8 @@ template <class T> struct TLedgerRead
 // The ledger of played rounds: an SQLite file beside the configuration. It only adds to what the
 // configuration file keeps, so every failure here leaves the program working: a file that cannot be
 // used turns the ledger read-only or off with the reason in problem(), and a round that cannot be
-// written waits in memory and is written at the next chance.
+// written waits in memory and is written at the next chance. A file is used only when its schema is
+// exactly one that the program made, and every value read is checked against what a round can hold.
 class TLedger
 {
 public:
@@ -71,7 +94,7 @@ public:
         ReadOnly,
         ReadWrite
     };
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
     // PRAGMA application_id of our files ("Tamr"), so that another program's database is not taken.
     static constexpr qint32 ApplicationId = 0x54616D72;
 
@@ -92,8 +115,24 @@ public:
     TLedgerWriteResult writePending();
     qsizetype pendingCount() const { return qsizetype(m_pending.size()); }
 
+    // A round whose closing also saves the history goes in twice, so that a program killed between the
+    // two files loses neither: noteRound() before the history is saved writes it marked as noted (the
+    // waiting rounds first), confirmNotedRound() after the save makes it a played round, and
+    // dropNotedRound() takes it back when the save failed. A noted round that is never confirmed is
+    // settled the next time its system is loaded. historyBefore is the system's history without the
+    // round's draw, newest first. A round that could not be noted goes in whole when it is confirmed.
+    TLedgerWriteResult noteRound(TLedgerRound round, const QStringList& historyBefore);
+    TLedgerWriteResult confirmNotedRound();
+    void dropNotedRound();
+    // Confirms each noted round of the system whose draw the history holds where the round's closing
+    // put it (counted from the oldest, so later draws do not move it), and drops the others: their
+    // history was never saved.
+    TLedgerWriteResult settleNotedRounds(const QString& system, const QStringList& history);
+
     // The system's rounds, oldest first.
     TLedgerRead<QList<TLedgerRoundSummary>> rounds(const QString& system) const;
+    TLedgerRead<TLedgerRoundPage> roundPage(const QString& system, TLedgerPage page) const;
+    TLedgerRead<qint64> roundCount(const QString& system) const;
     // The tickets of a stored round, in list order.
     TLedgerRead<QList<TLedgerTicket>> tickets(qint64 roundId) const;
     // Removes the system's stored and waiting rounds.
@@ -104,7 +143,13 @@ private:
     void close();
     // The file at the path is no longer the one open (deleted or replaced since).
     bool fileReplaced() const;
-    QString writeRound(const TLedgerRound& round);
+    // Writes the round in a transaction of its own; the id it got, or why it is not in the file.
+    TLedgerRead<qint64> writeRound(const TLedgerRound& round, std::optional<qsizetype> notedHistorySize = {});
+    // Whether the file can take a write now, opened again first when that may have changed.
+    bool writable();
+    // Runs the steps in one write transaction on a file whose schema is still ours, with the reason
+    // filled into failure ("%1") when they fail; empty when all went in.
+    QString inTransaction(const QString& failure, const std::function<QSqlError(QSqlDatabase&)>& steps);
 
     QString m_path;
     QString m_connection;
@@ -112,5 +157,28 @@ private:
     Mode m_mode = Mode::Off;
     QString m_problem;
     std::deque<TLedgerRound> m_pending;
+    // The round between noteRound() and its confirmation, with its id in the file it went to (0 when
+    // it did not go in) and the opening of the file that was (a file opened since may be another).
+    std::optional<TLedgerRound> m_noted;
+    qint64 m_notedId = 0;
+    QString m_notedError;
+    int m_notedOpening = 0;
+    int m_openings = 0;
     QByteArray m_fileKey; // what tells the open file from another at the same path
+};
+
+// Reads the ledger on a thread of the pool, so that a large file keeps no window waiting. Each read
+// opens the file read-only on a connection of its own, with the same checks as TLedger, and nothing
+// it reads is shared: a result nobody waits for any more is simply dropped.
+class TLedgerReader
+{
+public:
+    explicit TLedgerReader(QString path, int busyTimeoutMs = 1000);
+
+    QFuture<TLedgerRead<TLedgerRoundPage>> roundPage(const QString& system, TLedgerPage page) const;
+    QFuture<TLedgerRead<QList<TLedgerTicket>>> tickets(qint64 roundId) const;
+
+private:
+    QString m_path;
+    int m_busyTimeoutMs;
 };

@@ -236,12 +236,6 @@ void TMainForm::connectViews()
         repaintBoard();
     });
     connect(&m_state, &TWorkState::messageAdded, this, &TMainForm::AddMessage);
-    // The ledger keeps each closed round with the list it was played with.
-    connect(&m_state, &TWorkState::roundClosing, this, [this] {
-        if (m_ledger)
-            m_ledger->recordRound(this, m_state.settings(), m_state.winning(), m_state.lastProb(),
-                                  m_state.errorStatusText(), m_state.combinations());
-    });
     connect(ListBox1, &TCombinationList::selectionChanged, this, &TMainForm::ListBox1Click);
     connect(JvSplitter1, &QSplitter::splitterMoved, this, [this] {
         repaintBoard();
@@ -512,7 +506,11 @@ void TMainForm::NextRoundExecute()
         !TPrompter::instance().confirmYesNo(this,
                                             "This combination is already entered as last!\r\nEnter again?!"))
         return;
-    m_state.closeRound(text);
+    // The ledger keeps each closed round with the list it was played with.
+    if (m_ledger)
+        m_ledger->closeRound(this, m_state, text);
+    else
+        m_state.closeRound(text);
     executeAction(CalculateNetwork);
 }
 

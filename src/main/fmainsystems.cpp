@@ -82,6 +82,8 @@ void TMainForm::LoadSystem(const QString& name)
     addStartupMessage("load system " + name);
     Label1->clear();
     m_state.loadSystem(name);
+    if (m_ledger)
+        m_ledger->systemLoaded(this, name, m_state.history());
     showLoadedSystem();
     NN->applySettings(m_state.settings().Network);
 

@@ -1,12 +1,14 @@
 #include "roundledger.h"
 
 #include "core/matchstats.h"
+#include "core/workstate.h"
 #include "dialogs/dPlayedRounds.h"
 #include "dialogs/dStatistics.h"
 #include "platform/prompter.h"
 
 #include <QDateTime>
 #include <QDialog>
+#include <QScopeGuard>
 
 TRoundLedger::TRoundLedger(const QString& dataFolder)
     : m_ledger(std::make_unique<TLedger>(dataFolder + QStringLiteral("tamra.db")))
@@ -34,27 +36,44 @@ TLedgerRound TRoundLedger::MakeRound(const TSystemSettings& settings, const QStr
     return round;
 }
 
-void TRoundLedger::recordRound(QWidget* parent, const TSystemSettings& settings, const QString& winning,
-                               const QString& ranks, const QString& errorText, const QStringList& entries)
+void TRoundLedger::closeRound(QWidget* parent, TWorkState& state, const QString& draw)
 {
-    const TLedgerWriteResult written =
-        m_ledger->record(MakeRound(settings, winning, ranks, errorText, entries));
-    if (!written.ok())
-        TPrompter::instance().error(
-            parent,
-            written.error + QStringLiteral("\n\nThe round is kept in memory and written to the ledger at "
-                                           "the next chance (%1 waiting).")
-                                .arg(written.pending));
+    // A failure to note the round is not shown: the confirmation writes the whole round instead.
+    m_ledger->noteRound(
+        MakeRound(state.settings(), draw, state.lastProb(), state.errorStatusText(), state.combinations()),
+        state.history());
+    auto dropNoted = qScopeGuard([this] { m_ledger->dropNotedRound(); });
+    state.closeRound(draw);
+    dropNoted.dismiss();
+    const TLedgerWriteResult written = m_ledger->confirmNotedRound();
+    if (written.ok())
+        return;
+    QString text = written.error;
+    if (written.pending > 0)
+        text += QStringLiteral("\n\nThe round is kept in memory and written to the ledger at the next chance "
+                               "(%1 waiting).")
+                    .arg(written.pending);
+    TPrompter::instance().error(parent, text);
+}
+
+void TRoundLedger::systemLoaded(QWidget* parent, const QString& name, const QStringList& history)
+{
+    // An unusable ledger has said why at the start.
+    if (m_ledger->mode() != TLedger::Mode::ReadWrite)
+        return;
+    const TLedgerWriteResult settled = m_ledger->settleNotedRounds(name, history);
+    if (!settled.ok())
+        TPrompter::instance().error(parent, settled.error);
 }
 
 void TRoundLedger::systemDeleted(QWidget* parent, const QString& name)
 {
-    const auto rounds = m_ledger->rounds(name);
-    if (rounds.value.isEmpty() && m_ledger->pendingCount() == 0)
+    const qint64 rounds = m_ledger->roundCount(name).value;
+    if (rounds == 0 && m_ledger->pendingCount() == 0)
         return;
     if (TPrompter::instance().confirmYesNo(
             parent, QStringLiteral("Keep the %1 played rounds of %2 in the ledger?\r\nNo deletes them.")
-                        .arg(rounds.value.size())
+                        .arg(rounds)
                         .arg(name)))
         return;
     const TLedgerWriteResult deleted = m_ledger->deleteRounds(name);

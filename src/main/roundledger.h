@@ -10,6 +10,7 @@
 
 class QDialog;
 class QWidget;
+class TWorkState;
 
 // The main window's side of the ledger of played rounds: records each closed round, asks about a
 // deleted system's rounds, runs the two windows and says what failed. The window only calls it.
@@ -23,10 +24,13 @@ public:
     TLedger& ledger() { return *m_ledger; }
     QString problem() const { return m_ledger->problem(); }
 
-    // Records the round being closed with every entry of the list and its match count. A failure is
-    // shown and the round waits in memory; the round itself goes on either way.
-    void recordRound(QWidget* parent, const TSystemSettings& settings, const QString& winning,
-                     const QString& ranks, const QString& errorText, const QStringList& entries);
+    // Closes the round with this draw and records it with every entry of the list and its match count.
+    // The round is noted in the ledger before the history is saved and confirmed after, so that a
+    // program killed in between leaves a round that the next load settles. A failed history save
+    // throws as closeRound() does; a ledger failure is shown and the round waits in memory.
+    void closeRound(QWidget* parent, TWorkState& state, const QString& draw);
+    // After a system was loaded: settles its rounds that were noted and never confirmed.
+    void systemLoaded(QWidget* parent, const QString& name, const QStringList& history);
     // After a system was deleted: asks whether its rounds stay (the default) and removes them if not.
     void systemDeleted(QWidget* parent, const QString& name);
     // The last chance for waiting rounds, when the program ends.

@@ -42,6 +42,13 @@ public:
     bool mounted() const { return m_mounted; }
     const QString& reason() const { return m_reason; }
 
+    // Mounts the disk again read-only: what is on it stays readable, nothing can be written or made.
+    bool makeReadOnly() const
+    {
+        return m_mounted && ::mount("tmpfs", QFile::encodeName(m_folder).constData(), "tmpfs",
+                                    MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
     // Takes every free block, so that the next byte written anywhere on the disk fails.
     bool fill() const
     {

@@ -1,4 +1,5 @@
 #include "common/files.h"
+#include "common/smalldisk.h"
 #include "ledger/ledger.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <functional>
 
@@ -86,6 +88,42 @@ void WriteFirstSchemaLedger(const QString& path)
                "'', 'N/A')",
                "INSERT INTO tickets VALUES (1, 1, '01,02,03,10,11,12', 3)",
                "INSERT INTO tickets VALUES (1, 2, '20,21,22,23,24,25', 0)", "PRAGMA user_version = 1"});
+}
+
+// A ledger of ours with one round of three tickets, then changed by another program.
+void WriteChangedLedger(const QString& path, const QStringList& statements)
+{
+    {
+        TLedger ledger(path);
+        QVERIFY(ledger.record(Round("Lotto", "01,02,03,04,05,06", ThreeTickets)).ok());
+    }
+    TOtherConnection other(path);
+    other.run(statements);
+}
+
+using TMaker = std::function<void(const QString&)>;
+
+TMaker Changed(const QStringList& statements)
+{
+    return [statements](const QString& path) { WriteChangedLedger(path, statements); };
+}
+
+QStringList Winnings(const QList<TLedgerRoundSummary>& rounds)
+{
+    QStringList winnings;
+    for (const TLedgerRoundSummary& round : rounds)
+        winnings.append(round.winning);
+    return winnings;
+}
+
+// Rounds "01,02,03,04,05,0n" for n = 1.., oldest first, a minute apart.
+void RecordNumberedRounds(TLedger& ledger, int count)
+{
+    for (int n = 1; n <= count; ++n) {
+        TLedgerRound round = Round("Lotto", QString("01,02,03,04,05,%1").arg(n + 5, 2, 10, QChar('0')), {});
+        round.playedAt = round.playedAt.addSecs(60 * n);
+        QVERIFY(ledger.record(round).ok());
+    }
 }
 
 } // namespace
@@ -244,6 +282,48 @@ private slots:
                    other.run({"PRAGMA user_version = 7"});
                })
             << TLedger::Mode::ReadOnly << "newer version";
+        QTest::newRow("a negative schema version is damage")
+            << std::function<void(const QString&)>([](const QString& path) {
+                   WriteChangedLedger(path, {});
+                   QByteArray bytes = ReadBytes(path);
+                   QVERIFY(bytes.size() > 64);
+                   bytes[60] = char(bytes[60] | 0x80); // one flipped bit of user_version
+                   WriteBytes(path, bytes);
+               })
+            << TLedger::Mode::Off << "damaged or not a database (schema version -";
+        QTest::newRow("a version-0 file of ours with tables")
+            << std::function<void(const QString&)>([](const QString& path) {
+                   TOtherConnection other(path);
+                   other.run({QString("PRAGMA application_id = %1").arg(TLedger::ApplicationId),
+                              "CREATE TABLE rounds (id INTEGER PRIMARY KEY, system TEXT NOT NULL)"});
+               })
+            << TLedger::Mode::Off << "does not make";
+        QTest::newRow("a trigger that rewrites the match counts")
+            << Changed({"CREATE TRIGGER rewrite AFTER INSERT ON tickets BEGIN UPDATE tickets SET matches = "
+                        "6; END"})
+            << TLedger::Mode::Off << "does not make";
+        QTest::newRow("a trigger with an endless query")
+            << Changed({"CREATE TRIGGER endless AFTER INSERT ON rounds BEGIN SELECT count(*) FROM (WITH "
+                        "RECURSIVE "
+                        "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n); END"})
+            << TLedger::Mode::Off << "does not make";
+        QTest::newRow("a view in a table's place")
+            << Changed({"DROP TABLE tickets", "CREATE VIEW tickets AS SELECT 1 AS round_id, 1 AS position, "
+                                              "'01,02,03,04,05,06' AS combination, 6 AS matches"})
+            << TLedger::Mode::Off << "does not make";
+        QTest::newRow("a column added")
+            << Changed({"ALTER TABLE rounds ADD COLUMN note TEXT"}) << TLedger::Mode::Off << "does not make";
+        QTest::newRow("an index added") << Changed({"CREATE INDEX by_matches ON tickets (matches)"})
+                                        << TLedger::Mode::Off << "does not make";
+        QTest::newRow("a newer schema whose rounds are a view")
+            << Changed({"ALTER TABLE rounds RENAME TO old_rounds",
+                        "CREATE VIEW rounds AS SELECT * FROM old_rounds", "PRAGMA user_version = 7"})
+            << TLedger::Mode::Off << "does not make";
+        QTest::newRow("a newer schema whose column is computed on reading")
+            << Changed({"ALTER TABLE tickets RENAME COLUMN combination TO stored",
+                        "ALTER TABLE tickets ADD COLUMN combination TEXT AS (stored || zeroblob(1000000))",
+                        "PRAGMA user_version = 7"})
+            << TLedger::Mode::Off << "does not make";
         QTest::newRow("a folder in the ledger's place")
             << std::function<void(const QString&)>([](const QString& path) { QVERIFY(QDir().mkpath(path)); })
             << TLedger::Mode::Off << "cannot be opened";
@@ -380,6 +460,292 @@ private slots:
         QCOMPARE(ledger.rounds("Keno").value.size(), 1);
         TOtherConnection other(path());
         QCOMPARE(other.value("SELECT count(*) FROM tickets").toInt(), 3);
+    }
+
+    // A file changed by another program after it was opened: no write goes through what was planted.
+    void schemaChangedWhileOpenStopsTheWrites()
+    {
+        TLedger ledger(path(), ShortWaitMs);
+        QVERIFY(ledger.record(Round("Lotto", "01,02,03,04,05,06", ThreeTickets)).ok());
+        TOtherConnection(path()).run(
+            {"CREATE TRIGGER rewrite AFTER INSERT ON tickets BEGIN UPDATE tickets SET matches = 6; END"});
+
+        const TLedgerWriteResult written = ledger.record(Round("Lotto", "07,08,09,10,11,12", ThreeTickets));
+        QVERIFY(!written.ok());
+        QVERIFY2(written.error.contains("does not make"), qPrintable(written.error));
+        QCOMPARE(written.pending, qsizetype(1));
+        QCOMPARE(ledger.mode(), TLedger::Mode::Off);
+        TOtherConnection other(path());
+        QCOMPARE(other.value("SELECT count(*) FROM rounds").toInt(), 1);
+        QCOMPARE(other.value("SELECT sum(matches) FROM tickets").toInt(), 7);
+    }
+
+    // Values no round of the program can have, planted into the second of two rounds: the round or
+    // the ticket is left out and the reader is told, and nothing is sized by such a value.
+    void impossibleValuesAreLeftOut_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("ticketsOfSecond"); // -1: the second round is left out
+
+        QTest::newRow("Guess 2147483647") << "UPDATE rounds SET guess = 2147483647 WHERE id = 2" << -1;
+        QTest::newRow("a Guess that is 6 in its low 32 bits")
+            << "UPDATE rounds SET guess = 4294967302 WHERE id = 2" << -1;
+        QTest::newRow("Guess 0") << "UPDATE rounds SET guess = 0 WHERE id = 2" << -1;
+        QTest::newRow("a Pool above the largest") << "UPDATE rounds SET pool = 100 WHERE id = 2" << -1;
+        QTest::newRow("a Pool that is no number") << "UPDATE rounds SET pool = 'many' WHERE id = 2" << -1;
+        QTest::newRow("a date that is no date")
+            << "UPDATE rounds SET played_at = 'yesterday' WHERE id = 2" << -1;
+        QTest::newRow("winning numbers longer than the largest pool")
+            << "UPDATE rounds SET winning = replace(hex(zeroblob(200)), '00', '01,') WHERE id = 2" << -1;
+        QTest::newRow("ranks of a megabyte")
+            << "UPDATE rounds SET ranks = hex(zeroblob(500000)) WHERE id = 2" << -1;
+        QTest::newRow("an Error text of 200 characters")
+            << "UPDATE rounds SET error = hex(zeroblob(100)) WHERE id = 2" << -1;
+        QTest::newRow("a ticket of 1000 numbers")
+            << "UPDATE tickets SET combination = replace(hex(zeroblob(1000)), '00', '1,') WHERE round_id = 2 "
+               "AND "
+               "position = 1"
+            << 2;
+        QTest::newRow("a ticket of 120 short numbers")
+            << "UPDATE tickets SET combination = replace(hex(zeroblob(120)), '00', '1,') WHERE round_id = 2 "
+               "AND "
+               "position = 1"
+            << 2;
+        QTest::newRow("a ticket that is a blob")
+            << "UPDATE tickets SET combination = zeroblob(10) WHERE round_id = 2 AND position = 1" << 2;
+        QTest::newRow("matches -3") << "UPDATE tickets SET matches = -3 WHERE round_id = 2 AND position = 1"
+                                    << 2;
+        QTest::newRow("matches beyond 32 bits")
+            << "UPDATE tickets SET matches = 1099511627780 WHERE round_id = 2 AND position = 1" << 2;
+    }
+    void impossibleValuesAreLeftOut()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, ticketsOfSecond);
+        {
+            TLedger ledger(path());
+            QVERIFY(ledger.record(Round("Lotto", "01,02,03,04,05,06", ThreeTickets)).ok());
+            QVERIFY(ledger.record(Round("Lotto", "07,08,09,10,11,12", ThreeTickets)).ok());
+        }
+        TOtherConnection(path()).run({change});
+
+        TLedger ledger(path());
+        QCOMPARE(ledger.mode(), TLedger::Mode::ReadWrite);
+        const auto rounds = ledger.rounds("Lotto");
+        QVERIFY2(rounds.error.contains(ticketsOfSecond < 0 ? "1 rounds" : "1 tickets"),
+                 qPrintable(rounds.error));
+        QVERIFY(rounds.error.contains("left out"));
+        if (ticketsOfSecond < 0) {
+            QCOMPARE(Winnings(rounds.value), QStringList{"01,02,03,04,05,06"});
+            return;
+        }
+        QCOMPARE(Winnings(rounds.value), (QStringList{"01,02,03,04,05,06", "07,08,09,10,11,12"}));
+        QCOMPARE(rounds.value[1].ticketCount, ticketsOfSecond);
+        QCOMPARE(rounds.value[1].matchTotal, qint64(3));
+        const auto tickets = ledger.tickets(rounds.value[1].id);
+        QVERIFY(tickets.error.contains("1 tickets"));
+        QCOMPARE(tickets.value.size(), ticketsOfSecond);
+        QCOMPARE(tickets.value.first().combination, ThreeTickets[1].combination);
+        // The untouched round reads as written.
+        QVERIFY(ledger.tickets(rounds.value[0].id).ok());
+    }
+
+    void roundPagesCountFromTheNewest_data()
+    {
+        QTest::addColumn<qint64>("skipped");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QStringList>("endings");
+
+        QTest::newRow("the newest two") << qint64(0) << qint64(2) << QStringList{"09", "10"};
+        QTest::newRow("the two before them") << qint64(2) << qint64(2) << QStringList{"07", "08"};
+        QTest::newRow("a last page that is short") << qint64(4) << qint64(2) << QStringList{"06"};
+        QTest::newRow("past the oldest") << qint64(5) << qint64(2) << QStringList{};
+        QTest::newRow("all that are left") << qint64(1) << qint64(-1) << QStringList{"06", "07", "08", "09"};
+    }
+    void roundPagesCountFromTheNewest()
+    {
+        QFETCH(qint64, skipped);
+        QFETCH(qint64, count);
+        QFETCH(QStringList, endings);
+        TLedger ledger(path());
+        RecordNumberedRounds(ledger, 5);
+        QVERIFY(ledger.record(Round("Other", "01,02,03,04,05,06", {})).ok());
+
+        const auto page = ledger.roundPage("Lotto", {skipped, count});
+        QVERIFY2(page.ok(), qPrintable(page.error));
+        QCOMPARE(page.value.total, qint64(5));
+        QStringList found;
+        for (const QString& winning : Winnings(page.value.rounds))
+            found.append(winning.right(2));
+        QCOMPARE(found, endings);
+        QCOMPARE(ledger.roundCount("Lotto").value, qint64(5));
+    }
+
+    // The reader gives what the ledger gives, from a thread of its own, with the same checks.
+    void readerReadsOffTheCallingThread()
+    {
+        TLedger ledger(path());
+        RecordNumberedRounds(ledger, 3);
+        TLedgerRound newest = Round("Lotto", "01,02,03,04,30,49", ThreeTickets);
+        newest.playedAt = newest.playedAt.addDays(1);
+        QVERIFY(ledger.record(newest).ok());
+        const TLedgerReader reader(path());
+
+        auto pageRead = reader.roundPage("Lotto", {0, 2});
+        pageRead.waitForFinished();
+        const auto page = pageRead.result();
+        QVERIFY2(page.ok(), qPrintable(page.error));
+        QCOMPARE(page.value.total, qint64(4));
+        QCOMPARE(Winnings(page.value.rounds), (QStringList{"01,02,03,04,05,08", "01,02,03,04,30,49"}));
+        QCOMPARE(page.value.rounds.last().bestMatch, 4);
+
+        auto ticketsRead = reader.tickets(page.value.rounds.last().id);
+        ticketsRead.waitForFinished();
+        QCOMPARE(ticketsRead.result().value.size(), ThreeTickets.size());
+        QCOMPARE(ticketsRead.result().value[2].combination, ThreeTickets[2].combination);
+
+        TOtherConnection(path()).run({"CREATE VIEW slow AS SELECT 1"});
+        auto refused = reader.roundPage("Lotto", {});
+        refused.waitForFinished();
+        QVERIFY2(refused.result().error.contains("does not make"), qPrintable(refused.result().error));
+        QVERIFY(refused.result().value.rounds.isEmpty());
+
+        auto missing = TLedgerReader(m_folder->filePath("none.db")).roundPage("Lotto", {});
+        missing.waitForFinished();
+        QVERIFY(missing.result().error.contains("cannot be opened"));
+        QVERIFY(!QFile::exists(m_folder->filePath("none.db")));
+    }
+
+    // A noted round is no played round until it is confirmed; dropped, it leaves nothing behind.
+    void aNotedRoundCountsOnceConfirmed()
+    {
+        TLedger ledger(path());
+        QVERIFY(
+            ledger.noteRound(Round("Lotto", "01,02,03,04,05,06", ThreeTickets), {"07,08,09,10,11,12"}).ok());
+        QCOMPARE(ledger.roundCount("Lotto").value, qint64(0));
+        QVERIFY(ledger.rounds("Lotto").value.isEmpty());
+        QVERIFY(ledger.confirmNotedRound().ok());
+        QCOMPARE(Winnings(ledger.rounds("Lotto").value), QStringList{"01,02,03,04,05,06"});
+
+        QVERIFY(
+            ledger.noteRound(Round("Lotto", "13,14,15,16,17,18", ThreeTickets), {"01,02,03,04,05,06"}).ok());
+        ledger.dropNotedRound();
+        QCOMPARE(ledger.roundCount("Lotto").value, qint64(1));
+        TOtherConnection other(path());
+        QCOMPARE(other.value("SELECT count(*) FROM rounds").toInt(), 1);
+        QCOMPARE(other.value("SELECT count(*) FROM tickets").toInt(), 3);
+    }
+
+    // A round that could not be noted (file locked), or was noted in a file deleted since, is not lost:
+    // the confirmation puts it in whole.
+    void aRoundThatMissedItsNoteGoesInWhole()
+    {
+        TLedger ledger(path(), ShortWaitMs);
+        {
+            TOtherConnection other(path());
+            other.run({"BEGIN EXCLUSIVE", "DELETE FROM tickets"});
+            QVERIFY(!ledger.noteRound(Round("Lotto", "01,02,03,04,05,06", ThreeTickets), {}).ok());
+            other.run({"ROLLBACK"});
+        }
+        const TLedgerWriteResult waited = ledger.confirmNotedRound();
+        QVERIFY(waited.error.contains("locked"));
+        QCOMPARE(waited.pending, qsizetype(1));
+        QVERIFY(ledger.writePending().ok());
+
+        QVERIFY(
+            ledger.noteRound(Round("Lotto", "07,08,09,10,11,12", ThreeTickets), {"01,02,03,04,05,06"}).ok());
+        QVERIFY(QFile::remove(path()));
+        const TLedgerWriteResult whole = ledger.confirmNotedRound();
+        QVERIFY2(whole.ok(), qPrintable(whole.error));
+        const auto rounds = ledger.rounds("Lotto");
+        QVERIFY2(rounds.ok(), qPrintable(rounds.error));
+        QCOMPARE(Winnings(rounds.value), QStringList{"07,08,09,10,11,12"});
+    }
+
+    // The program ended between noting a round and confirming it (killed, or the history save
+    // failed): the next load keeps the round when the history holds its draw where the round put it.
+    void aNotedRoundIsSettledByTheHistory_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("loaded");
+        QTest::addColumn<bool>("kept");
+
+        const QStringList before{"07,08,09,10,11,12", "13,14,15,16,17,18"};
+        const QString draw = "01,02,03,04,05,06";
+        QTest::newRow("the history was saved with the draw") << before << QStringList{draw} + before << true;
+        QTest::newRow("the history was not saved") << before << before << false;
+        QTest::newRow("later rounds came after it")
+            << before << QStringList{"20,21,22,23,24,25", draw} + before << true;
+        QTest::newRow("the same draw again, not saved")
+            << QStringList{draw} + before << QStringList{draw} + before << false;
+        QTest::newRow("the same draw again, saved")
+            << QStringList{draw} + before << QStringList{draw, draw} + before << true;
+        QTest::newRow("another draw where the round's should be")
+            << before << QStringList{"20,21,22,23,24,25"} + before << false;
+        QTest::newRow("a history emptied since") << before << QStringList{} << false;
+    }
+    void aNotedRoundIsSettledByTheHistory()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, loaded);
+        QFETCH(bool, kept);
+        {
+            TLedger ledger(path());
+            QVERIFY(ledger.noteRound(Round("Lotto", "01,02,03,04,05,06", ThreeTickets), before).ok());
+            QVERIFY(ledger.noteRound(Round("Other", "01,02,03,04,05,06", {}), {}).ok());
+        }
+        TLedger ledger(path());
+        QVERIFY(ledger.settleNotedRounds("Lotto", loaded).ok());
+        const auto rounds = ledger.rounds("Lotto");
+        QCOMPARE(rounds.value.size(), kept ? 1 : 0);
+        if (kept)
+            QCOMPARE(rounds.value.first().ticketCount, 3);
+        TOtherConnection other(path());
+        QCOMPARE(other.value("SELECT count(*) FROM tickets").toInt(), kept ? 3 : 0);
+        // Another system's noted round waits for its own load.
+        QCOMPARE(other.value("SELECT count(*) FROM rounds WHERE system = 'Other'").toInt(), 1);
+        QVERIFY(ledger.rounds("Other").value.isEmpty());
+    }
+
+    // A data folder nobody can write: the ledger is read as it is, and nothing is written to it.
+    void aReadOnlyFolderIsRead_data()
+    {
+        QTest::addColumn<QString>("journal");
+        QTest::newRow("write-ahead log") << "WAL";
+        QTest::newRow("rollback journal") << "DELETE";
+    }
+    void aReadOnlyFolderIsRead()
+    {
+        QFETCH(QString, journal);
+        const QString folder = m_folder->filePath("data");
+        TSmallDisk disk(folder, 512);
+        if (!disk.mounted())
+            QSKIP("a tmpfs cannot be mounted here (it needs root), so the read-only folder was not tried");
+        const QString file = folder + "/tamra.db";
+        {
+            TLedger ledger(file);
+            QVERIFY(ledger.record(Round("Lotto", "01,02,03,04,05,06", ThreeTickets)).ok());
+        }
+        TOtherConnection(file).run({"PRAGMA journal_mode = " + journal});
+        const QByteArray before = ReadBytes(file);
+        QVERIFY(disk.makeReadOnly());
+
+        TLedger ledger(file, ShortWaitMs);
+        QCOMPARE(ledger.mode(), TLedger::Mode::ReadOnly);
+        QVERIFY2(ledger.problem().contains("read-only"), qPrintable(ledger.problem()));
+        const auto rounds = ledger.rounds("Lotto");
+        QVERIFY2(rounds.ok(), qPrintable(rounds.error));
+        QCOMPARE(Winnings(rounds.value), QStringList{"01,02,03,04,05,06"});
+        QCOMPARE(ledger.tickets(rounds.value.first().id).value.size(), ThreeTickets.size());
+        auto read = TLedgerReader(file).roundPage("Lotto", {});
+        read.waitForFinished();
+        QCOMPARE(read.result().value.total, qint64(1));
+
+        const TLedgerWriteResult written = ledger.record(Round("Lotto", "07,08,09,10,11,12", {}));
+        QVERIFY(!written.ok());
+        QCOMPARE(written.pending, qsizetype(1));
+        QCOMPARE(ReadBytes(file), before);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"tamra.db"});
     }
 };
 
