@@ -131,10 +131,15 @@ void TdlgPlayedRounds::loadRounds()
     if (m_ledger.pendingCount() > 0)
         notes.append(QString("%1 closed rounds wait to be written to the ledger and are not shown yet.")
                          .arg(m_ledger.pendingCount()));
-    const auto found = m_ledger.rounds(m_system);
+    // The newest page only, so that a ledger of many years opens at once.
+    constexpr qint64 ShownRounds = 200;
+    const auto found = m_ledger.roundPage(m_system, {0, ShownRounds});
     if (!found.ok() && !notes.contains(found.error))
         notes.append(found.error);
-    m_rounds = found.value;
+    m_rounds = found.value.rounds;
+    if (found.value.total > m_rounds.size())
+        notes.append(
+            QString("The newest %1 of %2 rounds are shown.").arg(m_rounds.size()).arg(found.value.total));
     if (found.ok() && m_rounds.isEmpty())
         notes.append(
             "No round of this system has been recorded yet: rounds are recorded when they are closed "

@@ -89,6 +89,23 @@ private slots:
         QCOMPARE(dialog.roundsTable()->model()->rowCount(), 0);
         QVERIFY(dialog.status()->text().startsWith("No round of this system has been recorded yet"));
     }
+
+    // A ledger of many rounds opens on its newest page and says so.
+    void aLongLedgerShowsItsNewestRounds()
+    {
+        QTemporaryDir folder;
+        TLedger ledger(folder.filePath("tamra.db"));
+        for (int n = 1; n <= 205; ++n) {
+            TLedgerRound round = Round("01,02,03,04,05,06", {{"01,02,03,10,11,12", 3}});
+            round.playedAt = round.playedAt.addDays(n);
+            QVERIFY(ledger.record(round).ok());
+        }
+        TdlgPlayedRounds dialog(ledger, "Lotto", {}, 6, 49);
+        QCOMPARE(dialog.roundsTable()->model()->rowCount(), 200);
+        QVERIFY2(dialog.status()->text().contains("The newest 200 of 205 rounds are shown."),
+                 qPrintable(dialog.status()->text()));
+        QCOMPARE(dialog.rounds().last().playedAt.date(), QDate(2026, 12, 19).addDays(205));
+    }
 };
 
 QTEST_MAIN(TestDPlayedRounds)

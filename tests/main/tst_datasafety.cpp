@@ -5,6 +5,7 @@
 #include "core/inifile.h"
 #include "dialogs/dHistory.h"
 #include "dialogs/dNew.h"
+#include "ledger/ledger.h"
 #include "main/fmain.h"
 #include "main/statusfield.h"
 
@@ -198,6 +199,8 @@ private slots:
         QCOMPARE(ini.readInteger("A", "history", 0), 3);
         QCOMPARE(ini.readString("A-Hist", "3", ""), QString("01,03,07,11,14,25"));
         QCOMPARE(ini.readString("A-Hist", "2", ""), TwoDraws.first());
+        // The ledger noted the failed attempt too, and took it back: the round is in it once.
+        QCOMPARE(TLedger(dataFolder() + "tamra.db").roundCount("A").value, qint64(1));
     }
 
     void aDrawThatIsNoNumberStopsTheRunAfterItStarted()

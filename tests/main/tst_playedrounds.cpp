@@ -19,6 +19,7 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
@@ -298,6 +299,34 @@ private slots:
             db.close();
         }
         QSqlDatabase::removeDatabase(other);
+    }
+
+    // The program is killed after the history took the draw and before the ledger completed the round:
+    // the next start finds the round in the ledger, once.
+    void aRoundSurvivesAKillBetweenTheHistoryAndTheLedger_data()
+    {
+        QTest::addColumn<QString>("draw");
+        QTest::newRow("a new draw") << "01,02,03,04,30,49";
+        QTest::newRow("the newest draw entered again") << "02,04,06,08,10,12";
+    }
+    void aRoundSurvivesAKillBetweenTheHistoryAndTheLedger()
+    {
+        QFETCH(QString, draw);
+        writeSystem("A", false);
+        QProcess closer;
+        closer.start(TAMRA_ROUNDCLOSER_PATH, {"A", draw, "01,02,03,04,30,31", "10,20,30,40,41,42"});
+        QVERIFY(closer.waitForFinished(60000));
+        QVERIFY2(closer.exitStatus() == QProcess::CrashExit, closer.readAllStandardError().constData());
+        QVERIFY(ReadBytes(folder() + "tamra.conf").contains(("3=" + draw + "\r\n").toLatin1()));
+
+        auto window = startWindow();
+        QVERIFY2(m_fixture->prompter.errors.isEmpty(), qPrintable(m_fixture->prompter.errors.join('\n')));
+        QCOMPARE(window->history().size(), 3);
+        TLedger ledger(folder() + "tamra.db");
+        const auto rounds = ledger.rounds("A");
+        QCOMPARE(rounds.value.size(), 1);
+        QCOMPARE(rounds.value.first().winning, draw);
+        QCOMPARE(rounds.value.first().ticketCount, 2);
     }
 
     void deletingASystemAsksAboutItsRounds_data()
