@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QFuture>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -129,7 +128,8 @@ public:
     // history was never saved.
     TLedgerWriteResult settleNotedRounds(const QString& system, const QStringList& history);
 
-    // The system's rounds, oldest first.
+    // The system's played rounds, oldest first (noted ones are not played yet). A stored value that no
+    // round can have leaves its round or ticket out, and the error says how many.
     TLedgerRead<QList<TLedgerRoundSummary>> rounds(const QString& system) const;
     TLedgerRead<TLedgerRoundPage> roundPage(const QString& system, TLedgerPage page) const;
     TLedgerRead<qint64> roundCount(const QString& system) const;
@@ -165,20 +165,4 @@ private:
     int m_notedOpening = 0;
     int m_openings = 0;
     QByteArray m_fileKey; // what tells the open file from another at the same path
-};
-
-// Reads the ledger on a thread of the pool, so that a large file keeps no window waiting. Each read
-// opens the file read-only on a connection of its own, with the same checks as TLedger, and nothing
-// it reads is shared: a result nobody waits for any more is simply dropped.
-class TLedgerReader
-{
-public:
-    explicit TLedgerReader(QString path, int busyTimeoutMs = 1000);
-
-    QFuture<TLedgerRead<TLedgerRoundPage>> roundPage(const QString& system, TLedgerPage page) const;
-    QFuture<TLedgerRead<QList<TLedgerTicket>>> tickets(qint64 roundId) const;
-
-private:
-    QString m_path;
-    int m_busyTimeoutMs;
 };

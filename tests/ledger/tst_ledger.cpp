@@ -1,6 +1,7 @@
 #include "common/files.h"
 #include "common/smalldisk.h"
 #include "ledger/ledger.h"
+#include "ledger/ledgerreader.h"
 
 #include <QDir>
 #include <QFile>
@@ -589,7 +590,7 @@ private slots:
         TLedgerRound newest = Round("Lotto", "01,02,03,04,30,49", ThreeTickets);
         newest.playedAt = newest.playedAt.addDays(1);
         QVERIFY(ledger.record(newest).ok());
-        const TLedgerReader reader(path());
+        TLedgerReader reader(path());
 
         auto pageRead = reader.roundPage("Lotto", {0, 2});
         pageRead.waitForFinished();

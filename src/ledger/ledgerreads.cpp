@@ -1,0 +1,223 @@
+#include "ledgerreads.h"
+
+#include "core/systemsettings.h"
+#include "ledgerfile.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QVariant>
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <optional>
+
+namespace TamraLedger {
+
+namespace {
+
+// The longest combination text: every number of the largest pool, "01,02,...,99".
+constexpr int MaxCombinationTextLength = 3 * MaxPool - 1;
+constexpr int MaxErrorTextLength = 32;
+constexpr int MaxDateTextLength = 32;
+
+QDateTime PlayedAt(const QString& text)
+{
+    QDateTime when = QDateTime::fromString(text, Qt::ISODate);
+    return when.isValid() ? when.toLocalTime() : when;
+}
+
+QString ReadFailure(const QSqlError& error)
+{
+    return QStringLiteral("The ledger cannot be read (%1).").arg(Reason(error));
+}
+
+// Runs a read in one read transaction, so that the schema it checks first is the one it reads.
+template <class T>
+TLedgerRead<T> ReadChecked(QSqlDatabase& db, const QString& path, const std::function<TLedgerRead<T>()>& read)
+{
+    if (const QSqlError error = Run(db, QStringLiteral("BEGIN")); error.isValid())
+        return {{}, ReadFailure(error)};
+    const TInspection found = Inspect(db, QFileInfo(path).fileName());
+    TLedgerRead<T> result;
+    if (found.mode == TLedger::Mode::Off)
+        result.error = found.problem;
+    else if (found.version < TLedger::SchemaVersion)
+        result.error = QStringLiteral("The ledger cannot be read before it is brought up to date.");
+    else
+        result = read();
+    Run(db, QStringLiteral("COMMIT"));
+    return result;
+}
+
+// A number read from the file, when it is whole and within the bounds.
+std::optional<qint64> Bounded(const QVariant& value, qint64 lowest, qint64 highest)
+{
+    bool ok = false;
+    const qint64 number = value.toLongLong(&ok);
+    if (!ok || number < lowest || number > highest)
+        return std::nullopt;
+    return number;
+}
+
+bool FitsCombinationText(const QString& text)
+{
+    return text.size() <= MaxCombinationTextLength && text.count(u',') < MaxPool;
+}
+
+// The test a ticket row passes when it can be one of ours, as SQL over the ticket columns of t.
+QString ValidTicket()
+{
+    return QStringLiteral("(typeof(t.matches) = 'integer' AND t.matches BETWEEN 0 AND %1 AND "
+                          "typeof(t.combination) = 'text' AND length(t.combination) <= %2 AND "
+                          "length(t.combination) - length(replace(t.combination, ',', '')) < %1)")
+        .arg(MaxPool)
+        .arg(MaxCombinationTextLength);
+}
+
+// A round summary as read, when every value is one a round of the program can have.
+std::optional<TLedgerRoundSummary> CheckedSummary(const QSqlQuery& query)
+{
+    constexpr qint64 IntMax = std::numeric_limits<int>::max();
+    constexpr qint64 IntMin = std::numeric_limits<int>::min();
+    TLedgerRoundSummary round;
+    round.id = query.value(0).toLongLong();
+    round.playedAt = PlayedAt(query.value(1).toString());
+    round.winning = query.value(2).toString();
+    round.ranks = query.value(6).toString();
+    round.error = query.value(7).toString();
+    const auto guess = Bounded(query.value(3), 1, MaxGuess);
+    const auto pool = Bounded(query.value(4), 1, MaxPool);
+    const auto orUp = Bounded(query.value(5), IntMin, IntMax);
+    const auto tickets = Bounded(query.value(8), 0, IntMax);
+    if (!guess || !pool || !orUp || !tickets || !round.playedAt.isValid() ||
+        !FitsCombinationText(round.winning) || !FitsCombinationText(round.ranks) ||
+        round.error.size() > MaxErrorTextLength)
+        return std::nullopt;
+    round.guess = int(*guess);
+    round.pool = int(*pool);
+    round.orUp = int(*orUp);
+    round.ticketCount = int(*tickets);
+    round.bestMatch = query.value(9).toInt();
+    round.wins = query.value(10).toInt();
+    round.matchTotal = query.value(11).toLongLong();
+    return round;
+}
+
+QString LeftOut(qint64 rounds, qint64 tickets)
+{
+    QStringList parts;
+    if (rounds > 0)
+        parts.append(QStringLiteral("%1 rounds").arg(rounds));
+    if (tickets > 0)
+        parts.append(QStringLiteral("%1 tickets").arg(tickets));
+    if (parts.isEmpty())
+        return {};
+    return QStringLiteral("%1 in the ledger hold values that no round of the program can have and are left "
+                          "out: the file was changed outside the program.")
+        .arg(parts.join(QStringLiteral(" and ")));
+}
+
+TLedgerRead<qint64> CountRounds(QSqlDatabase& db, const QString& system)
+{
+    QSqlQuery query(db);
+    query.prepare(
+        QStringLiteral("SELECT count(*) FROM rounds WHERE system = ? AND pending_history_size IS NULL"));
+    query.addBindValue(system);
+    if (!query.exec() || !query.next())
+        return {0, ReadFailure(query.lastError())};
+    return {query.value(0).toLongLong(), {}};
+}
+
+TLedgerRead<TLedgerRoundPage> PageOfRounds(QSqlDatabase& db, const QString& system, TLedgerPage page)
+{
+    const auto total = CountRounds(db, system);
+    if (!total.ok())
+        return {{}, total.error};
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    const QString valid = ValidTicket();
+    // Texts are cut one past their longest, so that an oversized one is seen without reading it all.
+    query.prepare(
+        QStringLiteral(
+            "WITH page AS (SELECT id FROM rounds WHERE system = ? AND pending_history_size IS NULL "
+            "ORDER BY played_at DESC, id DESC LIMIT ? OFFSET ?) "
+            "SELECT r.id, substr(r.played_at, 1, %2), substr(r.winning, 1, %3), r.guess, r.pool, r.or_up, "
+            "substr(r.ranks, 1, %3), substr(r.error, 1, %4), "
+            "coalesce(sum(CASE WHEN %1 THEN 1 ELSE 0 END), 0), "
+            "coalesce(max(CASE WHEN %1 THEN t.matches END), 0), "
+            "coalesce(sum(CASE WHEN %1 AND t.matches >= r.or_up THEN 1 ELSE 0 END), 0), "
+            "coalesce(sum(CASE WHEN %1 THEN t.matches ELSE 0 END), 0), "
+            "coalesce(sum(CASE WHEN t.round_id IS NOT NULL AND NOT %1 THEN 1 ELSE 0 END), 0) "
+            "FROM page JOIN rounds r ON r.id = page.id LEFT JOIN tickets t ON t.round_id = r.id "
+            "GROUP BY r.id ORDER BY r.played_at, r.id")
+            .arg(valid)
+            .arg(MaxDateTextLength + 1)
+            .arg(MaxCombinationTextLength + 1)
+            .arg(MaxErrorTextLength + 1));
+    query.addBindValue(system);
+    query.addBindValue(page.count < 0 ? qint64(-1) : page.count);
+    query.addBindValue(std::max<qint64>(page.newestSkipped, 0));
+    if (!query.exec())
+        return {{}, ReadFailure(query.lastError())};
+    TLedgerRoundPage found;
+    found.total = total.value;
+    qint64 badRounds = 0;
+    qint64 badTickets = 0;
+    while (query.next()) {
+        const auto round = CheckedSummary(query);
+        if (!round) {
+            ++badRounds;
+            continue;
+        }
+        found.rounds.append(*round);
+        badTickets += query.value(12).toLongLong();
+    }
+    if (query.lastError().isValid())
+        return {found, ReadFailure(query.lastError())};
+    return {found, LeftOut(badRounds, badTickets)};
+}
+
+TLedgerRead<QList<TLedgerTicket>> TicketsOfRound(QSqlDatabase& db, qint64 roundId)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT substr(t.combination, 1, %2), t.matches, %1 FROM tickets t "
+                                 "WHERE t.round_id = ? ORDER BY t.position")
+                      .arg(ValidTicket())
+                      .arg(MaxCombinationTextLength + 1));
+    query.addBindValue(roundId);
+    if (!query.exec())
+        return {{}, ReadFailure(query.lastError())};
+    QList<TLedgerTicket> found;
+    qint64 bad = 0;
+    while (query.next()) {
+        if (!query.value(2).toBool()) {
+            ++bad;
+            continue;
+        }
+        found.append({query.value(0).toString(), query.value(1).toInt()});
+    }
+    if (query.lastError().isValid())
+        return {found, ReadFailure(query.lastError())};
+    return {found, LeftOut(0, bad)};
+}
+
+} // namespace
+
+TLedgerRead<qint64> ReadRoundCount(QSqlDatabase& db, const QString& path, const QString& system)
+{
+    return ReadChecked<qint64>(db, path, [&] { return CountRounds(db, system); });
+}
+
+TLedgerRead<TLedgerRoundPage> ReadRoundPage(QSqlDatabase& db, const QString& path, const QString& system,
+                                            TLedgerPage page)
+{
+    return ReadChecked<TLedgerRoundPage>(db, path, [&] { return PageOfRounds(db, system, page); });
+}
+
+TLedgerRead<QList<TLedgerTicket>> ReadTickets(QSqlDatabase& db, const QString& path, qint64 roundId)
+{
+    return ReadChecked<QList<TLedgerTicket>>(db, path, [&] { return TicketsOfRound(db, roundId); });
+}
+
+} // namespace TamraLedger
