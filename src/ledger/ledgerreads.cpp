@@ -135,22 +135,20 @@ TLedgerRead<TLedgerRoundPage> PageOfRounds(QSqlDatabase& db, const QString& syst
         return {{}, total.error};
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    const QString valid = ValidTicket();
-    // Texts are cut one past their longest, so that an oversized one is seen without reading it all.
+    // Texts are cut one past their longest, so that an oversized one is seen without reading it all. A
+    // round with a ticket that cannot be one of ours is left out whole, so its figures need no test.
     query.prepare(
-        QStringLiteral(
-            "WITH page AS (SELECT id FROM rounds WHERE system = ? AND pending_history_size IS NULL "
-            "ORDER BY played_at DESC, id DESC LIMIT ? OFFSET ?) "
-            "SELECT r.id, substr(r.played_at, 1, %2), substr(r.winning, 1, %3), r.guess, r.pool, r.or_up, "
-            "substr(r.ranks, 1, %3), substr(r.error, 1, %4), "
-            "coalesce(sum(CASE WHEN %1 THEN 1 ELSE 0 END), 0), "
-            "coalesce(max(CASE WHEN %1 THEN t.matches END), 0), "
-            "coalesce(sum(CASE WHEN %1 AND t.matches >= r.or_up THEN 1 ELSE 0 END), 0), "
-            "coalesce(sum(CASE WHEN %1 THEN t.matches ELSE 0 END), 0), "
-            "coalesce(sum(CASE WHEN t.round_id IS NOT NULL AND NOT %1 THEN 1 ELSE 0 END), 0) "
-            "FROM page JOIN rounds r ON r.id = page.id LEFT JOIN tickets t ON t.round_id = r.id "
-            "GROUP BY r.id ORDER BY r.played_at, r.id")
-            .arg(valid)
+        QStringLiteral("WITH page AS (SELECT id FROM rounds WHERE system = ? AND pending_history_size "
+                       "IS NULL ORDER BY played_at DESC, id DESC LIMIT ? OFFSET ?) "
+                       "SELECT r.id, substr(r.played_at, 1, %2), substr(r.winning, 1, %3), r.guess, "
+                       "r.pool, r.or_up, substr(r.ranks, 1, %3), substr(r.error, 1, %4), "
+                       "count(t.round_id), coalesce(max(t.matches), 0), "
+                       "coalesce(sum(t.matches >= r.or_up), 0), coalesce(sum(t.matches), 0), "
+                       "coalesce(sum(CASE WHEN t.round_id IS NULL OR %1 THEN 0 ELSE 1 END), 0) "
+                       "FROM page JOIN rounds r ON r.id = page.id "
+                       "LEFT JOIN tickets t ON t.round_id = r.id "
+                       "GROUP BY r.id ORDER BY r.played_at, r.id")
+            .arg(ValidTicket())
             .arg(MaxDateTextLength + 1)
             .arg(MaxCombinationTextLength + 1)
             .arg(MaxErrorTextLength + 1));
@@ -161,20 +159,17 @@ TLedgerRead<TLedgerRoundPage> PageOfRounds(QSqlDatabase& db, const QString& syst
         return {{}, ReadFailure(query.lastError())};
     TLedgerRoundPage found;
     found.total = total.value;
-    qint64 badRounds = 0;
-    qint64 badTickets = 0;
+    qint64 leftOut = 0;
     while (query.next()) {
         const auto round = CheckedSummary(query);
-        if (!round) {
-            ++badRounds;
-            continue;
-        }
-        found.rounds.append(*round);
-        badTickets += query.value(12).toLongLong();
+        if (round && query.value(12).toLongLong() == 0)
+            found.rounds.append(*round);
+        else
+            ++leftOut;
     }
     if (query.lastError().isValid())
         return {found, ReadFailure(query.lastError())};
-    return {found, LeftOut(badRounds, badTickets)};
+    return {found, LeftOut(leftOut, 0)};
 }
 
 TLedgerRead<QList<TLedgerTicket>> TicketsOfRound(QSqlDatabase& db, qint64 roundId)

@@ -481,48 +481,49 @@ private slots:
         QCOMPARE(other.value("SELECT sum(matches) FROM tickets").toInt(), 7);
     }
 
-    // Values no round of the program can have, planted into the second of two rounds: the round or
-    // the ticket is left out and the reader is told, and nothing is sized by such a value.
+    // Values no round of the program can have, planted into the second of two rounds: the round is left
+    // out of the rounds, a ticket out of its round's tickets, the reader is told, and nothing is sized by
+    // such a value.
     void impossibleValuesAreLeftOut_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::addColumn<int>("ticketsOfSecond"); // -1: the second round is left out
+        QTest::addColumn<bool>("inATicket");
 
-        QTest::newRow("Guess 2147483647") << "UPDATE rounds SET guess = 2147483647 WHERE id = 2" << -1;
+        QTest::newRow("Guess 2147483647") << "UPDATE rounds SET guess = 2147483647 WHERE id = 2" << false;
         QTest::newRow("a Guess that is 6 in its low 32 bits")
-            << "UPDATE rounds SET guess = 4294967302 WHERE id = 2" << -1;
-        QTest::newRow("Guess 0") << "UPDATE rounds SET guess = 0 WHERE id = 2" << -1;
-        QTest::newRow("a Pool above the largest") << "UPDATE rounds SET pool = 100 WHERE id = 2" << -1;
-        QTest::newRow("a Pool that is no number") << "UPDATE rounds SET pool = 'many' WHERE id = 2" << -1;
+            << "UPDATE rounds SET guess = 4294967302 WHERE id = 2" << false;
+        QTest::newRow("Guess 0") << "UPDATE rounds SET guess = 0 WHERE id = 2" << false;
+        QTest::newRow("a Pool above the largest") << "UPDATE rounds SET pool = 100 WHERE id = 2" << false;
+        QTest::newRow("a Pool that is no number") << "UPDATE rounds SET pool = 'many' WHERE id = 2" << false;
         QTest::newRow("a date that is no date")
-            << "UPDATE rounds SET played_at = 'yesterday' WHERE id = 2" << -1;
+            << "UPDATE rounds SET played_at = 'yesterday' WHERE id = 2" << false;
         QTest::newRow("winning numbers longer than the largest pool")
-            << "UPDATE rounds SET winning = replace(hex(zeroblob(200)), '00', '01,') WHERE id = 2" << -1;
+            << "UPDATE rounds SET winning = replace(hex(zeroblob(200)), '00', '01,') WHERE id = 2" << false;
         QTest::newRow("ranks of a megabyte")
-            << "UPDATE rounds SET ranks = hex(zeroblob(500000)) WHERE id = 2" << -1;
+            << "UPDATE rounds SET ranks = hex(zeroblob(500000)) WHERE id = 2" << false;
         QTest::newRow("an Error text of 200 characters")
-            << "UPDATE rounds SET error = hex(zeroblob(100)) WHERE id = 2" << -1;
+            << "UPDATE rounds SET error = hex(zeroblob(100)) WHERE id = 2" << false;
         QTest::newRow("a ticket of 1000 numbers")
             << "UPDATE tickets SET combination = replace(hex(zeroblob(1000)), '00', '1,') WHERE round_id = 2 "
                "AND "
                "position = 1"
-            << 2;
+            << true;
         QTest::newRow("a ticket of 120 short numbers")
             << "UPDATE tickets SET combination = replace(hex(zeroblob(120)), '00', '1,') WHERE round_id = 2 "
                "AND "
                "position = 1"
-            << 2;
+            << true;
         QTest::newRow("a ticket that is a blob")
-            << "UPDATE tickets SET combination = zeroblob(10) WHERE round_id = 2 AND position = 1" << 2;
+            << "UPDATE tickets SET combination = zeroblob(10) WHERE round_id = 2 AND position = 1" << true;
         QTest::newRow("matches -3") << "UPDATE tickets SET matches = -3 WHERE round_id = 2 AND position = 1"
-                                    << 2;
+                                    << true;
         QTest::newRow("matches beyond 32 bits")
-            << "UPDATE tickets SET matches = 1099511627780 WHERE round_id = 2 AND position = 1" << 2;
+            << "UPDATE tickets SET matches = 1099511627780 WHERE round_id = 2 AND position = 1" << true;
     }
     void impossibleValuesAreLeftOut()
     {
         QFETCH(QString, change);
-        QFETCH(int, ticketsOfSecond);
+        QFETCH(bool, inATicket);
         {
             TLedger ledger(path());
             QVERIFY(ledger.record(Round("Lotto", "01,02,03,04,05,06", ThreeTickets)).ok());
@@ -533,22 +534,18 @@ private slots:
         TLedger ledger(path());
         QCOMPARE(ledger.mode(), TLedger::Mode::ReadWrite);
         const auto rounds = ledger.rounds("Lotto");
-        QVERIFY2(rounds.error.contains(ticketsOfSecond < 0 ? "1 rounds" : "1 tickets"),
-                 qPrintable(rounds.error));
-        QVERIFY(rounds.error.contains("left out"));
-        if (ticketsOfSecond < 0) {
-            QCOMPARE(Winnings(rounds.value), QStringList{"01,02,03,04,05,06"});
+        QVERIFY2(
+            rounds.error.contains("1 rounds in the ledger hold values that no round of the program can have"),
+            qPrintable(rounds.error));
+        QCOMPARE(Winnings(rounds.value), QStringList{"01,02,03,04,05,06"});
+        QCOMPARE(rounds.value.first().ticketCount, 3);
+        QVERIFY(ledger.tickets(rounds.value.first().id).ok());
+        if (!inATicket)
             return;
-        }
-        QCOMPARE(Winnings(rounds.value), (QStringList{"01,02,03,04,05,06", "07,08,09,10,11,12"}));
-        QCOMPARE(rounds.value[1].ticketCount, ticketsOfSecond);
-        QCOMPARE(rounds.value[1].matchTotal, qint64(3));
-        const auto tickets = ledger.tickets(rounds.value[1].id);
-        QVERIFY(tickets.error.contains("1 tickets"));
-        QCOMPARE(tickets.value.size(), ticketsOfSecond);
+        const auto tickets = ledger.tickets(2);
+        QVERIFY2(tickets.error.contains("1 tickets in the ledger"), qPrintable(tickets.error));
+        QCOMPARE(tickets.value.size(), 2);
         QCOMPARE(tickets.value.first().combination, ThreeTickets[1].combination);
-        // The untouched round reads as written.
-        QVERIFY(ledger.tickets(rounds.value[0].id).ok());
     }
 
     void roundPagesCountFromTheNewest_data()
