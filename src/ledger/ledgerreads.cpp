@@ -64,16 +64,6 @@ bool FitsCombinationText(const QString& text)
     return text.size() <= MaxCombinationTextLength && text.count(u',') < MaxPool;
 }
 
-// The test a ticket row passes when it can be one of ours, as SQL over the ticket columns of t.
-QString ValidTicket()
-{
-    return QStringLiteral("(typeof(t.matches) = 'integer' AND t.matches BETWEEN 0 AND %1 AND "
-                          "typeof(t.combination) = 'text' AND length(t.combination) <= %2 AND "
-                          "length(t.combination) - length(replace(t.combination, ',', '')) < %1)")
-        .arg(MaxPool)
-        .arg(MaxCombinationTextLength);
-}
-
 // A round summary as read, when every value is one a round of the program can have.
 std::optional<TLedgerRoundSummary> CheckedSummary(const QSqlQuery& query)
 {
@@ -89,7 +79,10 @@ std::optional<TLedgerRoundSummary> CheckedSummary(const QSqlQuery& query)
     const auto pool = Bounded(query.value(4), 1, MaxPool);
     const auto orUp = Bounded(query.value(5), IntMin, IntMax);
     const auto tickets = Bounded(query.value(8), 0, IntMax);
-    if (!guess || !pool || !orUp || !tickets || !round.playedAt.isValid() ||
+    // A text or a blob among the counts is the highest of them.
+    const auto bestMatch = Bounded(query.value(9), 0, MaxPool);
+    const auto worstMatch = Bounded(query.value(12), 0, MaxPool);
+    if (!guess || !pool || !orUp || !tickets || !bestMatch || !worstMatch || !round.playedAt.isValid() ||
         !FitsCombinationText(round.winning) || !FitsCombinationText(round.ranks) ||
         round.error.size() > MaxErrorTextLength)
         return std::nullopt;
@@ -97,7 +90,7 @@ std::optional<TLedgerRoundSummary> CheckedSummary(const QSqlQuery& query)
     round.pool = int(*pool);
     round.orUp = int(*orUp);
     round.ticketCount = int(*tickets);
-    round.bestMatch = query.value(9).toInt();
+    round.bestMatch = int(*bestMatch);
     round.wins = query.value(10).toInt();
     round.matchTotal = query.value(11).toLongLong();
     return round;
@@ -135,20 +128,19 @@ TLedgerRead<TLedgerRoundPage> PageOfRounds(QSqlDatabase& db, const QString& syst
         return {{}, total.error};
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    // Texts are cut one past their longest, so that an oversized one is seen without reading it all. A
-    // round with a ticket that cannot be one of ours is left out whole, so its figures need no test.
+    // Texts are cut one past their longest, so that an oversized one is seen without reading it all.
+    // The lowest and highest match count bound the figures; the tickets' texts size nothing here.
     query.prepare(
         QStringLiteral("WITH page AS (SELECT id FROM rounds WHERE system = ? AND pending_history_size "
                        "IS NULL ORDER BY played_at DESC, id DESC LIMIT ? OFFSET ?) "
-                       "SELECT r.id, substr(r.played_at, 1, %2), substr(r.winning, 1, %3), r.guess, "
-                       "r.pool, r.or_up, substr(r.ranks, 1, %3), substr(r.error, 1, %4), "
+                       "SELECT r.id, substr(r.played_at, 1, %1), substr(r.winning, 1, %2), r.guess, "
+                       "r.pool, r.or_up, substr(r.ranks, 1, %2), substr(r.error, 1, %3), "
                        "count(t.round_id), coalesce(max(t.matches), 0), "
                        "coalesce(sum(t.matches >= r.or_up), 0), coalesce(sum(t.matches), 0), "
-                       "coalesce(sum(CASE WHEN t.round_id IS NULL OR %1 THEN 0 ELSE 1 END), 0) "
+                       "coalesce(min(t.matches), 0) "
                        "FROM page JOIN rounds r ON r.id = page.id "
                        "LEFT JOIN tickets t ON t.round_id = r.id "
                        "GROUP BY r.id ORDER BY r.played_at, r.id")
-            .arg(ValidTicket())
             .arg(MaxDateTextLength + 1)
             .arg(MaxCombinationTextLength + 1)
             .arg(MaxErrorTextLength + 1));
@@ -162,7 +154,7 @@ TLedgerRead<TLedgerRoundPage> PageOfRounds(QSqlDatabase& db, const QString& syst
     qint64 leftOut = 0;
     while (query.next()) {
         const auto round = CheckedSummary(query);
-        if (round && query.value(12).toLongLong() == 0)
+        if (round)
             found.rounds.append(*round);
         else
             ++leftOut;
@@ -176,21 +168,24 @@ TLedgerRead<QList<TLedgerTicket>> TicketsOfRound(QSqlDatabase& db, qint64 roundI
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT substr(t.combination, 1, %2), t.matches, %1 FROM tickets t "
-                                 "WHERE t.round_id = ? ORDER BY t.position")
-                      .arg(ValidTicket())
-                      .arg(MaxCombinationTextLength + 1));
+    query.prepare(
+        QStringLiteral("SELECT substr(combination, 1, %1), typeof(combination) = 'text', matches, "
+                       "typeof(matches) = 'integer' FROM tickets WHERE round_id = ? ORDER BY position")
+            .arg(MaxCombinationTextLength + 1));
     query.addBindValue(roundId);
     if (!query.exec())
         return {{}, ReadFailure(query.lastError())};
     QList<TLedgerTicket> found;
     qint64 bad = 0;
     while (query.next()) {
-        if (!query.value(2).toBool()) {
+        const QString combination = query.value(0).toString();
+        const auto matches = Bounded(query.value(2), 0, MaxPool);
+        if (!query.value(1).toBool() || !query.value(3).toBool() || !matches ||
+            !FitsCombinationText(combination)) {
             ++bad;
             continue;
         }
-        found.append({query.value(0).toString(), query.value(1).toInt()});
+        found.append({combination, int(*matches)});
     }
     if (query.lastError().isValid())
         return {found, ReadFailure(query.lastError())};

@@ -482,48 +482,56 @@ private slots:
     }
 
     // Values no round of the program can have, planted into the second of two rounds: the round is left
-    // out of the rounds, a ticket out of its round's tickets, the reader is told, and nothing is sized by
-    // such a value.
+    // out of the rounds where its figures would mislead, a ticket out of its round's tickets, the reader
+    // is told, and nothing is sized by such a value.
     void impossibleValuesAreLeftOut_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::addColumn<bool>("inATicket");
+        QTest::addColumn<bool>("roundLeftOut");
+        QTest::addColumn<bool>("ticketLeftOut");
 
-        QTest::newRow("Guess 2147483647") << "UPDATE rounds SET guess = 2147483647 WHERE id = 2" << false;
+        QTest::newRow("Guess 2147483647")
+            << "UPDATE rounds SET guess = 2147483647 WHERE id = 2" << true << false;
         QTest::newRow("a Guess that is 6 in its low 32 bits")
-            << "UPDATE rounds SET guess = 4294967302 WHERE id = 2" << false;
-        QTest::newRow("Guess 0") << "UPDATE rounds SET guess = 0 WHERE id = 2" << false;
-        QTest::newRow("a Pool above the largest") << "UPDATE rounds SET pool = 100 WHERE id = 2" << false;
-        QTest::newRow("a Pool that is no number") << "UPDATE rounds SET pool = 'many' WHERE id = 2" << false;
+            << "UPDATE rounds SET guess = 4294967302 WHERE id = 2" << true << false;
+        QTest::newRow("Guess 0") << "UPDATE rounds SET guess = 0 WHERE id = 2" << true << false;
+        QTest::newRow("a Pool above the largest")
+            << "UPDATE rounds SET pool = 100 WHERE id = 2" << true << false;
+        QTest::newRow("a Pool that is no number")
+            << "UPDATE rounds SET pool = 'many' WHERE id = 2" << true << false;
         QTest::newRow("a date that is no date")
-            << "UPDATE rounds SET played_at = 'yesterday' WHERE id = 2" << false;
+            << "UPDATE rounds SET played_at = 'yesterday' WHERE id = 2" << true << false;
         QTest::newRow("winning numbers longer than the largest pool")
-            << "UPDATE rounds SET winning = replace(hex(zeroblob(200)), '00', '01,') WHERE id = 2" << false;
+            << "UPDATE rounds SET winning = replace(hex(zeroblob(200)), '00', '01,') WHERE id = 2" << true
+            << false;
         QTest::newRow("ranks of a megabyte")
-            << "UPDATE rounds SET ranks = hex(zeroblob(500000)) WHERE id = 2" << false;
+            << "UPDATE rounds SET ranks = hex(zeroblob(500000)) WHERE id = 2" << true << false;
         QTest::newRow("an Error text of 200 characters")
-            << "UPDATE rounds SET error = hex(zeroblob(100)) WHERE id = 2" << false;
+            << "UPDATE rounds SET error = hex(zeroblob(100)) WHERE id = 2" << true << false;
         QTest::newRow("a ticket of 1000 numbers")
             << "UPDATE tickets SET combination = replace(hex(zeroblob(1000)), '00', '1,') WHERE round_id = 2 "
-               "AND "
-               "position = 1"
-            << true;
+               "AND position = 1"
+            << false << true;
         QTest::newRow("a ticket of 120 short numbers")
             << "UPDATE tickets SET combination = replace(hex(zeroblob(120)), '00', '1,') WHERE round_id = 2 "
-               "AND "
-               "position = 1"
-            << true;
+               "AND position = 1"
+            << false << true;
         QTest::newRow("a ticket that is a blob")
-            << "UPDATE tickets SET combination = zeroblob(10) WHERE round_id = 2 AND position = 1" << true;
+            << "UPDATE tickets SET combination = zeroblob(10) WHERE round_id = 2 AND position = 1" << false
+            << true;
         QTest::newRow("matches -3") << "UPDATE tickets SET matches = -3 WHERE round_id = 2 AND position = 1"
-                                    << true;
+                                    << true << true;
         QTest::newRow("matches beyond 32 bits")
-            << "UPDATE tickets SET matches = 1099511627780 WHERE round_id = 2 AND position = 1" << true;
+            << "UPDATE tickets SET matches = 1099511627780 WHERE round_id = 2 AND position = 1" << true
+            << true;
+        QTest::newRow("matches that are a text")
+            << "UPDATE tickets SET matches = 'all' WHERE round_id = 2 AND position = 1" << true << true;
     }
     void impossibleValuesAreLeftOut()
     {
         QFETCH(QString, change);
-        QFETCH(bool, inATicket);
+        QFETCH(bool, roundLeftOut);
+        QFETCH(bool, ticketLeftOut);
         {
             TLedger ledger(path());
             QVERIFY(ledger.record(Round("Lotto", "01,02,03,04,05,06", ThreeTickets)).ok());
@@ -534,18 +542,19 @@ private slots:
         TLedger ledger(path());
         QCOMPARE(ledger.mode(), TLedger::Mode::ReadWrite);
         const auto rounds = ledger.rounds("Lotto");
-        QVERIFY2(
+        const QStringList both{"01,02,03,04,05,06", "07,08,09,10,11,12"};
+        QCOMPARE(Winnings(rounds.value), roundLeftOut ? both.mid(0, 1) : both);
+        QCOMPARE(
             rounds.error.contains("1 rounds in the ledger hold values that no round of the program can have"),
-            qPrintable(rounds.error));
-        QCOMPARE(Winnings(rounds.value), QStringList{"01,02,03,04,05,06"});
+            roundLeftOut);
+        QCOMPARE(rounds.ok(), !roundLeftOut);
         QCOMPARE(rounds.value.first().ticketCount, 3);
         QVERIFY(ledger.tickets(rounds.value.first().id).ok());
-        if (!inATicket)
-            return;
+
         const auto tickets = ledger.tickets(2);
-        QVERIFY2(tickets.error.contains("1 tickets in the ledger"), qPrintable(tickets.error));
-        QCOMPARE(tickets.value.size(), 2);
-        QCOMPARE(tickets.value.first().combination, ThreeTickets[1].combination);
+        QCOMPARE(tickets.value.size(), ticketLeftOut ? 2 : 3);
+        QCOMPARE(tickets.error.contains("1 tickets in the ledger"), ticketLeftOut);
+        QCOMPARE(tickets.value.first().combination, ThreeTickets[ticketLeftOut ? 1 : 0].combination);
     }
 
     void roundPagesCountFromTheNewest_data()

@@ -250,6 +250,8 @@ private slots:
                                         << "newer version";
         QTest::newRow("an empty file") << "empty"
                                        << "";
+        QTest::newRow("a negative schema version") << "negative"
+                                                   << "damaged or not a database";
     }
     void aRoundClosesWhateverStandsInTheLedgersPlace()
     {
@@ -261,10 +263,16 @@ private slots:
             QVERIFY(QDir().mkpath(path));
         if (kind == "empty")
             WriteBytes(path, {});
-        if (kind == "newer" || kind == "locked") {
+        if (kind == "newer" || kind == "locked" || kind == "negative") {
             TLedger ledger(path);
             QVERIFY(ledger.record({}).ok());
         }
+        if (kind == "negative") {
+            QByteArray bytes = ReadBytes(path);
+            bytes[60] = char(bytes[60] | 0x80); // user_version below zero
+            WriteBytes(path, bytes);
+        }
+        const QByteArray planted = ReadBytes(path);
         const QString other = QStringLiteral("other-program");
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", other);
@@ -283,6 +291,12 @@ private slots:
             closeRound(*window, "01,02,03,04,30,49");
             QCOMPARE(window->history().first(), QString("01,02,03,04,30,49"));
             QVERIFY(ReadBytes(folder() + "tamra.conf").contains("3=01,02,03,04,30,49\r\n"));
+            if (kind == "negative") {
+                const QStringList lines = window->messages();
+                QVERIFY(std::any_of(lines.cbegin(), lines.cend(),
+                                    [&told](const QString& line) { return line.contains(told); }));
+                QCOMPARE(ReadBytes(path), planted);
+            }
             if (told.isEmpty()) {
                 QVERIFY2(m_fixture->prompter.errors.isEmpty(),
                          qPrintable(m_fixture->prompter.errors.join('\n')));
