@@ -160,10 +160,28 @@ void WriteKeys(TIniFile& ini, const TSystemSettings& settings, TKeyWritten when)
 
 } // namespace
 
+bool IsRefusedNameCharacter(QChar c)
+{
+    static const QString refused = QStringLiteral("\"&'*/?\\`|~");
+    return refused.contains(c);
+}
+
+QString DefinitionProblem(const TSystemDefinition& d)
+{
+    if (d.name.trimmed().isEmpty())
+        return QStringLiteral("The system needs a name.");
+    if (d.guess < 1 || d.pool < 1 || d.orUp < 1)
+        return QStringLiteral("Drawing, the pool and the first win must each be at least 1.");
+    if (d.orUp >= d.guess)
+        return QStringLiteral("Wins must start from fewer numbers than are drawn.");
+    if (d.guess >= d.pool)
+        return QStringLiteral("The pool must hold more numbers than are drawn.");
+    return QString();
+}
+
 bool IsPlayableDefinition(const TSystemDefinition& d)
 {
-    return d.guess >= 1 && d.pool >= 1 && d.orUp >= 1 && d.orUp < d.guess && d.guess < d.pool &&
-           !d.name.trimmed().isEmpty();
+    return DefinitionProblem(d).isEmpty();
 }
 
 QStringList ListSystems(const QStringList& sections)

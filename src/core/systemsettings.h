@@ -18,8 +18,18 @@ struct TSystemDefinition
     bool mostProbable = true;
     bool lastProbable = false;
 };
-// Whether a definition makes a playable system: at least one number to guess, fewer than the pool, a
-// winning threshold of at least one below the guess, and a name that is not blank.
+// The ranges of the definition's fields.
+inline constexpr TValueRange GuessRange{0, 49};
+inline constexpr TValueRange PoolRange{0, 99};
+inline constexpr TValueRange OrUpRange{2, 9};
+inline constexpr TValueRange TableColsRange{1, 9};
+
+// The characters a system name cannot take in: the name becomes a file name and a configuration section.
+bool IsRefusedNameCharacter(QChar c);
+// The first rule of a playable system that the definition breaks, in words for the user; empty when
+// it breaks none: at least one number to guess, fewer than the pool, a winning threshold of at least
+// one below the guess, and a name that is not blank.
+QString DefinitionProblem(const TSystemDefinition& definition);
 bool IsPlayableDefinition(const TSystemDefinition& definition);
 
 // The settings of the current system, one field per key of its section; the initial values are the

@@ -278,7 +278,7 @@ bool TWorkState::checkCombination(QString& text) const
 
 QString TWorkState::matchStatsLine() const
 {
-    return MatchStatsLine(m_list.entries(), m_winning, m_settings.OrUp);
+    return m_list.matchStatsLine();
 }
 
 QString TWorkState::errorStatusText() const
@@ -308,6 +308,18 @@ bool TWorkState::refreshLastProb()
         m_unsaved = true;
     setLastProb(text);
     return valid;
+}
+
+TRoundClosing TWorkState::prepareRoundClose()
+{
+    TRoundClosing closing;
+    closing.ranksRecorded = refreshLastProb();
+    QString text = m_winning;
+    if (!checkCombination(text))
+        return closing;
+    closing.draw = text;
+    closing.repeatsNewest = !m_history.isEmpty() && m_history.first() == text;
+    return closing;
 }
 
 void TWorkState::closeRound(const QString& draw)

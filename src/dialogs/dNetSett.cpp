@@ -129,15 +129,14 @@ TdlgNeuralNet::TdlgNeuralNet(int defaultHidden, QWidget* parent)
     Label2 = MakeLabel("Epoch count:", 16, 72, this, "Label2");
     edEpochCount = new QSpinBox(this);
     edEpochCount->setObjectName("edEpochCount");
-    // The setting is a signed 32-bit count, so the largest it can hold is the ceiling.
-    edEpochCount->setRange(100, 2147483647);
+    edEpochCount->setRange(EpochCountRange.low, EpochCountRange.high);
     edEpochCount->setToolTip("More epoch, more time is needed to calculate weights");
     edEpochCount->setGeometry(190, 64, 121, 21);
 
     Label5 = MakeLabel("Hidden layer neurons:", 16, 104, this, "Label5");
     edHidden = new QSpinBox(this);
     edHidden->setObjectName("edHidden");
-    edHidden->setRange(0, 100000);
+    edHidden->setRange(MiddleLayersRange.low, MiddleLayersRange.high);
     edHidden->setToolTip("If zero, no hidden layer will be used");
     edHidden->setGeometry(190, 96, 123, 21);
 

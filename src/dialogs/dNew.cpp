@@ -108,18 +108,22 @@ TdlgNewSystem::TdlgNewSystem(const TSystemDefinition& initial, bool editing, QWi
     name->installEventFilter(this);
 
     QLabel* label = MakeLabel(QStringLiteral("Drawing"), {16, 120, 54, 22}, this);
-    guess = MakeSpin(QStringLiteral("guess"), 0, 49, initial.guess, {72, 120, 49, 22}, this);
+    guess = MakeSpin(QStringLiteral("guess"), GuessRange.low, GuessRange.high, initial.guess,
+                     {72, 120, 49, 22}, this);
     label->setBuddy(guess);
     label = MakeLabel(QStringLiteral("from the pool of"), {130, 120, 116, 22}, this);
-    pool = MakeSpin(QStringLiteral("pool"), 0, 99, initial.pool, {248, 120, 49, 22}, this);
+    pool = MakeSpin(QStringLiteral("pool"), PoolRange.low, PoolRange.high, initial.pool, {248, 120, 49, 22},
+                    this);
     label->setBuddy(pool);
 
     label = MakeLabel(QStringLiteral("Wins start from:"), {16, 158, 200, 22}, this);
-    pay = MakeSpin(QStringLiteral("pay"), 2, 9, initial.orUp, {248, 158, 49, 22}, this);
+    pay = MakeSpin(QStringLiteral("pay"), OrUpRange.low, OrUpRange.high, initial.orUp, {248, 158, 49, 22},
+                   this);
     label->setBuddy(pay);
 
     label = MakeLabel(QStringLiteral("Table columns count:"), {16, 196, 200, 22}, this);
-    cols = MakeSpin(QStringLiteral("cols"), 1, 9, initial.tableCols, {248, 196, 49, 22}, this);
+    cols = MakeSpin(QStringLiteral("cols"), TableColsRange.low, TableColsRange.high, initial.tableCols,
+                    {248, 196, 49, 22}, this);
     label->setBuddy(cols);
 
     m_newRoundGroup = new QGroupBox(QStringLiteral("On new round add"), this);
@@ -201,8 +205,6 @@ bool TdlgNewSystem::eventFilter(QObject* watched, QEvent* event)
 
 bool TdlgNewSystem::nameKeyPress(const QKeyEvent* event) const
 {
-    // The name becomes a file name and an INI section; these characters would break one or the other.
-    static const QString refused = QStringLiteral("\"&'*/?\\`|~");
     const QString typed = event->text();
-    return typed.size() == 1 && refused.contains(typed.at(0));
+    return typed.size() == 1 && IsRefusedNameCharacter(typed.at(0));
 }

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <deque>
 
 // One entry of a played list with the number of winning numbers it held.
@@ -31,6 +32,13 @@ struct TLedgerRound : TLedgerRoundFacts
     QString system;
     QList<TLedgerTicket> tickets;
 };
+
+// "tamra.db" in the data folder.
+QString LedgerFilePath(const QString& dataFolder);
+
+// The round being closed, stamped now, with every entry of its list and the entry's match count.
+TLedgerRound ClosedLedgerRound(const QString& system, int guess, int pool, int orUp, const QString& winning,
+                               const QString& ranks, const QString& errorText, const QStringList& entries);
 
 // A stored round without its tickets, with the figures of its tickets.
 struct TLedgerRoundSummary : TLedgerRoundFacts

@@ -499,20 +499,18 @@ void TMainForm::NextRoundExecute()
 {
     if (!mayChangeTestedSystem())
         return;
-    if (!TPrompter::instance().confirmOkCancel(this, "Close this round and prepare for new draw!?"))
+    if (!TPrompter::instance().confirmOkCancel(this, CloseRoundQuestion))
         return;
-    RefreshLastProb();
-    QString text = m_state.winning();
-    if (!m_state.checkCombination(text)) {
+    const TRoundClosing closing = m_state.prepareRoundClose();
+    if (!closing.ranksRecorded)
+        TPrompter::instance().beepError();
+    if (closing.draw.isEmpty()) {
         TPrompter::instance().beepError();
         return;
     }
-    const QStringList& history = m_state.history();
-    if (!history.isEmpty() && history.first() == text &&
-        !TPrompter::instance().confirmYesNo(this,
-                                            "This combination is already entered as last!\r\nEnter again?!"))
+    if (closing.repeatsNewest && !TPrompter::instance().confirmYesNo(this, RepeatDrawQuestion))
         return;
-    m_state.closeRound(text);
+    m_state.closeRound(closing.draw);
     executeAction(CalculateNetwork);
 }
 

@@ -1,15 +1,13 @@
 #include "roundledger.h"
 
-#include "core/matchstats.h"
 #include "dialogs/dPlayedRounds.h"
 #include "dialogs/dStatistics.h"
 #include "platform/prompter.h"
 
-#include <QDateTime>
 #include <QDialog>
 
 TRoundLedger::TRoundLedger(const QString& dataFolder)
-    : m_ledger(std::make_unique<TLedger>(dataFolder + QStringLiteral("tamra.db")))
+    : m_ledger(std::make_unique<TLedger>(LedgerFilePath(dataFolder)))
 {
 }
 
@@ -19,19 +17,8 @@ TLedgerRound TRoundLedger::MakeRound(const TSystemSettings& settings, const QStr
                                      const QString& ranks, const QString& errorText,
                                      const QStringList& entries)
 {
-    TLedgerRound round;
-    round.system = settings.Name;
-    round.guess = settings.Guess;
-    round.pool = settings.Pool;
-    round.orUp = settings.OrUp;
-    round.playedAt = QDateTime::currentDateTime();
-    round.winning = winning;
-    round.ranks = ranks;
-    round.error = errorText;
-    round.tickets.reserve(entries.size());
-    for (const QString& entry : entries)
-        round.tickets.append({entry, CountMatches(entry, winning)});
-    return round;
+    return ClosedLedgerRound(settings.Name, settings.Guess, settings.Pool, settings.OrUp, winning, ranks,
+                             errorText, entries);
 }
 
 void TRoundLedger::recordRound(QWidget* parent, const TSystemSettings& settings, const QString& winning,
