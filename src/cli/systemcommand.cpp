@@ -7,6 +7,7 @@
 #include "core/workstate.h"
 #include "ledger/ledger.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -82,6 +83,9 @@ int AddSystem(const QCommandLineParser& parser, const QString& name, CliStreams 
         return Refuse(streams, refusal);
 
     const QString dataFolder = CliDataFolder(parser);
+    // The first system of a new player makes the data folder, as the window's first start does.
+    if (!QDir().mkpath(dataFolder))
+        return Refuse(streams, QStringLiteral("Cannot create the data folder %1").arg(dataFolder));
     QString refusal;
     const auto lock = LockForWriting(dataFolder, refusal);
     if (!lock)
