@@ -3,7 +3,7 @@
 // a history of 100,000 draws. Goal: a round in under 200 ms.
 
 #include "benchtools.h"
-#include "dialogs/dPlayedRounds.h"
+#include "dialogs/playedroundswindow.h"
 #include "ledger/ledger.h"
 #include "main/roundledger.h"
 
@@ -75,7 +75,7 @@ int main(int argc, char** argv)
     const QStringList history = RandomHistory(random, 100000, 6, 49);
     timer.restart();
     {
-        TdlgPlayedRounds dialog(ledger, "Lotto", history, 6, 49);
+        TPlayedRoundsWindow dialog(ledger, "Lotto", history, 6, 49);
         dialog.show();
         QApplication::processEvents();
         dialog.grab();

@@ -1,8 +1,8 @@
 #include "roundledger.h"
 
 #include "core/matchstats.h"
-#include "dialogs/dPlayedRounds.h"
-#include "dialogs/dStatistics.h"
+#include "dialogs/playedroundswindow.h"
+#include "dialogs/statisticswindow.h"
 #include "platform/prompter.h"
 
 #include <QDateTime>
@@ -79,8 +79,8 @@ std::unique_ptr<QDialog> TRoundLedger::playedRounds(QWidget* parent, const TSyst
 {
     // Rounds that waited may go in now, so that the window shows them.
     m_ledger->writePending();
-    return std::make_unique<TdlgPlayedRounds>(*m_ledger, settings.Name, history, settings.Guess,
-                                              settings.Pool, parent);
+    return std::make_unique<TPlayedRoundsWindow>(*m_ledger, settings.Name, history, settings.Guess,
+                                                 settings.Pool, parent);
 }
 
 std::unique_ptr<QDialog> TRoundLedger::statistics(QWidget* parent, const TSystemSettings& settings,
@@ -88,6 +88,6 @@ std::unique_ptr<QDialog> TRoundLedger::statistics(QWidget* parent, const TSystem
                                                   const TProbabilityList& probabilities,
                                                   const QList<float>& trainingErrors)
 {
-    return std::make_unique<TdlgStatistics>(
+    return std::make_unique<TStatisticsWindow>(
         TStatisticsInput{history, settings.Guess, settings.Pool, probabilities, trainingErrors}, parent);
 }

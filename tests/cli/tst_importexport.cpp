@@ -5,7 +5,7 @@
 #include "common/testsystems.h"
 #include "core/combinationfile.h"
 #include "core/systemstore.h"
-#include "main/fmain.h"
+#include "main/mainwindow.h"
 
 #include <QDialog>
 #include <QDir>
@@ -167,7 +167,7 @@ private slots:
         const QByteArray before = ReadBytes(configPath());
         TScriptedPrompter prompter;
         {
-            TMainForm window;
+            TMainWindow window;
             window.setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
             window.FormCreate();
             QCOMPARE(window.settings().Name, QString("Lotto"));

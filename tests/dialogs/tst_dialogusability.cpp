@@ -1,13 +1,13 @@
 #include "common/scriptedprompter.h"
 #include "core/probability.h"
 #include "dialogs/combaccessible.h"
-#include "dialogs/dComb.h"
-#include "dialogs/dGuess.h"
-#include "dialogs/dHistory.h"
-#include "dialogs/dNetSett.h"
-#include "dialogs/dNew.h"
-#include "dialogs/dRandom.h"
-#include "main/splash.h"
+#include "dialogs/historyeditor.h"
+#include "dialogs/networksettingsdialog.h"
+#include "dialogs/numberpicker.h"
+#include "dialogs/predictionsdialog.h"
+#include "dialogs/pseudorandomdialog.h"
+#include "dialogs/systemdialog.h"
+#include "main/splashwindow.h"
 #include "widgets/uistyle.h"
 
 #include <QAbstractItemView>
@@ -55,24 +55,24 @@ std::unique_ptr<QDialog> Make(Kind kind, QWidget* parent)
     switch (kind) {
     case Kind::HistoryEdit:
     case Kind::HistoryCheck:
-        return std::make_unique<TdlgHistory>(QStringList{"01,05,07,23,41,49", "03,09,12,14,20,33"}, 6, 49,
-                                             parent);
+        return std::make_unique<THistoryEditor>(QStringList{"01,05,07,23,41,49", "03,09,12,14,20,33"}, 6, 49,
+                                                parent);
     case Kind::SystemDefinition: {
         TSystemDefinition definition;
         definition.name = "Lotto";
-        return std::make_unique<TdlgNewSystem>(definition, false, parent);
+        return std::make_unique<TSystemDialog>(definition, false, parent);
     }
     case Kind::NetworkSettings:
-        return std::make_unique<TdlgNeuralNet>(23, parent);
+        return std::make_unique<TNetworkSettingsDialog>(23, parent);
     case Kind::Predictions:
-        return std::make_unique<TdlgProbabilities>(list, weights.TotalWeight, 39, 7, parent);
+        return std::make_unique<TPredictionsDialog>(list, weights.TotalWeight, 39, 7, parent);
     case Kind::PseudoRandom:
-        return std::make_unique<TdlgRandom>(2, 8, 1000000, parent);
+        return std::make_unique<TPseudoRandomDialog>(2, 8, 1000000, parent);
     case Kind::GridPicker:
-        return std::make_unique<TdlgComb>(39, weights.TotalWeight, list, "01,03,07,11,14,25,39", 3, 7,
-                                          parent);
+        return std::make_unique<TNumberPicker>(39, weights.TotalWeight, list, "01,03,07,11,14,25,39", 3, 7,
+                                               parent);
     case Kind::About:
-        return std::make_unique<Tsplashform>(parent);
+        return std::make_unique<TSplashWindow>(parent);
     }
     return nullptr;
 }
@@ -365,7 +365,7 @@ private slots:
         QFETCH(QString, expected);
         TScriptedPrompter prompter;
         const std::unique_ptr<QDialog> dialog = Make(Kind(kind), &m_owner);
-        if (auto* settings = qobject_cast<TdlgNeuralNet*>(dialog.get()))
+        if (auto* settings = qobject_cast<TNetworkSettingsDialog*>(dialog.get()))
             settings->setSettings(TNetworkSettings{});
         Open(Kind(kind), *dialog);
 
@@ -392,7 +392,7 @@ private slots:
 
     void everyNetworkChoiceIsExplained()
     {
-        TdlgNeuralNet dialog(23, &m_owner);
+        TNetworkSettingsDialog dialog(23, &m_owner);
         for (const char* name : {"cbTrainAlgorithm", "cbAFHidden", "cbAFOutput"}) {
             auto* combo = dialog.findChild<QComboBox*>(name);
             QSet<QString> tips;

@@ -3,9 +3,9 @@
 #include "common/smalldisk.h"
 #include "common/windowfixture.h"
 #include "core/inifile.h"
-#include "dialogs/dHistory.h"
-#include "dialogs/dNew.h"
-#include "main/fmain.h"
+#include "dialogs/historyeditor.h"
+#include "dialogs/systemdialog.h"
+#include "main/mainwindow.h"
 #include "main/statusfield.h"
 
 #include <QAction>
@@ -69,16 +69,16 @@ private:
 
     QString dataFolder() const { return m_fixture->dataFolder(); }
     QString configPath() const { return m_fixture->configPath(); }
-    std::unique_ptr<TMainForm> startWindow() { return m_fixture->startWindow(); }
-    static QAction* action(TMainForm& window, const char* name)
+    std::unique_ptr<TMainWindow> startWindow() { return m_fixture->startWindow(); }
+    static QAction* action(TMainWindow& window, const char* name)
     {
         return TWindowFixture::action(window, name);
     }
-    static QString counter(TMainForm& window, const char* name)
+    static QString counter(TMainWindow& window, const char* name)
     {
         return window.findChild<TStatusField*>(name)->caption();
     }
-    static QStringList systemItems(TMainForm& window)
+    static QStringList systemItems(TMainWindow& window)
     {
         QStringList names;
         for (QAction* item : window.findChild<QMenu*>("System1")->actions())
@@ -87,7 +87,7 @@ private:
     }
 
     // The window's state that a failed round must leave as it was.
-    static QStringList roundState(TMainForm& window)
+    static QStringList roundState(TMainWindow& window)
     {
         return {"history " + window.history().join(' '), "list " + window.combinations().join(' '),
                 "winning " + window.winCombText(),
@@ -97,7 +97,7 @@ private:
     }
 
     // A window in the middle of a round: two draws, one combination in the list, new winning numbers.
-    std::unique_ptr<TMainForm> startRound()
+    std::unique_ptr<TMainWindow> startRound()
     {
         QDir().mkpath(dataFolder());
         WriteBytes(configPath(), SixOfFortyNine("A", TwoDraws, "A-Hist", "Draw=01,03,07,11,14,25\r\n"));
@@ -113,7 +113,7 @@ private slots:
         m_prompter = prompter.get();
         m_fixture = std::make_unique<TWindowFixture>(std::move(prompter));
         QVERIFY(m_fixture->valid());
-        m_fixture->beforeStart = [this](TMainForm& window) {
+        m_fixture->beforeStart = [this](TMainWindow& window) {
             m_prompter->messageList = [w = &window] { return w->messages(); };
         };
     }
@@ -218,11 +218,11 @@ private slots:
     void aNameWithOuterBlanksKeepsItsHistoryAfterARestart()
     {
         m_fixture->onDialog = [](QDialog& dialog) {
-            if (auto* definition = qobject_cast<TdlgNewSystem*>(&dialog)) {
+            if (auto* definition = qobject_cast<TSystemDialog*>(&dialog)) {
                 definition->findChild<QLineEdit*>("name")->setText(" Lotto ");
                 return int(QDialog::Accepted);
             }
-            if (auto* editor = qobject_cast<TdlgHistory*>(&dialog)) {
+            if (auto* editor = qobject_cast<THistoryEditor*>(&dialog)) {
                 editor->findChild<QPlainTextEdit*>("Memo1")->setPlainText(
                     "01,02,03,04,05,06,07\n02,03,04,05,06,07,08\n03,04,05,06,07,08,09\n"
                     "04,05,06,07,08,09,10\n05,06,07,08,09,10,11");
@@ -245,7 +245,7 @@ private slots:
         auto window = startWindow();
         QCOMPARE(window->settings().Name, QString("Lotto"));
         QCOMPARE(window->history(), stored);
-        QVERIFY(!m_fixture->dialogsRun.contains("TdlgHistory"));
+        QVERIFY(!m_fixture->dialogsRun.contains("THistoryEditor"));
     }
 
     void aHistoryWrittenForAnUntrimmedNameLoadsAndIsDeleted()
@@ -257,7 +257,7 @@ private slots:
         window->findChild<QMenu*>("System1")->actions().last()->trigger();
         QCOMPARE(window->settings().Name, QString("Lotto"));
         QCOMPARE(window->history(), FiveDraws);
-        QVERIFY(!m_fixture->dialogsRun.contains("TdlgHistory"));
+        QVERIFY(!m_fixture->dialogsRun.contains("THistoryEditor"));
 
         m_prompter->answers = {true};
         action(*window, "DeleteSystem")->trigger();

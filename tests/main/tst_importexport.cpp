@@ -2,9 +2,9 @@
 #include "common/windowfixture.h"
 #include "core/combinationfile.h"
 #include "core/systemstore.h"
-#include "dialogs/dImport.h"
+#include "dialogs/importdialog.h"
 #include "main/combinationlist.h"
-#include "main/fmain.h"
+#include "main/mainwindow.h"
 #include "main/statusfield.h"
 
 #include <QAction>
@@ -36,7 +36,7 @@ private:
     QString dataFolder() const { return m_fixture->dataFolder(); }
     QString configPath() const { return m_fixture->configPath(); }
 
-    std::unique_ptr<TMainForm> startWindow(const QStringList& list = {})
+    std::unique_ptr<TMainWindow> startWindow(const QStringList& list = {})
     {
         m_fixture->writeDataFile("tamra.conf",
                                  "[Lotto]\r\nGuess=6\r\nPool=49\r\nOrUp=3\r\nTable cols=3\r\nhistory=2\r\n"
@@ -45,7 +45,7 @@ private:
             WriteCombinationFile(CombinationFilePath(dataFolder(), "Lotto"), list);
         return m_fixture->startWindow();
     }
-    static QAction* action(TMainForm& window, const char* name)
+    static QAction* action(TMainWindow& window, const char* name)
     {
         return TWindowFixture::action(window, name);
     }
@@ -99,7 +99,7 @@ private slots:
         auto window = startWindow();
         m_fixture->prompter.questions.clear();
         m_fixture->onDialog = [](QDialog& dialog) {
-            auto& import = dynamic_cast<TdlgImport&>(dialog);
+            auto& import = dynamic_cast<TImportDialog&>(dialog);
             import.setPastedText(OverlappingFile());
             import.accept();
             return import.result() == QDialog::Accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
@@ -131,7 +131,7 @@ private slots:
         const QStringList messages = window->messages();
         m_fixture->prompter.questions.clear();
         m_fixture->onDialog = [this, how](QDialog& dialog) {
-            auto& import = dynamic_cast<TdlgImport&>(dialog);
+            auto& import = dynamic_cast<TImportDialog&>(dialog);
             import.setPastedText(OverlappingFile());
             if (how == "cancel") {
                 import.findChild<QPushButton*>("ImportCancel")->click();
@@ -160,7 +160,7 @@ private slots:
         QVERIFY(QFile::remove(configPath()));
         QVERIFY(QDir().mkpath(configPath()));
         m_fixture->onDialog = [](QDialog& dialog) {
-            auto& import = dynamic_cast<TdlgImport&>(dialog);
+            auto& import = dynamic_cast<TImportDialog&>(dialog);
             import.setPastedText(OverlappingFile());
             return int(QDialog::Accepted);
         };

@@ -1,6 +1,6 @@
 #include "common/windowfixture.h"
 #include "dialogs/combaccessible.h"
-#include "main/fmain.h"
+#include "main/mainwindow.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -60,7 +60,7 @@ class TestMainAccess : public QObject
 
 private:
     std::unique_ptr<TWindowFixture> m_fixture;
-    std::unique_ptr<TMainForm> m_window;
+    std::unique_ptr<TMainWindow> m_window;
 
     QString listPath() const { return m_fixture->dataFolder() + "A.comb"; }
     QAction* action(const char* name) const { return m_window->findChild<QAction*>(name); }
@@ -87,7 +87,7 @@ private slots:
         m_fixture->writeDataFile("A.comb", ListA.join("\r\n").toLatin1() + "\r\n");
         // The keys need the active window, before the start-up.
         bool active = false;
-        m_fixture->beforeStart = [&active](TMainForm& window) {
+        m_fixture->beforeStart = [&active](TMainWindow& window) {
             window.show();
             window.activateWindow();
             active = QTest::qWaitForWindowActive(&window);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/probability.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QAction;
+class QPlainTextEdit;
+class QPushButton;
+class TNumberGrid;
+
+// Picks a combination with the mouse from a grid of all numbers of the pool; the cell colours tell how
+// the current prediction rates each number.
+class TNumberPicker : public QDialog
+{
+    Q_OBJECT
+public:
+    TNumberPicker(int pool, long double totalWeight, const TProbabilityList& list, const QString& preset,
+                  int cols, int guess, QWidget* parent = nullptr);
+
+    // The grid that holds the picked numbers.
+    TNumberGrid* grid() const { return PaintBox1; }
+    // The picked numbers, one "%2.2d" line each, ascending.
+    QStringList selection() const;
+    // The picked numbers joined with ",".
+    QString selectionText() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void OKUpdate();
+    void OKExecute();
+    void ClearUpdate();
+    void ClearExecute();
+    void placeComponents();
+    // Update rules, the memo and the accessible text follow every change of the selection.
+    void selectionChanged();
+
+    int m_guess;
+
+    TNumberGrid* PaintBox1;
+    QPlainTextEdit* Memo1;
+    QAction* OK;
+    QAction* Clear;
+    QPushButton* RzButton1;
+    QPushButton* RzButton2;
+    QPushButton* RzButton3;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/probability.h"
+
+#include <QDialog>
+
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The prediction as a tree of three groups: the most probable combination, the other numbers above
+// the average and those below it, each number a tile coloured by its group with its probability.
+class TPredictionsDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    TPredictionsDialog(const TProbabilityList& list, long double totalWeight, int pool, int guess,
+                       QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FillTree(const TProbabilityList& list, long double totalWeight, int pool, int guess);
+
+    QTreeWidget* TreeView1;
+    QPushButton* OK;
+};

@@ -1,0 +1,208 @@
+#include "systemdialog.h"
+
+#include "core/conversions.h"
+#include "widgets/uistyle.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+// Wide enough for anything a user types into a two-digit field, small enough never to overflow.
+constexpr int TypedLimit = 999999999;
+
+QLabel* MakeLabel(const QString& text, const QRect& geometry, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+TSpinEdit* MakeSpin(const QString& objectName, int minimum, int maximum, int value, const QRect& geometry,
+                    QWidget* parent)
+{
+    auto* spin = new TSpinEdit(minimum, maximum, parent);
+    spin->setObjectName(objectName);
+    spin->setGeometry(geometry);
+    // A stored value outside the range shows as the nearest bound, as leaving the field would make it.
+    spin->setValue(std::clamp(value, minimum, maximum));
+    return spin;
+}
+
+} // namespace
+
+TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget* parent)
+    : QSpinBox(parent), m_minimum(minimum), m_maximum(maximum)
+{
+    setLocale(QLocale::c());
+    // The base keeps its own value inside its range; a wide one lets an out-of-range number stand
+    // while the user types.
+    QSpinBox::setRange(-TypedLimit, TypedLimit);
+    QSpinBox::setValue(minimum);
+    connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::editChanged);
+}
+
+int TSpinEdit::value() const
+{
+    return TryStrToInt(text()).value_or(m_minimum);
+}
+
+int TSpinEdit::clampedValue() const
+{
+    return std::clamp(value(), m_minimum, m_maximum);
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent* event)
+{
+    // Read before the base reformats the text: it would turn a non-number into the previous value.
+    const int settled = clampedValue();
+    QSpinBox::focusOutEvent(event);
+    setValue(settled);
+}
+
+void TSpinEdit::stepBy(int steps)
+{
+    setValue(std::clamp(value() + steps, m_minimum, m_maximum));
+    selectAll();
+}
+
+QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const
+{
+    if (isReadOnly() || !isEnabled())
+        return StepNone;
+    StepEnabled enabled = StepNone;
+    const int current = value();
+    if (current < m_maximum)
+        enabled |= StepUpEnabled;
+    if (current > m_minimum)
+        enabled |= StepDownEnabled;
+    return enabled;
+}
+
+TSystemDialog::TSystemDialog(const TSystemDefinition& initial, bool editing, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Tamra system definition"));
+    setFont(TamraStyle::PointFont(QStringLiteral("Verdana"), 8));
+    TamraStyle::SetMoneyGreenBackground(this);
+    setFixedSize(318, 391);
+
+    auto* header = new TGradientHeader(QStringLiteral("           Tamra System Definition"),
+                                       TamraStyle::PointFont(QStringLiteral("Tahoma"), 12, true), this);
+    header->setObjectName(QStringLiteral("JvGradientHeaderPanel2"));
+    header->setGeometry(6, 6, 305, 41);
+
+    QLabel* nameLabel = MakeLabel(QStringLiteral("System name:"), {16, 60, 281, 16}, this);
+    name = new QLineEdit(initial.name, this);
+    nameLabel->setBuddy(name);
+    name->setObjectName(QStringLiteral("name"));
+    name->setGeometry(16, 78, 281, 22);
+    name->installEventFilter(this);
+
+    QLabel* label = MakeLabel(QStringLiteral("Drawing"), {16, 120, 54, 22}, this);
+    guess = MakeSpin(QStringLiteral("guess"), 0, 49, initial.guess, {72, 120, 49, 22}, this);
+    label->setBuddy(guess);
+    label = MakeLabel(QStringLiteral("from the pool of"), {130, 120, 116, 22}, this);
+    pool = MakeSpin(QStringLiteral("pool"), 0, 99, initial.pool, {248, 120, 49, 22}, this);
+    label->setBuddy(pool);
+
+    label = MakeLabel(QStringLiteral("Wins start from:"), {16, 158, 200, 22}, this);
+    pay = MakeSpin(QStringLiteral("pay"), 2, 9, initial.orUp, {248, 158, 49, 22}, this);
+    label->setBuddy(pay);
+
+    label = MakeLabel(QStringLiteral("Table columns count:"), {16, 196, 200, 22}, this);
+    cols = MakeSpin(QStringLiteral("cols"), 1, 9, initial.tableCols, {248, 196, 49, 22}, this);
+    label->setBuddy(cols);
+
+    m_newRoundGroup = new QGroupBox(QStringLiteral("On new round add"), this);
+    m_newRoundGroup->setGeometry(16, 236, 281, 84);
+    most = new QCheckBox(QStringLiteral("Most probable numbers"), m_newRoundGroup);
+    most->setObjectName(QStringLiteral("most"));
+    most->setGeometry(12, 26, 260, 20);
+    most->setChecked(initial.mostProbable);
+    last = new QCheckBox(QStringLiteral("Last round same probable numbers"), m_newRoundGroup);
+    last->setObjectName(QStringLiteral("last"));
+    last->setGeometry(12, 54, 260, 20);
+    last->setChecked(initial.lastProbable);
+
+    OK = new QAction(QStringLiteral("OK"), this);
+    OK->setObjectName(QStringLiteral("OK"));
+    addAction(OK);
+    m_okButton = TamraStyle::MakeDialogButton(QStringLiteral("btnOK"), OK->text(), {222, 350, 75, 25}, this);
+    m_cancelButton = TamraStyle::MakeDialogButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"),
+                                                  {138, 350, 75, 25}, this);
+
+    // Left to right, as the buttons stand.
+    setTabOrder(last, m_cancelButton);
+    setTabOrder(m_cancelButton, m_okButton);
+
+    TamraStyle::BindButtonToAction(m_okButton, OK);
+    connect(OK, &QAction::triggered, this, &TSystemDialog::OKExecute);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    connect(name, &QLineEdit::textChanged, this, &TSystemDialog::OKUpdate);
+    for (TSpinEdit* spin : {guess, pool, pay, cols})
+        connect(spin, &TSpinEdit::editChanged, this, &TSystemDialog::OKUpdate);
+
+    if (editing) {
+        name->setEnabled(false);
+        guess->setEnabled(false);
+        pool->setEnabled(false);
+    }
+    OKUpdate();
+}
+
+TSystemDefinition TSystemDialog::definition() const
+{
+    // The clamped values: leaving a field settles it, and OK may be reached without that.
+    TSystemDefinition result;
+    result.name = name->text();
+    result.guess = guess->clampedValue();
+    result.pool = pool->clampedValue();
+    result.orUp = pay->clampedValue();
+    result.tableCols = cols->clampedValue();
+    result.mostProbable = most->isChecked();
+    result.lastProbable = last->isChecked();
+    return result;
+}
+
+void TSystemDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    TamraStyle::CentreOnScreen(this);
+}
+
+void TSystemDialog::OKUpdate()
+{
+    // The values as typed: a field settles only when it is left.
+    OK->setEnabled(IsPlayableDefinition(
+        {.name = name->text(), .guess = guess->value(), .pool = pool->value(), .orUp = pay->value()}));
+}
+
+void TSystemDialog::OKExecute()
+{
+    accept();
+}
+
+bool TSystemDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == name && event->type() == QEvent::KeyPress && nameKeyPress(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TSystemDialog::nameKeyPress(const QKeyEvent* event) const
+{
+    // The name becomes a file name and an INI section; these characters would break one or the other.
+    static const QString refused = QStringLiteral("\"&'*/?\\`|~");
+    const QString typed = event->text();
+    return typed.size() == 1 && refused.contains(typed.at(0));
+}

@@ -1,0 +1,203 @@
+// The workspace's systems: start-up, loading and saving a system, the "Change system" menu, and
+// the commands that make, edit and delete systems.
+#include "mainwindow.h"
+
+#include "roundledger.h"
+
+#include "core/tamraerror.h"
+#include "dialogs/systemdialog.h"
+#include "network/fannnetwork.h"
+#include "platform/datafolder.h"
+#include "platform/datafolderlock.h"
+#include "platform/prompter.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+
+QString TMainWindow::configPath() const
+{
+    return m_state.configPath();
+}
+
+void TMainWindow::FormCreate()
+{
+    runCommand([this] {
+        msgs->clear();
+        addStartupMessage("system starting ...");
+        QLocale::setDefault(QLocale::c());
+        m_state.startWorkspace(DataFolder());
+        m_dataFolderLock = std::make_unique<TDataFolderLock>(m_state.dataFolder());
+        m_dataFolderLock->tryLock(3000);
+        m_ledger = std::make_unique<TRoundLedger>(m_state.dataFolder());
+        if (!m_ledger->problem().isEmpty())
+            addStartupMessage(m_ledger->problem());
+
+        const QStringList systems = m_state.systemNames();
+        for (const QString& name : systems)
+            addSystemItem(name, name == systems.first());
+        if (!systems.isEmpty())
+            LoadSystem(systems.first());
+        else
+            executeAction(AddSystem);
+        addStartupMessage("system started");
+        // The loaded system may have changed the width the window was centred with; the height stays,
+        // so the window does not jump once the window manager has framed it.
+        if (isVisible())
+            centreOnScreen(true);
+    });
+}
+
+void TMainWindow::addSystemItem(const QString& name, bool checked)
+{
+    auto* item = new QAction(name, m_systemGroup);
+    item->setCheckable(true);
+    item->setChecked(checked);
+    System1->addAction(item);
+    connect(item, &QAction::triggered, this, [this, item] {
+        if (!blockedByModalDialog())
+            runCommand([this, item] { System1Click(item); });
+        else
+            checkSystemItem(m_state.settings().Name);
+    });
+}
+
+void TMainWindow::checkSystemItem(const QString& name)
+{
+    for (QAction* item : System1->actions())
+        item->setChecked(false);
+    for (QAction* item : System1->actions()) {
+        if (item->text() == name) {
+            item->setChecked(true);
+            break;
+        }
+    }
+}
+
+void TMainWindow::LoadSystem(const QString& name)
+{
+    addStartupMessage("load system " + name);
+    Label1->clear();
+    m_state.loadSystem(name);
+    showLoadedSystem();
+    NN->applySettings(m_state.settings().Network);
+
+    if (m_state.history().isEmpty()) {
+        // A failed save of the editor is reported; the load still completes, so that the window never
+        // shows a half-loaded system.
+        try {
+            executeAction(HistImport);
+        } catch (const TamraError& error) {
+            TPrompter::instance().error(this, error.text());
+        }
+    }
+
+    m_state.resumeRound();
+    rebuildNumberTiles();
+    checkSystemItem(name);
+
+    if (m_state.weights().TotalWeight == 0 && !m_state.history().isEmpty() &&
+        TPrompter::instance().confirmOkCancel(this, "Recalculate network"))
+        executeAction(CalculateNetwork);
+}
+
+void TMainWindow::SaveSettings()
+{
+    TSystemSettings settings = m_state.settings();
+    settings.FormWidth = width();
+    settings.PanelRightWidth = panelRight->width();
+    settings.Network = NN->settingsInUse(settings.Network);
+    m_state.saveSettings(settings);
+}
+
+void TMainWindow::ClearProbabilities()
+{
+    m_state.clearProbabilities();
+}
+
+void TMainWindow::SaveHistory()
+{
+    m_state.saveHistory();
+}
+
+void TMainWindow::System1Click(QAction* item)
+{
+    const QString name = item->text();
+    // The radio group has already moved the check; it follows the current system until the switch
+    // has succeeded.
+    checkSystemItem(m_state.settings().Name);
+    if (name == m_state.settings().Name) {
+        TPrompter::instance().beepError();
+        return;
+    }
+    if (!mayChangeTestedSystem())
+        return;
+    SaveSettings();
+    ClearProbabilities();
+    LoadSystem(name);
+    item->setChecked(true);
+}
+
+void TMainWindow::DeleteSystemExecute()
+{
+    if (!mayChangeTestedSystem())
+        return;
+    if (!TPrompter::instance().confirmOkCancel(this, "Delete tamra system " + m_state.settings().Name +
+                                                         " and exit application?"))
+        return;
+    // Written before the menu changes, so that a failed write leaves menu and file in step.
+    m_state.deleteSystem();
+    if (m_ledger)
+        m_ledger->systemDeleted(this, m_state.settings().Name);
+    QAction* checked = m_systemGroup->checkedAction();
+    if (checked) {
+        System1->removeAction(checked);
+        m_systemGroup->removeAction(checked);
+        checked->deleteLater();
+    }
+    const QList<QAction*> items = System1->actions();
+    if (items.isEmpty())
+        return;
+    QAction* next = items.last();
+    ClearProbabilities();
+    LoadSystem(next->text());
+    next->setChecked(true);
+}
+
+void TMainWindow::AddSystemExecute()
+{
+    if (!mayChangeTestedSystem())
+        return;
+    TSystemDialog dialog(TSystemDefinition{}, false, this);
+    if (runDialog(dialog) != QDialog::Accepted)
+        return;
+    const TSystemDefinition definition = dialog.definition();
+    m_state.createSystem(definition);
+    addSystemItem(definition.name, true);
+    ClearProbabilities();
+    LoadSystem(definition.name);
+    if (m_state.history().isEmpty())
+        executeAction(HistImport);
+}
+
+void TMainWindow::EditSystemExecute()
+{
+    if (!mayChangeTestedSystem())
+        return;
+    const TSystemSettings& settings = m_state.settings();
+    TSystemDialog dialog({.name = settings.Name,
+                          .guess = settings.Guess,
+                          .pool = settings.Pool,
+                          .orUp = settings.OrUp,
+                          .tableCols = settings.TableCols,
+                          .mostProbable = settings.MostProbableGoes,
+                          .lastProbable = settings.LastMatchProbabilityGoes},
+                         true, this);
+    if (runDialog(dialog) != QDialog::Accepted)
+        return;
+    m_state.setGameProperties(dialog.definition());
+    SaveSettings();
+}
