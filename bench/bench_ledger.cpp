@@ -54,7 +54,7 @@ int main(int argc, char** argv)
         QElapsedTimer timer;
         timer.start();
         TLedgerRound round =
-            TRoundLedger::MakeRound(settings, "03,11,12,25,30,38", "01,05,09,17,30,44", "0.3021", tickets);
+            TRoundLedger::makeRound(settings, "03,11,12,25,30,38", "01,05,09,17,30,44", "0.3021", tickets);
         buildMs.push_back(timer.nsecsElapsed() / 1e6);
         timer.restart();
         const TLedgerWriteResult written = ledger.record(std::move(round));

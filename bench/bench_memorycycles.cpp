@@ -129,7 +129,7 @@ int main(int argc, char** argv)
         random->findChild<QPushButton*>("btn1")->click();
         return random->result();
     });
-    window.FormCreate();
+    window.startUp();
     window.show();
     QCoreApplication::processEvents();
 

@@ -47,7 +47,7 @@ void BM_PseudoRandomBatch(benchmark::State& state)
             random->findChild<QPushButton*>("btn3")->click();
             return random->result();
         });
-        window.FormCreate();
+        window.startUp();
         window.show();
         state.ResumeTiming();
         window.executeAction(window.findChild<QAction*>("ResCalculate"));

@@ -71,7 +71,7 @@ Side WindowRun(int epochs, const std::vector<std::vector<int>>& draws)
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
     WriteSystem(home.path(), draws, epochs);
     TMainWindow window;
-    window.FormCreate();
+    window.startUp();
     // The same starting weights on both sides, so that they do the same arithmetic.
     window.network().setStartingWeightsSeed(StartingWeightsSeed);
     window.show();

@@ -68,68 +68,68 @@ THistoryEditor::THistoryEditor(const QStringList& history, int guess, int pool, 
     header->setObjectName(QStringLiteral("JvGradientHeaderPanel2"));
     header->setGeometry(8, 6, 353, 41);
 
-    PageControl1 = new QStackedWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setGeometry(8, 53, 353, 393);
-    PageControl1->setFrameShape(QFrame::StyledPanel);
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->setGeometry(8, 53, 353, 393);
+    m_pages->setFrameShape(QFrame::StyledPanel);
 
-    TabSheet1 = new QWidget;
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    TabSheet1->setWindowTitle(QStringLiteral("Edit"));
-    PageControl1->addWidget(TabSheet1);
+    m_editPage = new QWidget;
+    m_editPage->setObjectName(QStringLiteral("TabSheet1"));
+    m_editPage->setWindowTitle(QStringLiteral("Edit"));
+    m_pages->addWidget(m_editPage);
 
-    Memo1 = new QPlainTextEdit(TabSheet1);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(3, 3, 345, 345);
-    Memo1->setFont(TamraStyle::PointFont(QStringLiteral("Courier New"), 8));
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setWordWrapMode(QTextOption::NoWrap);
+    m_drawsEditor = new QPlainTextEdit(m_editPage);
+    m_drawsEditor->setObjectName(QStringLiteral("Memo1"));
+    m_drawsEditor->setGeometry(3, 3, 345, 345);
+    m_drawsEditor->setFont(TamraStyle::PointFont(QStringLiteral("Courier New"), 8));
+    m_drawsEditor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_drawsEditor->setWordWrapMode(QTextOption::NoWrap);
     // Tab moves on to the buttons, as in any memo of a dialog; draws never hold a tab.
-    Memo1->setTabChangesFocus(true);
-    Memo1->setAccessibleName(QStringLiteral("Draws, newest first"));
-    Memo1->setPlaceholderText(QStringLiteral("5,23,7,41,1,49 (newest draw first)"));
+    m_drawsEditor->setTabChangesFocus(true);
+    m_drawsEditor->setAccessibleName(QStringLiteral("Draws, newest first"));
+    m_drawsEditor->setPlaceholderText(QStringLiteral("5,23,7,41,1,49 (newest draw first)"));
 
-    RzButton1 = TamraStyle::MakeDialogButton(QStringLiteral("RzButton1"), QStringLiteral("Next"),
-                                             {273, 357, 75, 25}, TabSheet1);
-    RzButton2 = TamraStyle::MakeDialogButton(QStringLiteral("RzButton2"), QStringLiteral("Cancel"),
-                                             {3, 357, 75, 25}, TabSheet1);
+    m_nextButton = TamraStyle::MakeDialogButton(QStringLiteral("RzButton1"), QStringLiteral("Next"),
+                                                {273, 357, 75, 25}, m_editPage);
+    m_cancelButton = TamraStyle::MakeDialogButton(QStringLiteral("RzButton2"), QStringLiteral("Cancel"),
+                                                  {3, 357, 75, 25}, m_editPage);
     // Left to right, as the buttons stand.
-    setTabOrder(Memo1, RzButton2);
-    setTabOrder(RzButton2, RzButton1);
+    setTabOrder(m_drawsEditor, m_cancelButton);
+    setTabOrder(m_cancelButton, m_nextButton);
 
-    TabSheet2 = new QWidget;
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    TabSheet2->setWindowTitle(QStringLiteral("Check"));
-    PageControl1->addWidget(TabSheet2);
+    m_checkPage = new QWidget;
+    m_checkPage->setObjectName(QStringLiteral("TabSheet2"));
+    m_checkPage->setWindowTitle(QStringLiteral("Check"));
+    m_pages->addWidget(m_checkPage);
 
     m_historyModel = new QStringListModel(this);
-    History = new QListView(TabSheet2);
-    History->setObjectName(QStringLiteral("History"));
-    History->setGeometry(3, 3, 345, 337);
-    History->setFrameShape(QFrame::NoFrame);
-    History->setUniformItemSizes(true);
-    History->setSelectionMode(QAbstractItemView::SingleSelection);
-    History->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    History->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette listPalette = History->palette();
+    m_checkedDraws = new QListView(m_checkPage);
+    m_checkedDraws->setObjectName(QStringLiteral("History"));
+    m_checkedDraws->setGeometry(3, 3, 345, 337);
+    m_checkedDraws->setFrameShape(QFrame::NoFrame);
+    m_checkedDraws->setUniformItemSizes(true);
+    m_checkedDraws->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_checkedDraws->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_checkedDraws->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette listPalette = m_checkedDraws->palette();
     listPalette.setColor(QPalette::Base, TamraStyle::MoneyGreen);
-    History->setPalette(listPalette);
-    History->setItemDelegate(new THistoryItemDelegate(History));
-    History->setModel(m_historyModel);
-    History->setAccessibleName(QStringLiteral("Checked draws"));
+    m_checkedDraws->setPalette(listPalette);
+    m_checkedDraws->setItemDelegate(new THistoryItemDelegate(m_checkedDraws));
+    m_checkedDraws->setModel(m_historyModel);
+    m_checkedDraws->setAccessibleName(QStringLiteral("Checked draws"));
 
-    RzButton3 = TamraStyle::MakeDialogButton(QStringLiteral("RzButton3"), QStringLiteral("Go back"),
-                                             {3, 357, 75, 25}, TabSheet2);
-    RzButton4 = TamraStyle::MakeDialogButton(QStringLiteral("RzButton4"), QStringLiteral("Save && Exit"),
-                                             {273, 357, 75, 25}, TabSheet2);
+    m_goBackButton = TamraStyle::MakeDialogButton(QStringLiteral("RzButton3"), QStringLiteral("Go back"),
+                                                  {3, 357, 75, 25}, m_checkPage);
+    m_saveAndExitButton = TamraStyle::MakeDialogButton(
+        QStringLiteral("RzButton4"), QStringLiteral("Save && Exit"), {273, 357, 75, 25}, m_checkPage);
 
-    connect(RzButton1, &QPushButton::clicked, this, &THistoryEditor::Button3Click);
-    connect(RzButton2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(RzButton3, &QPushButton::clicked, this, &THistoryEditor::Button2Click);
-    connect(RzButton4, &QPushButton::clicked, this, &THistoryEditor::Button1Click);
+    connect(m_nextButton, &QPushButton::clicked, this, &THistoryEditor::checkDraws);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_goBackButton, &QPushButton::clicked, this, &THistoryEditor::goBack);
+    connect(m_saveAndExitButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    setMemoLines(history);
-    PageControl1->setCurrentWidget(TabSheet1);
+    setEditorLines(history);
+    m_pages->setCurrentWidget(m_editPage);
 }
 
 void THistoryEditor::showEvent(QShowEvent* event)
@@ -143,15 +143,15 @@ QStringList THistoryEditor::history() const
     return m_historyModel->stringList();
 }
 
-void THistoryEditor::setMemoLines(const QStringList& lines)
+void THistoryEditor::setEditorLines(const QStringList& lines)
 {
     // One assignment of the whole text: editing a long history line by line in the document is slow.
-    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    m_drawsEditor->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-void THistoryEditor::Button3Click()
+void THistoryEditor::checkDraws()
 {
-    QStringList lines = Memo1->toPlainText().split(QLatin1Char('\n'));
+    QStringList lines = m_drawsEditor->toPlainText().split(QLatin1Char('\n'));
     lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
 
     // A line without any digit or comma normalises to nothing; it stays as typed so that the user
@@ -165,7 +165,7 @@ void THistoryEditor::Button3Click()
             else
                 lines[i] = normalised;
         } catch (const TamraError& error) {
-            setMemoLines(lines);
+            setEditorLines(lines);
             TPrompter::instance().error(this, error.text() + QLatin1Char('\n') + NumberSeparatorHint);
             return;
         }
@@ -173,24 +173,19 @@ void THistoryEditor::Button3Click()
 
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (nothingLeft[i] || !CheckStringCombination(lines[i], m_guess, m_pool)) {
-            setMemoLines(lines);
+            setEditorLines(lines);
             TPrompter::instance().error(this, QStringLiteral("Error on line %1: %2 is not valid combination!")
                                                   .arg(QString::number(i), lines[i]));
             return;
         }
     }
 
-    setMemoLines(lines);
+    setEditorLines(lines);
     m_historyModel->setStringList(lines);
-    PageControl1->setCurrentWidget(TabSheet2);
+    m_pages->setCurrentWidget(m_checkPage);
 }
 
-void THistoryEditor::Button2Click()
+void THistoryEditor::goBack()
 {
-    PageControl1->setCurrentWidget(TabSheet1);
-}
-
-void THistoryEditor::Button1Click()
-{
-    accept();
+    m_pages->setCurrentWidget(m_editPage);
 }

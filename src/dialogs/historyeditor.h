@@ -38,28 +38,37 @@ public:
     // The checked draws, newest first; valid after OK.
     QStringList history() const;
 
+    QStackedWidget* pages() const { return m_pages; }
+    QWidget* editPage() const { return m_editPage; }
+    QWidget* checkPage() const { return m_checkPage; }
+    QPlainTextEdit* drawsEditor() const { return m_drawsEditor; }
+    QPushButton* nextButton() const { return m_nextButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
+    QPushButton* goBackButton() const { return m_goBackButton; }
+    QPushButton* saveAndExitButton() const { return m_saveAndExitButton; }
+
 public slots:
-    void Button3Click(); // "Next"
-    void Button2Click(); // "Go back"
-    void Button1Click(); // "Save & Exit"
+    // "Next": checks every line and shows the checked draws.
+    void checkDraws();
+    void goBack();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void setMemoLines(const QStringList& lines);
+    void setEditorLines(const QStringList& lines);
 
     int m_guess;
     int m_pool;
 
-    QStackedWidget* PageControl1;
-    QWidget* TabSheet1;
-    QWidget* TabSheet2;
-    QPlainTextEdit* Memo1;
-    QListView* History;
+    QStackedWidget* m_pages;
+    QWidget* m_editPage;
+    QWidget* m_checkPage;
+    QPlainTextEdit* m_drawsEditor;
+    QListView* m_checkedDraws;
     QStringListModel* m_historyModel;
-    QPushButton* RzButton1;
-    QPushButton* RzButton2;
-    QPushButton* RzButton3;
-    QPushButton* RzButton4;
+    QPushButton* m_nextButton;
+    QPushButton* m_cancelButton;
+    QPushButton* m_goBackButton;
+    QPushButton* m_saveAndExitButton;
 };

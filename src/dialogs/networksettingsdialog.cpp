@@ -121,114 +121,116 @@ TNetworkSettingsDialog::TNetworkSettingsDialog(int defaultHidden, QWidget* paren
     TamraStyle::SetMoneyGreenBackground(this);
     setFixedSize(416, 458);
 
-    JvGradientHeaderPanel1 = new TGradientHeader("           Neural Network Settings",
-                                                 TamraStyle::PixelFont("Tahoma", 16, true), this);
-    JvGradientHeaderPanel1->setObjectName("JvGradientHeaderPanel1");
-    JvGradientHeaderPanel1->setGeometry(8, 8, 401, 41);
+    m_header = new TGradientHeader("           Neural Network Settings",
+                                   TamraStyle::PixelFont("Tahoma", 16, true), this);
+    m_header->setObjectName("JvGradientHeaderPanel1");
+    m_header->setGeometry(8, 8, 401, 41);
 
-    Label2 = MakeLabel("Epoch count:", 16, 72, this, "Label2");
-    edEpochCount = new QSpinBox(this);
-    edEpochCount->setObjectName("edEpochCount");
+    m_epochCountLabel = MakeLabel("Epoch count:", 16, 72, this, "Label2");
+    m_epochCount = new QSpinBox(this);
+    m_epochCount->setObjectName("edEpochCount");
     // The setting is a signed 32-bit count, so the largest it can hold is the ceiling.
-    edEpochCount->setRange(100, 2147483647);
-    edEpochCount->setToolTip("More epoch, more time is needed to calculate weights");
-    edEpochCount->setGeometry(190, 64, 121, 21);
+    m_epochCount->setRange(100, 2147483647);
+    m_epochCount->setToolTip("More epoch, more time is needed to calculate weights");
+    m_epochCount->setGeometry(190, 64, 121, 21);
 
-    Label5 = MakeLabel("Hidden layer neurons:", 16, 104, this, "Label5");
-    edHidden = new QSpinBox(this);
-    edHidden->setObjectName("edHidden");
-    edHidden->setRange(0, 100000);
-    edHidden->setToolTip("If zero, no hidden layer will be used");
-    edHidden->setGeometry(190, 96, 123, 21);
+    m_hiddenNeuronsLabel = MakeLabel("Hidden layer neurons:", 16, 104, this, "Label5");
+    m_hiddenNeurons = new QSpinBox(this);
+    m_hiddenNeurons->setObjectName("edHidden");
+    m_hiddenNeurons->setRange(0, 100000);
+    m_hiddenNeurons->setToolTip("If zero, no hidden layer will be used");
+    m_hiddenNeurons->setGeometry(190, 96, 123, 21);
 
-    Label1 = MakeLabel("Connection rate:", 16, 148, this, "Label1");
-    tbAlpha = MakeTrackBar(QRect(156, 136, 189, 41), this, "tbAlpha");
-    lbAlpha = MakeLabel("0", 360, 148, this, "lbAlpha");
-    lbAlpha->setFont(TamraStyle::PixelFont("Tahoma", 11));
-    lbAlpha->adjustSize();
+    m_connectionRateLabel = MakeLabel("Connection rate:", 16, 148, this, "Label1");
+    m_connectionRate = MakeTrackBar(QRect(156, 136, 189, 41), this, "tbAlpha");
+    m_connectionRateValue = MakeLabel("0", 360, 148, this, "lbAlpha");
+    m_connectionRateValue->setFont(TamraStyle::PixelFont("Tahoma", 11));
+    m_connectionRateValue->adjustSize();
 
-    Label3 = new QLabel("Learning momentum:", this);
-    Label3->setObjectName("Label3");
-    Label3->setWordWrap(true);
-    Label3->setGeometry(16, 198, 70, Label3->heightForWidth(70));
-    tbMomentum = MakeTrackBar(QRect(156, 192, 189, 41), this, "tbMomentum");
-    lbMomentum = MakeLabel("0", 360, 198, this, "lbMomentum");
+    m_momentumLabel = new QLabel("Learning momentum:", this);
+    m_momentumLabel->setObjectName("Label3");
+    m_momentumLabel->setWordWrap(true);
+    m_momentumLabel->setGeometry(16, 198, 70, m_momentumLabel->heightForWidth(70));
+    m_momentum = MakeTrackBar(QRect(156, 192, 189, 41), this, "tbMomentum");
+    m_momentumValue = MakeLabel("0", 360, 198, this, "lbMomentum");
 
-    Label4 = MakeLabel("Learning rate", 16, 257, this, "Label4");
-    tbTeachRate = MakeTrackBar(QRect(156, 240, 189, 41), this, "tbTeachRate");
-    lbTeachRate = MakeLabel("0", 360, 249, this, "lbTeachRate");
+    m_learningRateLabel = MakeLabel("Learning rate", 16, 257, this, "Label4");
+    m_learningRate = MakeTrackBar(QRect(156, 240, 189, 41), this, "tbTeachRate");
+    m_learningRateValue = MakeLabel("0", 360, 249, this, "lbTeachRate");
 
-    RzLabel3 = MakeLabel("Train algorithm", 16, 296, this, "RzLabel3");
-    cbTrainAlgorithm = MakeDropDown(TrainingAlgorithmNames, TrainingAlgorithmTips, "Training algorithms",
+    m_trainAlgorithmLabel = MakeLabel("Train algorithm", 16, 296, this, "RzLabel3");
+    m_trainAlgorithm = MakeDropDown(TrainingAlgorithmNames, TrainingAlgorithmTips, "Training algorithms",
                                     QRect(120, 292, 273, 20), this, "cbTrainAlgorithm");
 
-    RzGroupBox1 = new QGroupBox("Activation function", this);
-    RzGroupBox1->setObjectName("RzGroupBox1");
-    RzGroupBox1->setGeometry(8, 328, 393, 81);
-    RzLabel1 = MakeLabel("Hidden", 16, 32, RzGroupBox1, "RzLabel1");
-    cbAFHidden = MakeDropDown(ActivationFunctionNames, ActivationFunctionTips, "Hidden activation functions",
-                              QRect(64, 28, 321, 20), RzGroupBox1, "cbAFHidden");
-    RzLabel2 = MakeLabel("Output", 16, 56, RzGroupBox1, "RzLabel2");
-    cbAFOutput = MakeDropDown(ActivationFunctionNames, ActivationFunctionTips, "Output activation functions",
-                              QRect(64, 52, 321, 20), RzGroupBox1, "cbAFOutput");
+    m_activationGroup = new QGroupBox("Activation function", this);
+    m_activationGroup->setObjectName("RzGroupBox1");
+    m_activationGroup->setGeometry(8, 328, 393, 81);
+    m_hiddenActivationLabel = MakeLabel("Hidden", 16, 32, m_activationGroup, "RzLabel1");
+    m_hiddenActivation =
+        MakeDropDown(ActivationFunctionNames, ActivationFunctionTips, "Hidden activation functions",
+                     QRect(64, 28, 321, 20), m_activationGroup, "cbAFHidden");
+    m_outputActivationLabel = MakeLabel("Output", 16, 56, m_activationGroup, "RzLabel2");
+    m_outputActivation =
+        MakeDropDown(ActivationFunctionNames, ActivationFunctionTips, "Output activation functions",
+                     QRect(64, 52, 321, 20), m_activationGroup, "cbAFOutput");
 
-    RzButton3 = TamraStyle::MakeDialogButton("RzButton3", "Set default", QRect(8, 424, 75, 25), this);
-    RzButton2 = TamraStyle::MakeDialogButton("RzButton2", "Cancel", QRect(240, 424, 75, 25), this);
-    RzButton1 = TamraStyle::MakeDialogButton("RzButton1", "OK", QRect(328, 424, 75, 25), this);
+    m_defaultsButton = TamraStyle::MakeDialogButton("RzButton3", "Set default", QRect(8, 424, 75, 25), this);
+    m_cancelButton = TamraStyle::MakeDialogButton("RzButton2", "Cancel", QRect(240, 424, 75, 25), this);
+    m_okButton = TamraStyle::MakeDialogButton("RzButton1", "OK", QRect(328, 424, 75, 25), this);
 
     // The labels name their controls to assistive technology.
-    Label2->setBuddy(edEpochCount);
-    Label5->setBuddy(edHidden);
-    Label1->setBuddy(tbAlpha);
-    Label3->setBuddy(tbMomentum);
-    Label4->setBuddy(tbTeachRate);
-    RzLabel3->setBuddy(cbTrainAlgorithm);
-    RzLabel1->setBuddy(cbAFHidden);
-    RzLabel2->setBuddy(cbAFOutput);
+    m_epochCountLabel->setBuddy(m_epochCount);
+    m_hiddenNeuronsLabel->setBuddy(m_hiddenNeurons);
+    m_connectionRateLabel->setBuddy(m_connectionRate);
+    m_momentumLabel->setBuddy(m_momentum);
+    m_learningRateLabel->setBuddy(m_learningRate);
+    m_trainAlgorithmLabel->setBuddy(m_trainAlgorithm);
+    m_hiddenActivationLabel->setBuddy(m_hiddenActivation);
+    m_outputActivationLabel->setBuddy(m_outputActivation);
 
-    setTabOrder(edEpochCount, edHidden);
-    setTabOrder(edHidden, tbAlpha);
-    setTabOrder(tbAlpha, tbMomentum);
-    setTabOrder(tbMomentum, tbTeachRate);
-    setTabOrder(tbTeachRate, cbTrainAlgorithm);
-    setTabOrder(cbTrainAlgorithm, cbAFHidden);
-    setTabOrder(cbAFHidden, cbAFOutput);
-    setTabOrder(cbAFOutput, RzButton1);
-    setTabOrder(RzButton1, RzButton2);
-    setTabOrder(RzButton2, RzButton3);
+    setTabOrder(m_epochCount, m_hiddenNeurons);
+    setTabOrder(m_hiddenNeurons, m_connectionRate);
+    setTabOrder(m_connectionRate, m_momentum);
+    setTabOrder(m_momentum, m_learningRate);
+    setTabOrder(m_learningRate, m_trainAlgorithm);
+    setTabOrder(m_trainAlgorithm, m_hiddenActivation);
+    setTabOrder(m_hiddenActivation, m_outputActivation);
+    setTabOrder(m_outputActivation, m_okButton);
+    setTabOrder(m_okButton, m_cancelButton);
+    setTabOrder(m_cancelButton, m_defaultsButton);
 
-    connect(tbAlpha, &QSlider::valueChanged, this, &TNetworkSettingsDialog::tbAlphaChange);
-    connect(tbMomentum, &QSlider::valueChanged, this, &TNetworkSettingsDialog::tbMomentumChange);
-    connect(tbTeachRate, &QSlider::valueChanged, this, &TNetworkSettingsDialog::tbTeachRateChange);
-    connect(RzButton3, &QPushButton::clicked, this, &TNetworkSettingsDialog::RzButton3Click);
-    connect(RzButton2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(RzButton1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_connectionRate, &QSlider::valueChanged, this, &TNetworkSettingsDialog::showConnectionRate);
+    connect(m_momentum, &QSlider::valueChanged, this, &TNetworkSettingsDialog::showMomentum);
+    connect(m_learningRate, &QSlider::valueChanged, this, &TNetworkSettingsDialog::showLearningRate);
+    connect(m_defaultsButton, &QPushButton::clicked, this, &TNetworkSettingsDialog::restoreDefaults);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void TNetworkSettingsDialog::setSettings(const TNetworkSettings& settings)
 {
     m_shown = settings;
-    tbAlpha->setValue(RatePosition(settings.Alpha));
-    tbMomentum->setValue(RatePosition(settings.Momentum));
-    tbTeachRate->setValue(RatePosition(settings.TeachRate));
-    cbAFHidden->setCurrentIndex(ActivationFunctionOf(settings.ActivationFunctionHidden));
-    cbAFOutput->setCurrentIndex(ActivationFunctionOf(settings.ActivationFunctionOutput));
-    cbTrainAlgorithm->setCurrentIndex(TrainingAlgorithmOf(settings.TrainingAlgorithm));
-    edEpochCount->setValue(settings.EpochCount);
-    edHidden->setValue(settings.MiddleLayers);
+    m_connectionRate->setValue(RatePosition(settings.Alpha));
+    m_momentum->setValue(RatePosition(settings.Momentum));
+    m_learningRate->setValue(RatePosition(settings.TeachRate));
+    m_hiddenActivation->setCurrentIndex(ActivationFunctionOf(settings.ActivationFunctionHidden));
+    m_outputActivation->setCurrentIndex(ActivationFunctionOf(settings.ActivationFunctionOutput));
+    m_trainAlgorithm->setCurrentIndex(TrainingAlgorithmOf(settings.TrainingAlgorithm));
+    m_epochCount->setValue(settings.EpochCount);
+    m_hiddenNeurons->setValue(settings.MiddleLayers);
 }
 
 TNetworkSettings TNetworkSettingsDialog::settings() const
 {
     TNetworkSettings result = m_shown;
-    result.Alpha = PositionRate(tbAlpha->value());
-    result.Momentum = PositionRate(tbMomentum->value());
-    result.TeachRate = PositionRate(tbTeachRate->value());
-    result.ActivationFunctionHidden = ActivationFunctionOf(cbAFHidden->currentIndex());
-    result.ActivationFunctionOutput = ActivationFunctionOf(cbAFOutput->currentIndex());
-    result.TrainingAlgorithm = TrainingAlgorithmOf(cbTrainAlgorithm->currentIndex());
-    result.EpochCount = edEpochCount->value();
-    result.MiddleLayers = edHidden->value();
+    result.Alpha = PositionRate(m_connectionRate->value());
+    result.Momentum = PositionRate(m_momentum->value());
+    result.TeachRate = PositionRate(m_learningRate->value());
+    result.ActivationFunctionHidden = ActivationFunctionOf(m_hiddenActivation->currentIndex());
+    result.ActivationFunctionOutput = ActivationFunctionOf(m_outputActivation->currentIndex());
+    result.TrainingAlgorithm = TrainingAlgorithmOf(m_trainAlgorithm->currentIndex());
+    result.EpochCount = m_epochCount->value();
+    result.MiddleLayers = m_hiddenNeurons->value();
     return result;
 }
 
@@ -238,36 +240,36 @@ void TNetworkSettingsDialog::showEvent(QShowEvent* event)
     TamraStyle::CentreOnScreen(this);
 }
 
-void TNetworkSettingsDialog::tbAlphaChange()
+void TNetworkSettingsDialog::showConnectionRate()
 {
-    lbAlpha->setText(PositionText(tbAlpha->value()));
-    lbAlpha->adjustSize();
+    m_connectionRateValue->setText(PositionText(m_connectionRate->value()));
+    m_connectionRateValue->adjustSize();
 }
 
-void TNetworkSettingsDialog::tbMomentumChange()
+void TNetworkSettingsDialog::showMomentum()
 {
-    lbMomentum->setText(PositionText(tbMomentum->value()));
-    lbMomentum->adjustSize();
+    m_momentumValue->setText(PositionText(m_momentum->value()));
+    m_momentumValue->adjustSize();
 }
 
-void TNetworkSettingsDialog::tbTeachRateChange()
+void TNetworkSettingsDialog::showLearningRate()
 {
-    lbTeachRate->setText(PositionText(tbTeachRate->value()));
-    lbTeachRate->adjustSize();
+    m_learningRateValue->setText(PositionText(m_learningRate->value()));
+    m_learningRateValue->adjustSize();
 }
 
-void TNetworkSettingsDialog::RzButton3Click()
+void TNetworkSettingsDialog::restoreDefaults()
 {
     if (!TPrompter::instance().confirmOkCancel(this, "Set default values for all parameteres?"))
         return;
     const TNetworkSettings defaults;
-    tbAlpha->setValue(RatePosition(defaults.Alpha));
-    tbMomentum->setValue(RatePosition(defaults.Momentum));
-    tbTeachRate->setValue(RatePosition(defaults.TeachRate));
-    edHidden->setValue(m_defaultHidden);
-    edEpochCount->setValue(defaults.EpochCount);
-    cbTrainAlgorithm->setCurrentIndex(defaults.TrainingAlgorithm);
-    cbAFHidden->setCurrentIndex(defaults.ActivationFunctionHidden);
-    cbAFOutput->setCurrentIndex(defaults.ActivationFunctionOutput);
+    m_connectionRate->setValue(RatePosition(defaults.Alpha));
+    m_momentum->setValue(RatePosition(defaults.Momentum));
+    m_learningRate->setValue(RatePosition(defaults.TeachRate));
+    m_hiddenNeurons->setValue(m_defaultHidden);
+    m_epochCount->setValue(defaults.EpochCount);
+    m_trainAlgorithm->setCurrentIndex(defaults.TrainingAlgorithm);
+    m_hiddenActivation->setCurrentIndex(defaults.ActivationFunctionHidden);
+    m_outputActivation->setCurrentIndex(defaults.ActivationFunctionOutput);
     TPrompter::instance().beepInfo();
 }

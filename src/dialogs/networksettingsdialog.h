@@ -23,40 +23,45 @@ public:
     void setSettings(const TNetworkSettings& settings);
     TNetworkSettings settings() const;
 
+    QPushButton* okButton() const { return m_okButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
+    // "Set default".
+    QPushButton* defaultsButton() const { return m_defaultsButton; }
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void tbAlphaChange();
-    void tbMomentumChange();
-    void tbTeachRateChange();
-    void RzButton3Click();
+    void showConnectionRate();
+    void showMomentum();
+    void showLearningRate();
+    void restoreDefaults();
 
     int m_defaultHidden;
     TNetworkSettings m_shown;
 
-    TGradientHeader* JvGradientHeaderPanel1;
-    QLabel* Label2;
-    QSpinBox* edEpochCount;
-    QLabel* Label5;
-    QSpinBox* edHidden;
-    QLabel* Label1;
-    QSlider* tbAlpha;
-    QLabel* lbAlpha;
-    QLabel* Label3;
-    QSlider* tbMomentum;
-    QLabel* lbMomentum;
-    QLabel* Label4;
-    QSlider* tbTeachRate;
-    QLabel* lbTeachRate;
-    QLabel* RzLabel3;
-    QComboBox* cbTrainAlgorithm;
-    QGroupBox* RzGroupBox1;
-    QLabel* RzLabel1;
-    QComboBox* cbAFHidden;
-    QLabel* RzLabel2;
-    QComboBox* cbAFOutput;
-    QPushButton* RzButton3;
-    QPushButton* RzButton2;
-    QPushButton* RzButton1;
+    TGradientHeader* m_header;
+    QLabel* m_epochCountLabel;
+    QSpinBox* m_epochCount;
+    QLabel* m_hiddenNeuronsLabel;
+    QSpinBox* m_hiddenNeurons;
+    QLabel* m_connectionRateLabel;
+    QSlider* m_connectionRate;
+    QLabel* m_connectionRateValue;
+    QLabel* m_momentumLabel;
+    QSlider* m_momentum;
+    QLabel* m_momentumValue;
+    QLabel* m_learningRateLabel;
+    QSlider* m_learningRate;
+    QLabel* m_learningRateValue;
+    QLabel* m_trainAlgorithmLabel;
+    QComboBox* m_trainAlgorithm;
+    QGroupBox* m_activationGroup;
+    QLabel* m_hiddenActivationLabel;
+    QComboBox* m_hiddenActivation;
+    QLabel* m_outputActivationLabel;
+    QComboBox* m_outputActivation;
+    QPushButton* m_defaultsButton;
+    QPushButton* m_cancelButton;
+    QPushButton* m_okButton;
 };

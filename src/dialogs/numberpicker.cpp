@@ -41,51 +41,51 @@ TNumberPicker::TNumberPicker(int pool, long double totalWeight, const TProbabili
     setFont(TamraStyle::PixelFont("Tahoma", 11));
     TamraStyle::SetMoneyGreenBackground(this);
 
-    PaintBox1 = new TNumberGrid(pool, cols, this);
-    PaintBox1->setObjectName("PaintBox1");
-    PaintBox1->setFont(TamraStyle::PixelFont("Verdana", 13, true));
-    PaintBox1->setAccessibleName(QStringLiteral("Number grid"));
+    m_grid = new TNumberGrid(pool, cols, this);
+    m_grid->setObjectName("PaintBox1");
+    m_grid->setFont(TamraStyle::PixelFont("Verdana", 13, true));
+    m_grid->setAccessibleName(QStringLiteral("Number grid"));
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName("Memo1");
-    Memo1->setReadOnly(true);
-    Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setFont(TamraStyle::PixelFont("Tahoma", 19));
-    Memo1->setAccessibleName(QStringLiteral("Selected numbers"));
+    m_selectedNumbers = new QPlainTextEdit(this);
+    m_selectedNumbers->setObjectName("Memo1");
+    m_selectedNumbers->setReadOnly(true);
+    m_selectedNumbers->setFrameShape(QFrame::NoFrame);
+    m_selectedNumbers->setFont(TamraStyle::PixelFont("Tahoma", 19));
+    m_selectedNumbers->setAccessibleName(QStringLiteral("Selected numbers"));
     {
-        QPalette palette = Memo1->palette();
+        QPalette palette = m_selectedNumbers->palette();
         palette.setColor(QPalette::Text, TamraStyle::Grey);
-        Memo1->setPalette(palette);
+        m_selectedNumbers->setPalette(palette);
     }
-    Memo1->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+    m_selectedNumbers->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
 
-    OK = new QAction(QStringLiteral("OK"), this);
-    OK->setObjectName("OK");
-    connect(OK, &QAction::triggered, this, &TNumberPicker::OKExecute);
-    addAction(OK);
-    Clear = new QAction(QStringLiteral("Clear"), this);
-    Clear->setObjectName("Clear");
-    connect(Clear, &QAction::triggered, this, &TNumberPicker::ClearExecute);
-    addAction(Clear);
+    m_okAction = new QAction(QStringLiteral("OK"), this);
+    m_okAction->setObjectName("OK");
+    connect(m_okAction, &QAction::triggered, this, &QDialog::accept);
+    addAction(m_okAction);
+    m_clearAction = new QAction(QStringLiteral("Clear"), this);
+    m_clearAction->setObjectName("Clear");
+    connect(m_clearAction, &QAction::triggered, this, &TNumberPicker::clearSelection);
+    addAction(m_clearAction);
 
-    RzButton1 = new QPushButton(this);
-    RzButton1->setObjectName("RzButton1");
-    TamraStyle::BindButtonToAction(RzButton1, Clear);
-    RzButton2 = new QPushButton(QStringLiteral("Cancel"), this);
-    RzButton2->setObjectName("RzButton2");
-    connect(RzButton2, &QPushButton::clicked, this, &QDialog::reject);
-    RzButton3 = new QPushButton(this);
-    RzButton3->setObjectName("RzButton3");
-    TamraStyle::BindButtonToAction(RzButton3, OK);
+    m_clearButton = new QPushButton(this);
+    m_clearButton->setObjectName("RzButton1");
+    TamraStyle::BindButtonToAction(m_clearButton, m_clearAction);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName("RzButton2");
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    m_okButton = new QPushButton(this);
+    m_okButton->setObjectName("RzButton3");
+    TamraStyle::BindButtonToAction(m_okButton, m_okAction);
 
     // Enter must not press "Clear" (the first button in the focus chain) and wipe the picked numbers.
-    for (QPushButton* button : {RzButton1, RzButton2, RzButton3})
+    for (QPushButton* button : {m_clearButton, m_cancelButton, m_okButton})
         button->setAutoDefault(false);
 
-    setTabOrder(PaintBox1, Memo1);
-    setTabOrder(Memo1, RzButton1);
-    setTabOrder(RzButton1, RzButton2);
-    setTabOrder(RzButton2, RzButton3);
+    setTabOrder(m_grid, m_selectedNumbers);
+    setTabOrder(m_selectedNumbers, m_clearButton);
+    setTabOrder(m_clearButton, m_cancelButton);
+    setTabOrder(m_cancelButton, m_okButton);
 
     // Every cell starts black; that colour stays when the list does not fit the pool.
     QList<QColor> colours(std::max(pool, 0) + 1, QColor(Qt::black));
@@ -111,12 +111,12 @@ TNumberPicker::TNumberPicker(int pool, long double totalWeight, const TProbabili
                                       QStringLiteral("Bad probability data! Please, recalculate network!"));
     }
 
-    PaintBox1->setCellColours(colours);
+    m_grid->setCellColours(colours);
 
-    connect(PaintBox1, &TNumberGrid::selectionChanged, this, &TNumberPicker::selectionChanged);
+    connect(m_grid, &TNumberGrid::selectionChanged, this, &TNumberPicker::selectionChanged);
     // Items that are not numbers would match no cell and could only be cleared, so the preset is
     // brought into the selection's own form at once.
-    PaintBox1->setSelection(SplitCommaText(preset));
+    m_grid->setSelection(SplitCommaText(preset));
 
     resize(OpeningClientSize);
     // Smaller, and "Cancel" would slide over "Clear".
@@ -133,7 +133,7 @@ void TNumberPicker::showEvent(QShowEvent* event)
 
 QStringList TNumberPicker::selection() const
 {
-    return PaintBox1->selection();
+    return m_grid->selection();
 }
 
 QString TNumberPicker::selectionText() const
@@ -153,40 +153,35 @@ void TNumberPicker::placeComponents()
     // buttons the bottom and their side.
     const int dw = width() - OpeningClientSize.width();
     const int dh = height() - OpeningClientSize.height();
-    PaintBox1->setGeometry(8, 8, std::max(0, 273 + dw), std::max(0, 448 + dh));
-    Memo1->setGeometry(288 + dw, 8, 65, std::max(0, 448 + dh));
-    RzButton1->setGeometry(QRect(QPoint(8, 480 + dh), ButtonSize));
-    RzButton2->setGeometry(QRect(QPoint(184 + dw, 480 + dh), ButtonSize));
-    RzButton3->setGeometry(QRect(QPoint(272 + dw, 480 + dh), ButtonSize));
+    m_grid->setGeometry(8, 8, std::max(0, 273 + dw), std::max(0, 448 + dh));
+    m_selectedNumbers->setGeometry(288 + dw, 8, 65, std::max(0, 448 + dh));
+    m_clearButton->setGeometry(QRect(QPoint(8, 480 + dh), ButtonSize));
+    m_cancelButton->setGeometry(QRect(QPoint(184 + dw, 480 + dh), ButtonSize));
+    m_okButton->setGeometry(QRect(QPoint(272 + dw, 480 + dh), ButtonSize));
 }
 
 void TNumberPicker::selectionChanged()
 {
-    OKUpdate();
-    ClearUpdate();
+    updateOkAction();
+    updateClearAction();
     const QStringList lines = selection();
-    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
-    PaintBox1->setAccessibleDescription(
+    m_selectedNumbers->setPlainText(lines.join(QLatin1Char('\n')));
+    m_grid->setAccessibleDescription(
         lines.isEmpty() ? QStringLiteral("No numbers selected")
                         : QStringLiteral("Selected: %1").arg(lines.join(QStringLiteral(", "))));
 }
 
-void TNumberPicker::OKUpdate()
+void TNumberPicker::updateOkAction()
 {
-    OK->setEnabled(selection().size() == m_guess);
+    m_okAction->setEnabled(selection().size() == m_guess);
 }
 
-void TNumberPicker::OKExecute()
+void TNumberPicker::updateClearAction()
 {
-    accept();
+    m_clearAction->setEnabled(!selection().isEmpty());
 }
 
-void TNumberPicker::ClearUpdate()
+void TNumberPicker::clearSelection()
 {
-    Clear->setEnabled(!selection().isEmpty());
-}
-
-void TNumberPicker::ClearExecute()
-{
-    PaintBox1->setSelection({});
+    m_grid->setSelection({});
 }

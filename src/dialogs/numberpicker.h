@@ -20,7 +20,12 @@ public:
                   int cols, int guess, QWidget* parent = nullptr);
 
     // The grid that holds the picked numbers.
-    TNumberGrid* grid() const { return PaintBox1; }
+    TNumberGrid* grid() const { return m_grid; }
+    // The picked numbers as the column beside the grid shows them.
+    QPlainTextEdit* selectedNumbersView() const { return m_selectedNumbers; }
+    QPushButton* clearButton() const { return m_clearButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
+    QPushButton* okButton() const { return m_okButton; }
     // The picked numbers, one "%2.2d" line each, ascending.
     QStringList selection() const;
     // The picked numbers joined with ",".
@@ -31,21 +36,20 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void OKUpdate();
-    void OKExecute();
-    void ClearUpdate();
-    void ClearExecute();
+    void updateOkAction();
+    void updateClearAction();
+    void clearSelection();
     void placeComponents();
     // Update rules, the memo and the accessible text follow every change of the selection.
     void selectionChanged();
 
     int m_guess;
 
-    TNumberGrid* PaintBox1;
-    QPlainTextEdit* Memo1;
-    QAction* OK;
-    QAction* Clear;
-    QPushButton* RzButton1;
-    QPushButton* RzButton2;
-    QPushButton* RzButton3;
+    TNumberGrid* m_grid;
+    QPlainTextEdit* m_selectedNumbers;
+    QAction* m_okAction;
+    QAction* m_clearAction;
+    QPushButton* m_clearButton;
+    QPushButton* m_cancelButton;
+    QPushButton* m_okButton;
 };

@@ -44,35 +44,35 @@ TPredictionsDialog::TPredictionsDialog(const TProbabilityList& list, long double
     TamraStyle::SetMoneyGreenBackground(this);
     setFixedSize(232, 509);
 
-    TreeView1 = new QTreeWidget(this);
-    TreeView1->setObjectName("TreeView1");
-    TreeView1->setGeometry(8, 8, 217, 465);
-    TreeView1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    TreeView1->setLineWidth(1);
-    TreeView1->setIndentation(27);
-    TreeView1->setHeaderHidden(true);
-    TreeView1->setColumnCount(1);
-    TreeView1->setIconSize(QSize(18, 18));
-    TreeView1->setAccessibleName(QStringLiteral("Next draw probabilities"));
+    m_tree = new QTreeWidget(this);
+    m_tree->setObjectName("TreeView1");
+    m_tree->setGeometry(8, 8, 217, 465);
+    m_tree->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_tree->setLineWidth(1);
+    m_tree->setIndentation(27);
+    m_tree->setHeaderHidden(true);
+    m_tree->setColumnCount(1);
+    m_tree->setIconSize(QSize(18, 18));
+    m_tree->setAccessibleName(QStringLiteral("Next draw probabilities"));
 
-    OK = new QPushButton("OK", this);
-    OK->setObjectName("OK");
-    OK->setGeometry(OkLeft, 480, width() - OkLeft - OkRightMargin, OkHeight);
-    connect(OK, &QPushButton::clicked, this, &QDialog::accept);
+    m_okButton = new QPushButton("OK", this);
+    m_okButton->setObjectName("OK");
+    m_okButton->setGeometry(OkLeft, 480, width() - OkLeft - OkRightMargin, OkHeight);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    FillTree(list, totalWeight, pool, guess);
+    fillTree(list, totalWeight, pool, guess);
 }
 
-void TPredictionsDialog::FillTree(const TProbabilityList& list, long double totalWeight, int pool, int guess)
+void TPredictionsDialog::fillTree(const TProbabilityList& list, long double totalWeight, int pool, int guess)
 {
     if (list.size() != pool) {
         TPrompter::instance().message(this, "Bad probability data! Please, recalculate network!");
         return;
     }
 
-    auto* mostProbable = new QTreeWidgetItem(TreeView1);
-    auto* aboveAverage = new QTreeWidgetItem(TreeView1);
-    auto* belowAverage = new QTreeWidgetItem(TreeView1);
+    auto* mostProbable = new QTreeWidgetItem(m_tree);
+    auto* aboveAverage = new QTreeWidgetItem(m_tree);
+    auto* belowAverage = new QTreeWidgetItem(m_tree);
 
     int above = 0;
     for (int rank = 1; rank <= pool; ++rank) {
@@ -108,7 +108,8 @@ void TPredictionsDialog::FillTree(const TProbabilityList& list, long double tota
 void TPredictionsDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    OK->setGeometry(OkLeft, height() - OkBottomMargin - OkHeight, width() - OkLeft - OkRightMargin, OkHeight);
+    m_okButton->setGeometry(OkLeft, height() - OkBottomMargin - OkHeight, width() - OkLeft - OkRightMargin,
+                            OkHeight);
 }
 
 void TPredictionsDialog::showEvent(QShowEvent* event)

@@ -17,13 +17,15 @@ public:
     TPredictionsDialog(const TProbabilityList& list, long double totalWeight, int pool, int guess,
                        QWidget* parent = nullptr);
 
+    QTreeWidget* tree() const { return m_tree; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FillTree(const TProbabilityList& list, long double totalWeight, int pool, int guess);
+    void fillTree(const TProbabilityList& list, long double totalWeight, int pool, int guess);
 
-    QTreeWidget* TreeView1;
-    QPushButton* OK;
+    QTreeWidget* m_tree;
+    QPushButton* m_okButton;
 };

@@ -26,8 +26,8 @@ TPseudoRandomDialog::TPseudoRandomDialog(int preset1, int preset2, int preset3, 
     // The family's own weight, so that a substitute family looks as heavy.
     bigFont.setWeight(QFont::Black);
     const int tops[] = {16, 104, 192};
-    QPushButton** buttons[] = {&btn1, &btn2, &btn3};
-    QSpinBox** edits[] = {&ed1, &ed2, &ed3};
+    QPushButton** buttons[] = {&m_presetButton1, &m_presetButton2, &m_presetButton3};
+    QSpinBox** edits[] = {&m_presetEdit1, &m_presetEdit2, &m_presetEdit3};
     const int presets[] = {preset1, preset2, preset3};
     for (int i = 0; i < 3; ++i) {
         const QString tag = QString::number(i + 1);
@@ -45,24 +45,26 @@ TPseudoRandomDialog::TPseudoRandomDialog(int preset1, int preset2, int preset3, 
         edit->setValue(presets[i]);
         *edits[i] = edit;
         // The button shows its preset's count, and choosing it adds that many.
-        connect(edit, &QSpinBox::valueChanged, this, [button, edit] { ed1Change(button, edit); });
+        connect(edit, &QSpinBox::valueChanged, this, [button, edit] { showPresetCount(button, edit); });
         // The value may equal the spin edit's start value, which emits no change.
-        ed1Change(button, edit);
+        showPresetCount(button, edit);
         connect(button, &QPushButton::clicked, this, [this, edit] { choose(edit->value()); });
     }
 
-    RzButton1 = TamraStyle::MakeDialogButton("RzButton1", QStringLiteral("Configure ..."),
-                                             QRect(152, 184, 97, ButtonHeight), this);
-    connect(RzButton1, &QPushButton::clicked, this, &TPseudoRandomDialog::RzButton1Click);
-    RzButton2 = TamraStyle::MakeDialogButton("RzButton2", QStringLiteral("Cancel"),
-                                             QRect(152, 216, 97, ButtonHeight), this);
-    connect(RzButton2, &QPushButton::clicked, this, &QDialog::reject);
-    RzButton3 = TamraStyle::MakeDialogButton("RzButton3", QStringLiteral("OK (add 1)"),
-                                             QRect(152, 248, 97, ButtonHeight), this);
-    connect(RzButton3, &QPushButton::clicked, this, &TPseudoRandomDialog::RzButton3Click);
+    m_configureButton = TamraStyle::MakeDialogButton("RzButton1", QStringLiteral("Configure ..."),
+                                                     QRect(152, 184, 97, ButtonHeight), this);
+    connect(m_configureButton, &QPushButton::clicked, this, &TPseudoRandomDialog::showPresetEdits);
+    m_cancelButton = TamraStyle::MakeDialogButton("RzButton2", QStringLiteral("Cancel"),
+                                                  QRect(152, 216, 97, ButtonHeight), this);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    m_addOneButton = TamraStyle::MakeDialogButton("RzButton3", QStringLiteral("OK (add 1)"),
+                                                  QRect(152, 248, 97, ButtonHeight), this);
+    connect(m_addOneButton, &QPushButton::clicked, this, &TPseudoRandomDialog::addOne);
 
     // Top to bottom, each preset's edit right after its button, then the column on the right.
-    QWidget* const tabOrder[] = {btn1, ed1, btn2, ed2, btn3, ed3, RzButton1, RzButton2, RzButton3};
+    QWidget* const tabOrder[] = {m_presetButton1,   m_presetEdit1,   m_presetButton2,
+                                 m_presetEdit2,     m_presetButton3, m_presetEdit3,
+                                 m_configureButton, m_cancelButton,  m_addOneButton};
     for (int i = 1; i < int(std::size(tabOrder)); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
@@ -77,17 +79,17 @@ int TPseudoRandomDialog::preset(int index) const
 {
     switch (index) {
     case 1:
-        return ed1->value();
+        return m_presetEdit1->value();
     case 2:
-        return ed2->value();
+        return m_presetEdit2->value();
     case 3:
-        return ed3->value();
+        return m_presetEdit3->value();
     default:
         return 0;
     }
 }
 
-void TPseudoRandomDialog::ed1Change(QPushButton* button, const QSpinBox* edit)
+void TPseudoRandomDialog::showPresetCount(QPushButton* button, const QSpinBox* edit)
 {
     const int count = edit->value();
     button->setText(QString::number(count));
@@ -104,14 +106,14 @@ void TPseudoRandomDialog::choose(int count)
     accept();
 }
 
-void TPseudoRandomDialog::RzButton1Click()
+void TPseudoRandomDialog::showPresetEdits()
 {
-    ed1->setVisible(true);
-    ed2->setVisible(true);
-    ed3->setVisible(true);
+    m_presetEdit1->setVisible(true);
+    m_presetEdit2->setVisible(true);
+    m_presetEdit3->setVisible(true);
 }
 
-void TPseudoRandomDialog::RzButton3Click()
+void TPseudoRandomDialog::addOne()
 {
     choose(1);
 }

@@ -14,27 +14,33 @@ public:
 
     // The count of the button that closed the dialog with "OK"; 0 before.
     int chosenCount() const { return m_chosenCount; }
-    // The value of ed1, ed2 or ed3 (index 1 to 3), edited or not.
+    // The value of the preset edit index (1 to 3), edited or not.
     int preset(int index) const;
+
+    // "Configure ...": shows the preset edits.
+    QPushButton* configureButton() const { return m_configureButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
+    // "OK (add 1)".
+    QPushButton* addOneButton() const { return m_addOneButton; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    static void ed1Change(QPushButton* button, const QSpinBox* edit);
+    static void showPresetCount(QPushButton* button, const QSpinBox* edit);
     void choose(int count);
-    void RzButton1Click();
-    void RzButton3Click();
+    void showPresetEdits();
+    void addOne();
 
     int m_chosenCount = 0;
 
-    QPushButton* btn1;
-    QPushButton* btn2;
-    QPushButton* btn3;
-    QSpinBox* ed1;
-    QSpinBox* ed2;
-    QSpinBox* ed3;
-    QPushButton* RzButton1;
-    QPushButton* RzButton2;
-    QPushButton* RzButton3;
+    QPushButton* m_presetButton1;
+    QPushButton* m_presetButton2;
+    QPushButton* m_presetButton3;
+    QSpinBox* m_presetEdit1;
+    QSpinBox* m_presetEdit2;
+    QSpinBox* m_presetEdit3;
+    QPushButton* m_configureButton;
+    QPushButton* m_cancelButton;
+    QPushButton* m_addOneButton;
 };

@@ -101,76 +101,77 @@ TSystemDialog::TSystemDialog(const TSystemDefinition& initial, bool editing, QWi
     header->setGeometry(6, 6, 305, 41);
 
     QLabel* nameLabel = MakeLabel(QStringLiteral("System name:"), {16, 60, 281, 16}, this);
-    name = new QLineEdit(initial.name, this);
-    nameLabel->setBuddy(name);
-    name->setObjectName(QStringLiteral("name"));
-    name->setGeometry(16, 78, 281, 22);
-    name->installEventFilter(this);
+    m_name = new QLineEdit(initial.name, this);
+    nameLabel->setBuddy(m_name);
+    m_name->setObjectName(QStringLiteral("name"));
+    m_name->setGeometry(16, 78, 281, 22);
+    m_name->installEventFilter(this);
 
     QLabel* label = MakeLabel(QStringLiteral("Drawing"), {16, 120, 54, 22}, this);
-    guess = MakeSpin(QStringLiteral("guess"), 0, 49, initial.guess, {72, 120, 49, 22}, this);
-    label->setBuddy(guess);
+    m_guess = MakeSpin(QStringLiteral("guess"), 0, 49, initial.guess, {72, 120, 49, 22}, this);
+    label->setBuddy(m_guess);
     label = MakeLabel(QStringLiteral("from the pool of"), {130, 120, 116, 22}, this);
-    pool = MakeSpin(QStringLiteral("pool"), 0, 99, initial.pool, {248, 120, 49, 22}, this);
-    label->setBuddy(pool);
+    m_pool = MakeSpin(QStringLiteral("pool"), 0, 99, initial.pool, {248, 120, 49, 22}, this);
+    label->setBuddy(m_pool);
 
     label = MakeLabel(QStringLiteral("Wins start from:"), {16, 158, 200, 22}, this);
-    pay = MakeSpin(QStringLiteral("pay"), 2, 9, initial.orUp, {248, 158, 49, 22}, this);
-    label->setBuddy(pay);
+    m_winsFrom = MakeSpin(QStringLiteral("pay"), 2, 9, initial.orUp, {248, 158, 49, 22}, this);
+    label->setBuddy(m_winsFrom);
 
     label = MakeLabel(QStringLiteral("Table columns count:"), {16, 196, 200, 22}, this);
-    cols = MakeSpin(QStringLiteral("cols"), 1, 9, initial.tableCols, {248, 196, 49, 22}, this);
-    label->setBuddy(cols);
+    m_tableCols = MakeSpin(QStringLiteral("cols"), 1, 9, initial.tableCols, {248, 196, 49, 22}, this);
+    label->setBuddy(m_tableCols);
 
     m_newRoundGroup = new QGroupBox(QStringLiteral("On new round add"), this);
     m_newRoundGroup->setGeometry(16, 236, 281, 84);
-    most = new QCheckBox(QStringLiteral("Most probable numbers"), m_newRoundGroup);
-    most->setObjectName(QStringLiteral("most"));
-    most->setGeometry(12, 26, 260, 20);
-    most->setChecked(initial.mostProbable);
-    last = new QCheckBox(QStringLiteral("Last round same probable numbers"), m_newRoundGroup);
-    last->setObjectName(QStringLiteral("last"));
-    last->setGeometry(12, 54, 260, 20);
-    last->setChecked(initial.lastProbable);
+    m_mostProbable = new QCheckBox(QStringLiteral("Most probable numbers"), m_newRoundGroup);
+    m_mostProbable->setObjectName(QStringLiteral("most"));
+    m_mostProbable->setGeometry(12, 26, 260, 20);
+    m_mostProbable->setChecked(initial.mostProbable);
+    m_lastProbable = new QCheckBox(QStringLiteral("Last round same probable numbers"), m_newRoundGroup);
+    m_lastProbable->setObjectName(QStringLiteral("last"));
+    m_lastProbable->setGeometry(12, 54, 260, 20);
+    m_lastProbable->setChecked(initial.lastProbable);
 
-    OK = new QAction(QStringLiteral("OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    addAction(OK);
-    m_okButton = TamraStyle::MakeDialogButton(QStringLiteral("btnOK"), OK->text(), {222, 350, 75, 25}, this);
+    m_okAction = new QAction(QStringLiteral("OK"), this);
+    m_okAction->setObjectName(QStringLiteral("OK"));
+    addAction(m_okAction);
+    m_okButton =
+        TamraStyle::MakeDialogButton(QStringLiteral("btnOK"), m_okAction->text(), {222, 350, 75, 25}, this);
     m_cancelButton = TamraStyle::MakeDialogButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"),
                                                   {138, 350, 75, 25}, this);
 
     // Left to right, as the buttons stand.
-    setTabOrder(last, m_cancelButton);
+    setTabOrder(m_lastProbable, m_cancelButton);
     setTabOrder(m_cancelButton, m_okButton);
 
-    TamraStyle::BindButtonToAction(m_okButton, OK);
-    connect(OK, &QAction::triggered, this, &TSystemDialog::OKExecute);
+    TamraStyle::BindButtonToAction(m_okButton, m_okAction);
+    connect(m_okAction, &QAction::triggered, this, &QDialog::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    connect(name, &QLineEdit::textChanged, this, &TSystemDialog::OKUpdate);
-    for (TSpinEdit* spin : {guess, pool, pay, cols})
-        connect(spin, &TSpinEdit::editChanged, this, &TSystemDialog::OKUpdate);
+    connect(m_name, &QLineEdit::textChanged, this, &TSystemDialog::updateOkAction);
+    for (TSpinEdit* spin : {m_guess, m_pool, m_winsFrom, m_tableCols})
+        connect(spin, &TSpinEdit::editChanged, this, &TSystemDialog::updateOkAction);
 
     if (editing) {
-        name->setEnabled(false);
-        guess->setEnabled(false);
-        pool->setEnabled(false);
+        m_name->setEnabled(false);
+        m_guess->setEnabled(false);
+        m_pool->setEnabled(false);
     }
-    OKUpdate();
+    updateOkAction();
 }
 
 TSystemDefinition TSystemDialog::definition() const
 {
     // The clamped values: leaving a field settles it, and OK may be reached without that.
     TSystemDefinition result;
-    result.name = name->text();
-    result.guess = guess->clampedValue();
-    result.pool = pool->clampedValue();
-    result.orUp = pay->clampedValue();
-    result.tableCols = cols->clampedValue();
-    result.mostProbable = most->isChecked();
-    result.lastProbable = last->isChecked();
+    result.name = m_name->text();
+    result.guess = m_guess->clampedValue();
+    result.pool = m_pool->clampedValue();
+    result.orUp = m_winsFrom->clampedValue();
+    result.tableCols = m_tableCols->clampedValue();
+    result.mostProbable = m_mostProbable->isChecked();
+    result.lastProbable = m_lastProbable->isChecked();
     return result;
 }
 
@@ -180,21 +181,19 @@ void TSystemDialog::showEvent(QShowEvent* event)
     TamraStyle::CentreOnScreen(this);
 }
 
-void TSystemDialog::OKUpdate()
+void TSystemDialog::updateOkAction()
 {
     // The values as typed: a field settles only when it is left.
-    OK->setEnabled(IsPlayableDefinition(
-        {.name = name->text(), .guess = guess->value(), .pool = pool->value(), .orUp = pay->value()}));
-}
-
-void TSystemDialog::OKExecute()
-{
-    accept();
+    m_okAction->setEnabled(IsPlayableDefinition({.name = m_name->text(),
+                                                 .guess = m_guess->value(),
+                                                 .pool = m_pool->value(),
+                                                 .orUp = m_winsFrom->value()}));
 }
 
 bool TSystemDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == name && event->type() == QEvent::KeyPress && nameKeyPress(static_cast<QKeyEvent*>(event)))
+    if (watched == m_name && event->type() == QEvent::KeyPress &&
+        nameKeyPress(static_cast<QKeyEvent*>(event)))
         return true;
     return QDialog::eventFilter(watched, event);
 }

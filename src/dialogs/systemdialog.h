@@ -55,8 +55,7 @@ public:
     TSystemDefinition definition() const;
 
 public slots:
-    void OKUpdate();
-    void OKExecute();
+    void updateOkAction();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,15 +65,15 @@ private:
     // True when the typed character must not reach the name.
     bool nameKeyPress(const QKeyEvent* event) const;
 
-    QLineEdit* name;
-    TSpinEdit* guess;
-    TSpinEdit* pool;
-    TSpinEdit* pay;
-    TSpinEdit* cols;
+    QLineEdit* m_name;
+    TSpinEdit* m_guess;
+    TSpinEdit* m_pool;
+    TSpinEdit* m_winsFrom;
+    TSpinEdit* m_tableCols;
     QGroupBox* m_newRoundGroup;
-    QCheckBox* most;
-    QCheckBox* last;
-    QAction* OK;
+    QCheckBox* m_mostProbable;
+    QCheckBox* m_lastProbable;
+    QAction* m_okAction;
     QPushButton* m_okButton;
     QPushButton* m_cancelButton;
 };

@@ -65,7 +65,7 @@ int main(int argc, char* argv[])
     CloseOnTerminationSignals(window);
     window.show();
     // The workspace starts once the window stands, so that its dialogs open over it.
-    QTimer::singleShot(0, &window, &TMainWindow::FormCreate);
+    QTimer::singleShot(0, &window, &TMainWindow::startUp);
     app.exec();
     return 0;
 }

@@ -80,7 +80,7 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent)
     setMinimumSize(700, 620);
     resize(700, 620);
 
-    NN = TFannNetwork::CreateNN(this);
+    m_network = TFannNetwork::CreateNN(this);
 
     createActions();
     createWidgets();
@@ -137,75 +137,80 @@ void TMainWindow::createActions()
     const auto hasSystem = [this] { return !m_state.settings().Name.isEmpty(); };
     const auto idleWithSystem = [idle, hasSystem] { return idle() && hasSystem(); };
 
-    HistImport = makeAction("HistImport", "Edit earlier draws", "Bulk edit all known history of draws",
-                            &TMainWindow::HistImportExecute, idle);
+    m_editHistoryAction = makeAction("HistImport", "Edit earlier draws",
+                                     "Bulk edit all known history of draws", &TMainWindow::editHistory, idle);
     const auto listNotEmpty = [this] { return !m_state.combinations().isEmpty(); };
-    ImportDraws =
+    m_importDrawsAction =
         makeAction("ImportDraws", "Import draws...", "Add the draws of a result file to the history",
-                   &TMainWindow::ImportDrawsExecute,
+                   &TMainWindow::importDraws,
                    [this] { return !m_busy.longOperationRunning() && !m_state.settings().Name.isEmpty(); });
-    ResExport = makeAction("ResExport", "Export...", "Save the list as CSV, text or PDF",
-                           &TMainWindow::ResExportExecute, listNotEmpty);
-    ResPrint =
-        makeAction("ResPrint", "Print...", "Print the list", &TMainWindow::ResPrintExecute, listNotEmpty);
-    ResCopyAll = makeAction("ResCopyAll", "Copy all", "Copy every combination of the list",
-                            &TMainWindow::ResCopyAllExecute, listNotEmpty);
-    ResSave = makeAction("ResSave", "Save", "Save result list in file (.comb)", &TMainWindow::ResSaveExecute,
-                         listNotEmpty);
-    ResClear = makeAction("ResClear", "Clear all", "Clear all combination for result list",
-                          &TMainWindow::ResClearExecute, listNotEmpty);
-    ResDelete = makeAction("ResDelete", "Delete selected", "Delete selected combination from result list",
-                           &TMainWindow::ResDeleteExecute, [this] {
-                               const int selected = ListBox1 ? ListBox1->selectedIndex() : -1;
-                               const bool enabled = ListBox1 && ListBox1->count() > 0 && selected >= 0;
-                               ResDelete->setText(enabled ? QString("Delete (No. %1)").arg(selected + 1)
-                                                          : QString("Delete selected"));
-                               return enabled;
-                           });
-    ResCalculate = makeAction("ResCalculate", "Add pseudo-random ",
-                              "Add quasy random numbers (with modified probabilities according to Neural "
-                              "Network calculation) to the result set",
-                              &TMainWindow::ResCalculateExecute, idleWithSystem);
-    CalculateNetwork =
+    m_exportListAction = makeAction("ResExport", "Export...", "Save the list as CSV, text or PDF",
+                                    &TMainWindow::exportList, listNotEmpty);
+    m_printListAction =
+        makeAction("ResPrint", "Print...", "Print the list", &TMainWindow::printList, listNotEmpty);
+    m_copyListAction = makeAction("ResCopyAll", "Copy all", "Copy every combination of the list",
+                                  &TMainWindow::copyList, listNotEmpty);
+    m_saveListAction = makeAction("ResSave", "Save", "Save result list in file (.comb)",
+                                  &TMainWindow::saveList, listNotEmpty);
+    m_clearListAction = makeAction("ResClear", "Clear all", "Clear all combination for result list",
+                                   &TMainWindow::clearList, listNotEmpty);
+    m_deleteCombinationAction = makeAction(
+        "ResDelete", "Delete selected", "Delete selected combination from result list",
+        &TMainWindow::deleteCombination, [this] {
+            const int selected = m_combinationList ? m_combinationList->selectedIndex() : -1;
+            const bool enabled = m_combinationList && m_combinationList->count() > 0 && selected >= 0;
+            m_deleteCombinationAction->setText(enabled ? QString("Delete (No. %1)").arg(selected + 1)
+                                                       : QString("Delete selected"));
+            return enabled;
+        });
+    m_addPseudoRandomAction =
+        makeAction("ResCalculate", "Add pseudo-random ",
+                   "Add quasy random numbers (with modified probabilities according to Neural "
+                   "Network calculation) to the result set",
+                   &TMainWindow::addPseudoRandom, idleWithSystem);
+    m_trainNetworkAction =
         makeAction("CalculateNetwork", "Recalculate network",
                    "Recalculate probabilities for a current draw using Back Propagated Neural Networks ",
-                   &TMainWindow::CalculateNetworkExecute,
+                   &TMainWindow::trainNetwork,
                    [this] { return !m_busy.longOperationRunning() && m_state.history().size() > 1; });
-    NuralNetSettings =
+    m_networkSettingsAction =
         makeAction("NuralNetSettings", "Neural network settings",
                    "Change settings used by Back Propagation Teaching algorithm for Neural Network",
-                   &TMainWindow::NuralNetSettingsExecute, idle);
-    EnterWin = makeAction("EnterWin", "Winning numbers", {}, &TMainWindow::EnterWinExecute, hasSystem);
-    ShowProbabilities =
-        makeAction("ShowProbabilities", "View draw predictions", {}, &TMainWindow::ShowProbabilitiesExecute);
-    Backtest =
+                   &TMainWindow::editNetworkSettings, idle);
+    m_enterWinningAction =
+        makeAction("EnterWin", "Winning numbers", {}, &TMainWindow::enterWinningNumbers, hasSystem);
+    m_predictionsAction =
+        makeAction("ShowProbabilities", "View draw predictions", {}, &TMainWindow::showPredictions);
+    m_backtestAction =
         makeAction("Backtest", "Backtest...", "Does it beat chance? Replay the past against the exact odds",
-                   &TMainWindow::BacktestExecute, [this] { return m_state.history().size() >= 3; });
-    ShowStatistics = makeAction("ShowStatistics", "Statistics...", {}, &TMainWindow::ShowStatisticsExecute);
-    PlayedRounds = makeAction("PlayedRounds", "Played rounds...", {}, &TMainWindow::PlayedRoundsExecute);
-    AddMostProbable = makeAction("AddMostProbable", "Add most probable", {},
-                                 &TMainWindow::AddMostProbableExecute, hasSystem);
-    AddLastProbable =
-        makeAction("AddLastProbable", "Add last time probable", {}, &TMainWindow::AddLastProbableExecute,
+                   &TMainWindow::openBacktest, [this] { return m_state.history().size() >= 3; });
+    m_statisticsAction = makeAction("ShowStatistics", "Statistics...", {}, &TMainWindow::showStatistics);
+    m_playedRoundsAction = makeAction("PlayedRounds", "Played rounds...", {}, &TMainWindow::showPlayedRounds);
+    m_addMostProbableAction =
+        makeAction("AddMostProbable", "Add most probable", {}, &TMainWindow::addMostProbable, hasSystem);
+    m_addLastProbableAction =
+        makeAction("AddLastProbable", "Add last time probable", {}, &TMainWindow::addLastProbable,
                    [this, hasSystem] { return hasSystem() && !m_state.lastProb().isEmpty(); });
-    NextRound = makeAction("NextRound", "Go to next round", {}, &TMainWindow::NextRoundExecute,
-                           [this] { return !m_busy.longOperationRunning() && !m_state.winning().isEmpty(); });
-    AddSystem = makeAction("AddSystem", "Add new system", {}, &TMainWindow::AddSystemExecute, idle);
-    EditSystem = makeAction("EditSystem", "System properties", {}, &TMainWindow::EditSystemExecute, idle);
-    DeleteSystem = makeAction("DeleteSystem", "Delete system", {}, &TMainWindow::DeleteSystemExecute, [this] {
-        return !m_busy.longOperationRunning() && System1 && System1->actions().size() > 1;
+    m_nextRoundAction = makeAction("NextRound", "Go to next round", {}, &TMainWindow::nextRound, [this] {
+        return !m_busy.longOperationRunning() && !m_state.winning().isEmpty();
     });
-    AddManual = makeAction("AddManual", "Add manual", {}, &TMainWindow::AddManualExecute, hasSystem);
-    HelpLocal =
-        makeAction("HelpLocal", "Local help", {}, &TMainWindow::HelpLocalExecute, &LocalHelpAvailable);
-    HelpOnLine = makeAction("HelpOnLine", "Help on Internet", {}, &TMainWindow::HelpOnLineExecute);
+    m_addSystemAction = makeAction("AddSystem", "Add new system", {}, &TMainWindow::addSystem, idle);
+    m_editSystemAction = makeAction("EditSystem", "System properties", {}, &TMainWindow::editSystem, idle);
+    m_deleteSystemAction =
+        makeAction("DeleteSystem", "Delete system", {}, &TMainWindow::deleteSystem, [this] {
+            return !m_busy.longOperationRunning() && m_systemMenu && m_systemMenu->actions().size() > 1;
+        });
+    m_addManualAction = makeAction("AddManual", "Add manual", {}, &TMainWindow::addManual, hasSystem);
+    m_localHelpAction =
+        makeAction("HelpLocal", "Local help", {}, &TMainWindow::showLocalHelp, &LocalHelpAvailable);
+    m_onlineHelpAction = makeAction("HelpOnLine", "Help on Internet", {}, &TMainWindow::showOnlineHelp);
 
-    m_about = new QAction("About", this);
-    m_about->setObjectName("About1");
-    connect(m_about, &QAction::triggered, this, [this] { runCommand([this] { About1Click(); }); });
-    m_makerSite = new QAction("Brevadi Software on the Net", this);
-    m_makerSite->setObjectName("BrevadiSoftwareOnTheNet");
-    connect(m_makerSite, &QAction::triggered, this, [] { OpenWithDefaultProgram(MakerSiteUrl()); });
+    m_aboutAction = new QAction("About", this);
+    m_aboutAction->setObjectName("About1");
+    connect(m_aboutAction, &QAction::triggered, this, [this] { runCommand([this] { showAbout(); }); });
+    m_makerSiteAction = new QAction("Brevadi Software on the Net", this);
+    m_makerSiteAction->setObjectName("BrevadiSoftwareOnTheNet");
+    connect(m_makerSiteAction, &QAction::triggered, this, [] { OpenWithDefaultProgram(MakerSiteUrl()); });
 
     m_stopAction = new QAction("Stop", this);
     m_stopAction->setObjectName("StopLongOperation");
@@ -221,32 +226,33 @@ void TMainWindow::createActions()
 void TMainWindow::connectViews()
 {
     connect(&m_state, &TWorkState::listChanged, this, [this] {
-        UpdateCounters();
-        RefreshStats();
+        updateCounters();
+        refreshStats();
     });
-    connect(&m_state, &TWorkState::historyChanged, this, &TMainWindow::UpdateCounters);
+    connect(&m_state, &TWorkState::historyChanged, this, &TMainWindow::updateCounters);
     connect(&m_state, &TWorkState::winningChanged, this, [this] {
         showWinning();
-        RefreshStats();
-        RefreshErrorStatus();
+        refreshStats();
+        refreshErrorStatus();
         repaintBoard();
     });
     connect(&m_state, &TWorkState::settingsChanged, this, [this] {
-        UpdateCounters();
-        RefreshStats();
+        updateCounters();
+        refreshStats();
         repaintBoard();
     });
-    connect(&m_state, &TWorkState::messageAdded, this, &TMainWindow::AddMessage);
+    connect(&m_state, &TWorkState::messageAdded, this, &TMainWindow::addMessage);
     // The ledger keeps each closed round with the list it was played with.
     connect(&m_state, &TWorkState::roundClosing, this, [this] {
         if (m_ledger)
             m_ledger->recordRound(this, m_state.settings(), m_state.winning(), m_state.lastProb(),
                                   m_state.errorStatusText(), m_state.combinations());
     });
-    connect(ListBox1, &TCombinationList::selectionChanged, this, &TMainWindow::ListBox1Click);
-    connect(JvSplitter1, &QSplitter::splitterMoved, this, [this] {
+    connect(m_combinationList, &TCombinationList::selectionChanged, this,
+            &TMainWindow::showSelectedCombination);
+    connect(m_boardSplitter, &QSplitter::splitterMoved, this, [this] {
         repaintBoard();
-        ListBox1->viewport()->update();
+        m_combinationList->viewport()->update();
     });
 }
 
@@ -305,18 +311,18 @@ void TMainWindow::closeIfRequested()
         QTimer::singleShot(0, this, &QWidget::close);
 }
 
-void TMainWindow::FormDestroy()
+void TMainWindow::shutDown()
 {
     if (m_destroyed)
         return;
     m_destroyed = true;
-    runCommand([this] { SaveSettings(); });
+    runCommand([this] { saveSettings(); });
     if (m_ledger)
         m_ledger->programEnding(this);
     m_state.closeWorkspace();
 }
 
-bool TMainWindow::FormCloseQuery()
+bool TMainWindow::mayClose()
 {
     if (!m_state.combinations().isEmpty() && m_state.unsaved() &&
         TPrompter::instance().confirmYesNo(this, "Save combinations?")) {
@@ -343,11 +349,11 @@ void TMainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (!m_destroyed && !FormCloseQuery()) {
+    if (!m_destroyed && !mayClose()) {
         event->ignore();
         return;
     }
-    FormDestroy();
+    shutDown();
     event->accept();
 }
 
@@ -359,7 +365,7 @@ void TMainWindow::stopLongOperation()
 // ---------------------------------------------------------------------------------------------
 // Commands: each changes the working state and returns; the views follow its signals.
 
-void TMainWindow::HistImportExecute()
+void TMainWindow::editHistory()
 {
     if (!mayChangeTestedSystem())
         return;
@@ -369,23 +375,23 @@ void TMainWindow::HistImportExecute()
         m_state.setHistory(dialog.history());
 }
 
-void TMainWindow::ResSaveExecute()
+void TMainWindow::saveList()
 {
     m_state.saveList();
 }
 
-void TMainWindow::ResClearExecute()
+void TMainWindow::clearList()
 {
     if (TPrompter::instance().confirmOkCancel(this, "Delete all combination from the list?"))
         m_state.clearList();
 }
 
-void TMainWindow::ResDeleteExecute()
+void TMainWindow::deleteCombination()
 {
-    m_state.deleteCombination(ListBox1->selectedIndex());
+    m_state.deleteCombination(m_combinationList->selectedIndex());
 }
 
-void TMainWindow::ResCalculateExecute()
+void TMainWindow::addPseudoRandom()
 {
     const TSystemSettings& settings = m_state.settings();
     TPseudoRandomDialog dialog(settings.Random1, settings.Random2, settings.Random3, this);
@@ -395,7 +401,7 @@ void TMainWindow::ResCalculateExecute()
     const int wanted = dialog.chosenCount();
 
     if (wanted > 0 && !m_state.canDrawPseudoRandom()) {
-        AddMessage("no pseudo-random combinations: too few numbers have a probability above zero");
+        addMessage("no pseudo-random combinations: too few numbers have a probability above zero");
         TPrompter::instance().message(this, "Too few numbers have a probability above zero to draw a "
                                             "combination. Please, recalculate network!");
         return;
@@ -415,7 +421,7 @@ void TMainWindow::ResCalculateExecute()
     m_state.appendCombinations(batch);
 }
 
-void TMainWindow::CalculateNetworkExecute()
+void TMainWindow::trainNetwork()
 {
     const TSystemSettings& settings = m_state.settings();
     TTrainingRunner runner(m_state.history(), settings.Guess, settings.Pool, settings.Network.MiddleLayers,
@@ -424,9 +430,9 @@ void TMainWindow::CalculateNetworkExecute()
     {
         LongRun progress(*this, runner.epochCount());
         // The epochs train on a thread of their own; this one keeps the window painted and answering.
-        outcome = runner.exec(*NN,
+        outcome = runner.exec(*m_network,
                               {[this](int epoch) { setProgress(epoch); },
-                               [this](const QStringList& lines) { AddMessages(lines); },
+                               [this](const QStringList& lines) { addMessages(lines); },
                                [&progress] { return progress.stopRequested(); }},
                               TrainingReportIntervalMs);
         m_state.setTrainingErrors(outcome.epochErrors);
@@ -434,31 +440,31 @@ void TMainWindow::CalculateNetworkExecute()
             m_state.setPrediction(outcome.outputs);
     }
     if (outcome.stopped) {
-        AddMessage(QString("training stopped at epoch %1; the prediction was kept").arg(outcome.epochs));
+        addMessage(QString("training stopped at epoch %1; the prediction was kept").arg(outcome.epochs));
         return;
     }
     if (settings.MostProbableGoes)
-        executeAction(AddMostProbable);
+        executeAction(m_addMostProbableAction);
     if (settings.LastMatchProbabilityGoes)
-        executeAction(AddLastProbable);
+        executeAction(m_addLastProbableAction);
     TPrompter::instance().beepInfo();
 }
 
-void TMainWindow::NuralNetSettingsExecute()
+void TMainWindow::editNetworkSettings()
 {
     const TSystemSettings& settings = m_state.settings();
     TNetworkSettingsDialog dialog((settings.Guess + 1 + settings.Pool) / 2, this);
-    dialog.setSettings(NN->settingsInUse(settings.Network));
+    dialog.setSettings(m_network->settingsInUse(settings.Network));
     if (runDialog(dialog) != QDialog::Accepted)
         return;
     m_state.setNetworkSettings(dialog.settings());
-    NN->applySettings(m_state.settings().Network);
+    m_network->applySettings(m_state.settings().Network);
     if (TPrompter::instance().confirmOkCancel(
             this, "Neural network configuration has changed. Recalculate network?"))
-        executeAction(CalculateNetwork);
+        executeAction(m_trainNetworkAction);
 }
 
-void TMainWindow::EnterWinExecute()
+void TMainWindow::enterWinningNumbers()
 {
     const TSystemSettings& settings = m_state.settings();
     TNumberPicker picker(settings.Pool, m_state.weights().TotalWeight, m_state.probabilities(),
@@ -466,10 +472,10 @@ void TMainWindow::EnterWinExecute()
     if (runDialog(picker) != QDialog::Accepted)
         return;
     m_state.setWinning(picker.selectionText());
-    RefreshLastProb();
+    refreshLastProb();
 }
 
-void TMainWindow::ShowProbabilitiesExecute()
+void TMainWindow::showPredictions()
 {
     m_state.rebuildWeights();
     const TSystemSettings& settings = m_state.settings();
@@ -478,31 +484,31 @@ void TMainWindow::ShowProbabilitiesExecute()
     runDialog(dialog);
 }
 
-void TMainWindow::AddMostProbableExecute()
+void TMainWindow::addMostProbable()
 {
     if (!m_state.addMostProbable())
         TPrompter::instance().beepError();
 }
 
-void TMainWindow::AddLastProbableExecute()
+void TMainWindow::addLastProbable()
 {
     if (!m_state.addLastProbable())
         TPrompter::instance().beepError();
 }
 
-void TMainWindow::RefreshLastProb()
+void TMainWindow::refreshLastProb()
 {
     if (!m_state.refreshLastProb())
         TPrompter::instance().beepError();
 }
 
-void TMainWindow::NextRoundExecute()
+void TMainWindow::nextRound()
 {
     if (!mayChangeTestedSystem())
         return;
     if (!TPrompter::instance().confirmOkCancel(this, "Close this round and prepare for new draw!?"))
         return;
-    RefreshLastProb();
+    refreshLastProb();
     QString text = m_state.winning();
     if (!m_state.checkCombination(text)) {
         TPrompter::instance().beepError();
@@ -514,10 +520,10 @@ void TMainWindow::NextRoundExecute()
                                             "This combination is already entered as last!\r\nEnter again?!"))
         return;
     m_state.closeRound(text);
-    executeAction(CalculateNetwork);
+    executeAction(m_trainNetworkAction);
 }
 
-void TMainWindow::AddManualExecute()
+void TMainWindow::addManual()
 {
     const TSystemSettings& settings = m_state.settings();
     TNumberPicker picker(settings.Pool, m_state.weights().TotalWeight, m_state.probabilities(), QString(),
@@ -526,26 +532,26 @@ void TMainWindow::AddManualExecute()
         m_state.addManualCombination(picker.selectionText());
 }
 
-void TMainWindow::WinCombDblClick()
+void TMainWindow::winningStripDoubleClicked()
 {
-    if (EnterWin->isEnabled())
-        runCommand([this] { executeAction(EnterWin); });
+    if (m_enterWinningAction->isEnabled())
+        runCommand([this] { executeAction(m_enterWinningAction); });
 }
 
-void TMainWindow::HelpLocalExecute()
+void TMainWindow::showLocalHelp()
 {
     OpenLocalPage(LocalHelpIndex(), this, [this](bool opened) {
         if (!opened)
-            THelpWindow::Show(this, LocalHelpIndex());
+            THelpWindow::showFor(this, LocalHelpIndex());
     });
 }
 
-void TMainWindow::HelpOnLineExecute()
+void TMainWindow::showOnlineHelp()
 {
     OpenWithDefaultProgram(OnlineManualUrl());
 }
 
-void TMainWindow::About1Click()
+void TMainWindow::showAbout()
 {
     TSplashWindow about(this);
     runDialog(about);

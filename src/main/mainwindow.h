@@ -41,7 +41,7 @@ public:
     ~TMainWindow() override;
 
     // Start-up of the workspace; run once, after the window is created.
-    void FormCreate();
+    void startUp();
 
     // Runs a dialog modally; tests replace it to drive dialogs without a real event loop.
     using DialogRunner = std::function<int(QDialog&)>;
@@ -66,54 +66,71 @@ public:
     QString dataFolderPath() const { return m_state.dataFolder(); }
     QString configPath() const;
     QStringList messages() const;
-    TFannNetwork& network() { return *NN; }
+    TFannNetwork& network() { return *m_network; }
+
+    // Parts of the window, for tests.
+    TCombinationList* combinationList() const { return m_combinationList; }
+    // "Change system": one checkable item per system.
+    QMenu* systemMenu() const { return m_systemMenu; }
+    // The context menu of the combination list.
+    QMenu* listMenu() const { return m_listMenu; }
+    QProgressBar* progressBar() const { return m_progressBar; }
+    // The status-bar counters: epochs, draws in the history, entries of the list.
+    TStatusField* epochsField() const { return m_epochsField; }
+    TStatusField* historyField() const { return m_historyField; }
+    TStatusField* listField() const { return m_listField; }
+    // The label under the messages.
+    QLabel* messageLabel() const { return m_messageLabel; }
+    // Between the list and the number board, and between the list and the messages.
+    QSplitter* boardSplitter() const { return m_boardSplitter; }
+    QSplitter* messageSplitter() const { return m_bottomSplitter; }
 
     // Operations on the working state.
-    void LoadSystem(const QString& name);
-    void SaveSettings();
-    void ClearProbabilities();
-    void SaveHistory();
-    void UpdateCounters();
-    void RefreshStats();
-    void RefreshLastProb();
-    void RefreshErrorStatus();
-    void AddMessage(const QString& text);
-    void AddMessages(const QStringList& lines);
+    void loadSystem(const QString& name);
+    void saveSettings();
+    void clearProbabilities();
+    void saveHistory();
+    void updateCounters();
+    void refreshStats();
+    void refreshLastProb();
+    void refreshErrorStatus();
+    void addMessage(const QString& text);
+    void addMessages(const QStringList& lines);
     // Asks a running training run or pseudo-random generation to stop at its next step.
     void stopLongOperation();
 
     // Command handlers.
-    void HistImportExecute();
+    void editHistory();
     // Import of draws from result files and the list's way out (mainwindowexchange.cpp).
-    void ImportDrawsExecute();
-    void ResExportExecute();
-    void ResPrintExecute();
-    void ResCopyAllExecute();
-    void ResSaveExecute();
-    void ResClearExecute();
-    void ResDeleteExecute();
-    void ResCalculateExecute();
-    void CalculateNetworkExecute();
-    void NuralNetSettingsExecute();
-    void EnterWinExecute();
-    void ShowProbabilitiesExecute();
-    void BacktestExecute();
+    void importDraws();
+    void exportList();
+    void printList();
+    void copyList();
+    void saveList();
+    void clearList();
+    void deleteCombination();
+    void addPseudoRandom();
+    void trainNetwork();
+    void editNetworkSettings();
+    void enterWinningNumbers();
+    void showPredictions();
+    void openBacktest();
     // The ledger of played rounds and the statistics (mainwindowledger.cpp).
-    void ShowStatisticsExecute();
-    void PlayedRoundsExecute();
-    void AddMostProbableExecute();
-    void AddLastProbableExecute();
-    void NextRoundExecute();
-    void AddSystemExecute();
-    void EditSystemExecute();
-    void DeleteSystemExecute();
-    void AddManualExecute();
-    void HelpLocalExecute();
-    void HelpOnLineExecute();
-    void About1Click();
-    void System1Click(QAction* item);
-    void WinCombDblClick();
-    void ListBox1Click();
+    void showStatistics();
+    void showPlayedRounds();
+    void addMostProbable();
+    void addLastProbable();
+    void nextRound();
+    void addSystem();
+    void editSystem();
+    void deleteSystem();
+    void addManual();
+    void showLocalHelp();
+    void showOnlineHelp();
+    void showAbout();
+    void changeSystem(QAction* item);
+    void winningStripDoubleClicked();
+    void showSelectedCombination();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -150,14 +167,14 @@ private:
     void showProgress(int total);
     void hideProgress();
     void setProgress(int completed);
-    bool FormCloseQuery();
-    void FormDestroy();
+    bool mayClose();
+    void shutDown();
     // A running backtest tests the current system: before the system changes, the user is asked to stop it.
     bool mayChangeTestedSystem();
 
     TWorkState m_state;
     TBusyState m_busy;
-    QList<QPixmap> ImageList1;
+    QList<QPixmap> m_numberTiles;
     DialogRunner m_dialogRunner;
     bool m_destroyed = false;
     bool m_shownOnce = false;
@@ -167,59 +184,59 @@ private:
     std::unique_ptr<TDataFolderLock> m_dataFolderLock;
 
     // Components.
-    TFannNetwork* NN = nullptr;
-    QListWidget* msgs = nullptr;
-    QLabel* Label1 = nullptr;
-    TCombinationList* ListBox1 = nullptr;
-    QWidget* WinComb = nullptr;
-    TWinCombPanel* WinCombPanel = nullptr;
-    QLabel* LastProb = nullptr;
-    TNumberBoard* PaintBox1 = nullptr;
-    QWidget* panelRight = nullptr;
-    QWidget* Panel3 = nullptr;
-    QSplitter* JvSplitter1 = nullptr;
+    TFannNetwork* m_network = nullptr;
+    QListWidget* m_messageList = nullptr;
+    QLabel* m_messageLabel = nullptr;
+    TCombinationList* m_combinationList = nullptr;
+    QWidget* m_winningStrip = nullptr;
+    TWinCombPanel* m_winningTiles = nullptr;
+    QLabel* m_lastProbLabel = nullptr;
+    TNumberBoard* m_numberBoard = nullptr;
+    QWidget* m_boardPanel = nullptr;
+    QWidget* m_listPanel = nullptr;
+    QSplitter* m_boardSplitter = nullptr;
     QSplitter* m_bottomSplitter = nullptr;
-    QWidget* RzSizePanel1 = nullptr;
-    TGroupBar* RzGroupBar1 = nullptr;
-    TStatusField* RzFieldStatus1 = nullptr;
-    TStatusField* RzFieldStatus2 = nullptr;
-    TStatusField* RzFieldStatus3 = nullptr;
-    TStatusField* ErrorStatus = nullptr;
-    TStatusField* WinStatus = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
+    QWidget* m_messagePanel = nullptr;
+    TGroupBar* m_groupBar = nullptr;
+    TStatusField* m_epochsField = nullptr;
+    TStatusField* m_historyField = nullptr;
+    TStatusField* m_listField = nullptr;
+    TStatusField* m_errorField = nullptr;
+    TStatusField* m_winField = nullptr;
+    QProgressBar* m_progressBar = nullptr;
     QToolButton* m_stopButton = nullptr;
-    QMenu* System1 = nullptr;
+    QMenu* m_systemMenu = nullptr;
     QActionGroup* m_systemGroup = nullptr;
-    QMenu* PopupMenu2 = nullptr;
+    QMenu* m_listMenu = nullptr;
 
     // Actions, in the order of the action list.
-    QAction* HistImport = nullptr;
-    QAction* ImportDraws = nullptr;
-    QAction* ResExport = nullptr;
-    QAction* ResPrint = nullptr;
-    QAction* ResCopyAll = nullptr;
-    QAction* ResSave = nullptr;
-    QAction* ResClear = nullptr;
-    QAction* ResDelete = nullptr;
-    QAction* ResCalculate = nullptr;
-    QAction* CalculateNetwork = nullptr;
-    QAction* NuralNetSettings = nullptr;
-    QAction* EnterWin = nullptr;
-    QAction* ShowProbabilities = nullptr;
-    QAction* Backtest = nullptr;
-    QAction* ShowStatistics = nullptr;
-    QAction* PlayedRounds = nullptr;
-    QAction* AddMostProbable = nullptr;
-    QAction* AddLastProbable = nullptr;
-    QAction* NextRound = nullptr;
-    QAction* AddSystem = nullptr;
-    QAction* EditSystem = nullptr;
-    QAction* DeleteSystem = nullptr;
-    QAction* AddManual = nullptr;
-    QAction* HelpLocal = nullptr;
-    QAction* HelpOnLine = nullptr;
-    QAction* m_about = nullptr;
-    QAction* m_makerSite = nullptr;
+    QAction* m_editHistoryAction = nullptr;
+    QAction* m_importDrawsAction = nullptr;
+    QAction* m_exportListAction = nullptr;
+    QAction* m_printListAction = nullptr;
+    QAction* m_copyListAction = nullptr;
+    QAction* m_saveListAction = nullptr;
+    QAction* m_clearListAction = nullptr;
+    QAction* m_deleteCombinationAction = nullptr;
+    QAction* m_addPseudoRandomAction = nullptr;
+    QAction* m_trainNetworkAction = nullptr;
+    QAction* m_networkSettingsAction = nullptr;
+    QAction* m_enterWinningAction = nullptr;
+    QAction* m_predictionsAction = nullptr;
+    QAction* m_backtestAction = nullptr;
+    QAction* m_statisticsAction = nullptr;
+    QAction* m_playedRoundsAction = nullptr;
+    QAction* m_addMostProbableAction = nullptr;
+    QAction* m_addLastProbableAction = nullptr;
+    QAction* m_nextRoundAction = nullptr;
+    QAction* m_addSystemAction = nullptr;
+    QAction* m_editSystemAction = nullptr;
+    QAction* m_deleteSystemAction = nullptr;
+    QAction* m_addManualAction = nullptr;
+    QAction* m_localHelpAction = nullptr;
+    QAction* m_onlineHelpAction = nullptr;
+    QAction* m_aboutAction = nullptr;
+    QAction* m_makerSiteAction = nullptr;
     QAction* m_stopAction = nullptr;
     QAction* m_quitAction = nullptr;
     QHash<QAction*, std::function<bool()>> m_updateRules;

@@ -6,7 +6,7 @@
 #include "network/fannnetwork.h"
 #include "platform/prompter.h"
 
-void TMainWindow::BacktestExecute()
+void TMainWindow::openBacktest()
 {
     // The open window is raised while it still tests what the window holds; otherwise a new one takes
     // its place.
@@ -21,7 +21,7 @@ void TMainWindow::BacktestExecute()
     if (m_backtest)
         m_backtest->close();
     TSystemSettings current = m_state.settings();
-    current.Network = NN->settingsInUse(current.Network);
+    current.Network = m_network->settingsInUse(current.Network);
     m_backtest = new TBacktestWindow(current, m_state.history(), this);
     m_backtest->show();
 }

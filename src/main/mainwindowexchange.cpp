@@ -43,7 +43,7 @@ TExportFormat ExportFormatFor(const QString& path, const QString& filter)
 
 } // namespace
 
-void TMainWindow::ImportDrawsExecute()
+void TMainWindow::importDraws()
 {
     const TSystemSettings& settings = m_state.settings();
     TImportDialog dialog(m_state.history(), settings.Guess, settings.Pool, this);
@@ -51,14 +51,14 @@ void TMainWindow::ImportDrawsExecute()
         return;
     const TMergeResult& result = dialog.merge();
     m_state.setHistory(result.history);
-    AddMessage(dialog.mergeMode() == TMergeMode::Replace
+    addMessage(dialog.mergeMode() == TMergeMode::Replace
                    ? QString("history replaced by %1 imported draws").arg(result.added)
                    : QString("imported %1 draws").arg(result.added));
     if (TPrompter::instance().confirmOkCancel(this, "Recalculate network"))
-        executeAction(CalculateNetwork);
+        executeAction(m_trainNetworkAction);
 }
 
-void TMainWindow::ResExportExecute()
+void TMainWindow::exportList()
 {
     QFileDialog dialog(this, "Export combinations");
     dialog.setObjectName("ExportDialog");
@@ -92,10 +92,10 @@ void TMainWindow::ResExportExecute()
         break;
     }
     }
-    AddMessage(QString("exported %1 combinations to %2").arg(entries.size()).arg(path));
+    addMessage(QString("exported %1 combinations to %2").arg(entries.size()).arg(path));
 }
 
-void TMainWindow::ResPrintExecute()
+void TMainWindow::printList()
 {
     const TSystemSettings& settings = m_state.settings();
     QPrinter printer(QPrinter::HighResolution);
@@ -108,7 +108,7 @@ void TMainWindow::ResPrintExecute()
                                 m_state.winning(), settings.OrUp});
 }
 
-void TMainWindow::ResCopyAllExecute()
+void TMainWindow::copyList()
 {
-    ListBox1->copyAll();
+    m_combinationList->copyAll();
 }

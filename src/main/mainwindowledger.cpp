@@ -5,14 +5,14 @@
 
 #include <QDialog>
 
-void TMainWindow::ShowStatisticsExecute()
+void TMainWindow::showStatistics()
 {
     const auto dialog = TRoundLedger::statistics(this, m_state.settings(), m_state.history(),
                                                  m_state.probabilities(), m_state.trainingErrors());
     runDialog(*dialog);
 }
 
-void TMainWindow::PlayedRoundsExecute()
+void TMainWindow::showPlayedRounds()
 {
     if (!m_ledger)
         return;

@@ -23,10 +23,10 @@ QString TMainWindow::configPath() const
     return m_state.configPath();
 }
 
-void TMainWindow::FormCreate()
+void TMainWindow::startUp()
 {
     runCommand([this] {
-        msgs->clear();
+        m_messageList->clear();
         addStartupMessage("system starting ...");
         QLocale::setDefault(QLocale::c());
         m_state.startWorkspace(DataFolder());
@@ -40,9 +40,9 @@ void TMainWindow::FormCreate()
         for (const QString& name : systems)
             addSystemItem(name, name == systems.first());
         if (!systems.isEmpty())
-            LoadSystem(systems.first());
+            loadSystem(systems.first());
         else
-            executeAction(AddSystem);
+            executeAction(m_addSystemAction);
         addStartupMessage("system started");
         // The loaded system may have changed the width the window was centred with; the height stays,
         // so the window does not jump once the window manager has framed it.
@@ -56,10 +56,10 @@ void TMainWindow::addSystemItem(const QString& name, bool checked)
     auto* item = new QAction(name, m_systemGroup);
     item->setCheckable(true);
     item->setChecked(checked);
-    System1->addAction(item);
+    m_systemMenu->addAction(item);
     connect(item, &QAction::triggered, this, [this, item] {
         if (!blockedByModalDialog())
-            runCommand([this, item] { System1Click(item); });
+            runCommand([this, item] { changeSystem(item); });
         else
             checkSystemItem(m_state.settings().Name);
     });
@@ -67,9 +67,9 @@ void TMainWindow::addSystemItem(const QString& name, bool checked)
 
 void TMainWindow::checkSystemItem(const QString& name)
 {
-    for (QAction* item : System1->actions())
+    for (QAction* item : m_systemMenu->actions())
         item->setChecked(false);
-    for (QAction* item : System1->actions()) {
+    for (QAction* item : m_systemMenu->actions()) {
         if (item->text() == name) {
             item->setChecked(true);
             break;
@@ -77,19 +77,19 @@ void TMainWindow::checkSystemItem(const QString& name)
     }
 }
 
-void TMainWindow::LoadSystem(const QString& name)
+void TMainWindow::loadSystem(const QString& name)
 {
     addStartupMessage("load system " + name);
-    Label1->clear();
+    m_messageLabel->clear();
     m_state.loadSystem(name);
     showLoadedSystem();
-    NN->applySettings(m_state.settings().Network);
+    m_network->applySettings(m_state.settings().Network);
 
     if (m_state.history().isEmpty()) {
         // A failed save of the editor is reported; the load still completes, so that the window never
         // shows a half-loaded system.
         try {
-            executeAction(HistImport);
+            executeAction(m_editHistoryAction);
         } catch (const TamraError& error) {
             TPrompter::instance().error(this, error.text());
         }
@@ -101,29 +101,29 @@ void TMainWindow::LoadSystem(const QString& name)
 
     if (m_state.weights().TotalWeight == 0 && !m_state.history().isEmpty() &&
         TPrompter::instance().confirmOkCancel(this, "Recalculate network"))
-        executeAction(CalculateNetwork);
+        executeAction(m_trainNetworkAction);
 }
 
-void TMainWindow::SaveSettings()
+void TMainWindow::saveSettings()
 {
     TSystemSettings settings = m_state.settings();
     settings.FormWidth = width();
-    settings.PanelRightWidth = panelRight->width();
-    settings.Network = NN->settingsInUse(settings.Network);
+    settings.PanelRightWidth = m_boardPanel->width();
+    settings.Network = m_network->settingsInUse(settings.Network);
     m_state.saveSettings(settings);
 }
 
-void TMainWindow::ClearProbabilities()
+void TMainWindow::clearProbabilities()
 {
     m_state.clearProbabilities();
 }
 
-void TMainWindow::SaveHistory()
+void TMainWindow::saveHistory()
 {
     m_state.saveHistory();
 }
 
-void TMainWindow::System1Click(QAction* item)
+void TMainWindow::changeSystem(QAction* item)
 {
     const QString name = item->text();
     // The radio group has already moved the check; it follows the current system until the switch
@@ -135,13 +135,13 @@ void TMainWindow::System1Click(QAction* item)
     }
     if (!mayChangeTestedSystem())
         return;
-    SaveSettings();
-    ClearProbabilities();
-    LoadSystem(name);
+    saveSettings();
+    clearProbabilities();
+    loadSystem(name);
     item->setChecked(true);
 }
 
-void TMainWindow::DeleteSystemExecute()
+void TMainWindow::deleteSystem()
 {
     if (!mayChangeTestedSystem())
         return;
@@ -154,20 +154,20 @@ void TMainWindow::DeleteSystemExecute()
         m_ledger->systemDeleted(this, m_state.settings().Name);
     QAction* checked = m_systemGroup->checkedAction();
     if (checked) {
-        System1->removeAction(checked);
+        m_systemMenu->removeAction(checked);
         m_systemGroup->removeAction(checked);
         checked->deleteLater();
     }
-    const QList<QAction*> items = System1->actions();
+    const QList<QAction*> items = m_systemMenu->actions();
     if (items.isEmpty())
         return;
     QAction* next = items.last();
-    ClearProbabilities();
-    LoadSystem(next->text());
+    clearProbabilities();
+    loadSystem(next->text());
     next->setChecked(true);
 }
 
-void TMainWindow::AddSystemExecute()
+void TMainWindow::addSystem()
 {
     if (!mayChangeTestedSystem())
         return;
@@ -177,13 +177,13 @@ void TMainWindow::AddSystemExecute()
     const TSystemDefinition definition = dialog.definition();
     m_state.createSystem(definition);
     addSystemItem(definition.name, true);
-    ClearProbabilities();
-    LoadSystem(definition.name);
+    clearProbabilities();
+    loadSystem(definition.name);
     if (m_state.history().isEmpty())
-        executeAction(HistImport);
+        executeAction(m_editHistoryAction);
 }
 
-void TMainWindow::EditSystemExecute()
+void TMainWindow::editSystem()
 {
     if (!mayChangeTestedSystem())
         return;
@@ -199,5 +199,5 @@ void TMainWindow::EditSystemExecute()
     if (runDialog(dialog) != QDialog::Accepted)
         return;
     m_state.setGameProperties(dialog.definition());
-    SaveSettings();
+    saveSettings();
 }

@@ -24,69 +24,70 @@
 QStringList TMainWindow::messages() const
 {
     QStringList lines;
-    for (int i = 0; i < msgs->count(); ++i)
-        lines << msgs->item(i)->text();
+    for (int i = 0; i < m_messageList->count(); ++i)
+        lines << m_messageList->item(i)->text();
     return lines;
 }
 
-void TMainWindow::AddMessage(const QString& text)
+void TMainWindow::addMessage(const QString& text)
 {
-    AddMessages({text});
+    addMessages({text});
 }
 
-void TMainWindow::AddMessages(const QStringList& lines)
+void TMainWindow::addMessages(const QStringList& lines)
 {
     // Added at once and only the last selected: a burst of lines costs one layout of the list.
     if (lines.isEmpty())
         return;
-    msgs->addItems(lines);
-    msgs->setCurrentRow(msgs->count() - 1);
-    msgs->scrollToBottom();
+    m_messageList->addItems(lines);
+    m_messageList->setCurrentRow(m_messageList->count() - 1);
+    m_messageList->scrollToBottom();
 }
 
 void TMainWindow::addStartupMessage(const QString& text)
 {
     // Start-up and loading lines are not selected, but the newest stays in view.
-    msgs->addItem(text);
-    msgs->scrollToBottom();
+    m_messageList->addItem(text);
+    m_messageList->scrollToBottom();
 }
 
-void TMainWindow::UpdateCounters()
+void TMainWindow::updateCounters()
 {
-    RzFieldStatus1->setCaption(QString::number(m_state.settings().Network.EpochCount));
-    RzFieldStatus2->setCaption(QString::number(m_state.history().size()));
-    RzFieldStatus3->setCaption(QString::number(m_state.combinations().size()));
+    m_epochsField->setCaption(QString::number(m_state.settings().Network.EpochCount));
+    m_historyField->setCaption(QString::number(m_state.history().size()));
+    m_listField->setCaption(QString::number(m_state.combinations().size()));
 }
 
-void TMainWindow::RefreshStats()
+void TMainWindow::refreshStats()
 {
-    WinStatus->setCaption(m_state.matchStatsLine());
+    m_winField->setCaption(m_state.matchStatsLine());
 }
 
-void TMainWindow::RefreshErrorStatus()
+void TMainWindow::refreshErrorStatus()
 {
-    ErrorStatus->setCaption(m_state.errorStatusText());
+    m_errorField->setCaption(m_state.errorStatusText());
 }
 
 void TMainWindow::showWinning()
 {
-    WinComb->setAccessibleDescription(m_state.winning());
-    WinCombPanel->setWinning(m_state.winning());
+    m_winningStrip->setAccessibleDescription(m_state.winning());
+    m_winningTiles->setWinning(m_state.winning());
     const QString ranks = m_state.lastProb();
-    LastProb->setText(ranks);
-    LastProb->setAccessibleName(ranks.isEmpty() ? QString("Last round ranks") : "Last round ranks: " + ranks);
+    m_lastProbLabel->setText(ranks);
+    m_lastProbLabel->setAccessibleName(ranks.isEmpty() ? QString("Last round ranks")
+                                                       : "Last round ranks: " + ranks);
 }
 
 void TMainWindow::repaintBoard()
 {
-    const int selected = ListBox1->selectedIndex();
+    const int selected = m_combinationList->selectedIndex();
     const QStringList& list = m_state.combinations();
     const QString selection = selected >= 0 && selected < list.size() ? list.at(selected) : QString();
     const TSystemSettings& settings = m_state.settings();
-    PaintBox1->setBoard(settings.Pool, settings.TableCols, m_state.winning(), selection);
+    m_numberBoard->setBoard(settings.Pool, settings.TableCols, m_state.winning(), selection);
 }
 
-void TMainWindow::ListBox1Click()
+void TMainWindow::showSelectedCombination()
 {
     repaintBoard();
 }
@@ -98,56 +99,56 @@ void TMainWindow::showLoadedSystem()
     resize(std::max(settings.FormWidth, minimumWidth()), height());
     // The splitter takes the width the new window width leaves it now, not at the next layout, so that
     // the board gets exactly its stored width.
-    const int total = width() - RzGroupBar1->width();
+    const int total = width() - m_groupBar->width();
     const int right = std::clamp(settings.PanelRightWidth, 0, std::max(0, total - 50));
-    JvSplitter1->resize(total, JvSplitter1->height());
-    JvSplitter1->setSizes({std::max(0, total - right - JvSplitter1->handleWidth()), right});
+    m_boardSplitter->resize(total, m_boardSplitter->height());
+    m_boardSplitter->setSizes({std::max(0, total - right - m_boardSplitter->handleWidth()), right});
 }
 
 void TMainWindow::rebuildNumberTiles()
 {
     const int pool = m_state.settings().Pool;
-    WinCombPanel->setFixedWidth(std::max(1, m_state.settings().Guess * 18 + 1));
-    ListBox1->viewport()->update();
-    ImageList1.clear();
+    m_winningTiles->setFixedWidth(std::max(1, m_state.settings().Guess * 18 + 1));
+    m_combinationList->viewport()->update();
+    m_numberTiles.clear();
     for (int n = 1; n <= pool; ++n)
-        ImageList1.append(MakeNumberTile(n, TamraStyle::Yellow));
-    WinCombPanel->setTiles(ImageList1);
+        m_numberTiles.append(MakeNumberTile(n, TamraStyle::Yellow));
+    m_winningTiles->setTiles(m_numberTiles);
 }
 
 void TMainWindow::showProgress(int total)
 {
-    ProgressBar1->setRange(0, std::max(1, total));
-    ProgressBar1->setValue(0);
-    ProgressBar1->setFormat("0%");
-    WinStatus->hide();
-    ProgressBar1->show();
+    m_progressBar->setRange(0, std::max(1, total));
+    m_progressBar->setValue(0);
+    m_progressBar->setFormat("0%");
+    m_winField->hide();
+    m_progressBar->show();
     m_stopButton->show();
     updateActions();
 }
 
 void TMainWindow::setProgress(int completed)
 {
-    if (ProgressBar1->value() == completed)
+    if (m_progressBar->value() == completed)
         return;
-    ProgressBar1->setValue(completed);
-    const int total = std::max(1, ProgressBar1->maximum());
-    ProgressBar1->setFormat(QString("%1%").arg(RoundHalfEven(100.0L * completed / total)));
+    m_progressBar->setValue(completed);
+    const int total = std::max(1, m_progressBar->maximum());
+    m_progressBar->setFormat(QString("%1%").arg(RoundHalfEven(100.0L * completed / total)));
 }
 
 void TMainWindow::hideProgress()
 {
-    ProgressBar1->hide();
+    m_progressBar->hide();
     m_stopButton->hide();
-    WinStatus->show();
+    m_winField->show();
     updateActions();
     closeIfRequested();
 }
 
 bool TMainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == WinComb && event->type() == QEvent::MouseButtonDblClick) {
-        WinCombDblClick();
+    if (watched == m_winningStrip && event->type() == QEvent::MouseButtonDblClick) {
+        winningStripDoubleClicked();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -175,6 +176,6 @@ void TMainWindow::showEvent(QShowEvent* event)
 void TMainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    ListBox1->viewport()->update();
+    m_combinationList->viewport()->update();
     repaintBoard();
 }

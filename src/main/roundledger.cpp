@@ -15,7 +15,7 @@ TRoundLedger::TRoundLedger(const QString& dataFolder)
 
 TRoundLedger::~TRoundLedger() = default;
 
-TLedgerRound TRoundLedger::MakeRound(const TSystemSettings& settings, const QString& winning,
+TLedgerRound TRoundLedger::makeRound(const TSystemSettings& settings, const QString& winning,
                                      const QString& ranks, const QString& errorText,
                                      const QStringList& entries)
 {
@@ -38,7 +38,7 @@ void TRoundLedger::recordRound(QWidget* parent, const TSystemSettings& settings,
                                const QString& ranks, const QString& errorText, const QStringList& entries)
 {
     const TLedgerWriteResult written =
-        m_ledger->record(MakeRound(settings, winning, ranks, errorText, entries));
+        m_ledger->record(makeRound(settings, winning, ranks, errorText, entries));
     if (!written.ok())
         TPrompter::instance().error(
             parent,

@@ -108,70 +108,72 @@ TSplashWindow::TSplashWindow(QWidget* parent)
     TamraStyle::SetMoneyGreenBackground(this);
     setFont(TamraStyle::PixelFont(QStringLiteral("Verdana"), 11));
 
-    Shape1 = new TRoundedShape(this);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(rect());
+    m_outline = new TRoundedShape(this);
+    m_outline->setObjectName(QStringLiteral("Shape1"));
+    m_outline->setGeometry(rect());
 
     // The maker's two words sit side by side; the substitute families run wider than the originals,
     // so the second word moves right when the first would overlap it.
     QFont makerFont = TamraStyle::PixelFont(QStringLiteral("Tahoma"), 24);
     makerFont.setStretch(QFont::SemiCondensed);
-    RzLabel1 = new TEffectLabel(QStringLiteral("brevadi"), TEffectLabel::Effect::Raised, this);
-    RzLabel1->setObjectName(QStringLiteral("RzLabel1"));
-    RzLabel1->setFont(makerFont);
-    SetTextColour(RzLabel1, kGreen);
-    RzLabel1->setGeometry(QRect(QPoint(53, 32), RzLabel1->sizeHint()));
+    m_makerFirstWord = new TEffectLabel(QStringLiteral("brevadi"), TEffectLabel::Effect::Raised, this);
+    m_makerFirstWord->setObjectName(QStringLiteral("RzLabel1"));
+    m_makerFirstWord->setFont(makerFont);
+    SetTextColour(m_makerFirstWord, kGreen);
+    m_makerFirstWord->setGeometry(QRect(QPoint(53, 32), m_makerFirstWord->sizeHint()));
 
-    RzLabel2 = new TEffectLabel(QStringLiteral("software"), TEffectLabel::Effect::Raised, this);
-    RzLabel2->setObjectName(QStringLiteral("RzLabel2"));
-    RzLabel2->setFont(makerFont);
-    SetTextColour(RzLabel2, TamraStyle::Grey);
+    m_makerSecondWord = new TEffectLabel(QStringLiteral("software"), TEffectLabel::Effect::Raised, this);
+    m_makerSecondWord->setObjectName(QStringLiteral("RzLabel2"));
+    m_makerSecondWord->setFont(makerFont);
+    SetTextColour(m_makerSecondWord, TamraStyle::Grey);
     const int wordGap = QFontMetrics(makerFont).horizontalAdvance(QLatin1Char(' ')) / 2;
-    RzLabel2->setGeometry(
-        QRect(QPoint(qMax(128, RzLabel1->geometry().right() + 1 + wordGap), 32), RzLabel2->sizeHint()));
+    m_makerSecondWord->setGeometry(
+        QRect(QPoint(qMax(128, m_makerFirstWord->geometry().right() + 1 + wordGap), 32),
+              m_makerSecondWord->sizeHint()));
 
-    JvLabel1 = new TEffectLabel(QStringLiteral("Tamra Combinations"), TEffectLabel::Effect::DropShadow, this);
-    JvLabel1->setObjectName(QStringLiteral("JvLabel1"));
-    JvLabel1->setFont(TamraStyle::PixelFont(QStringLiteral("Verdana"), 21, true));
-    SetTextColour(JvLabel1, TamraStyle::Navy);
-    JvLabel1->setShadow(kSilver, 4);
+    m_programName =
+        new TEffectLabel(QStringLiteral("Tamra Combinations"), TEffectLabel::Effect::DropShadow, this);
+    m_programName->setObjectName(QStringLiteral("JvLabel1"));
+    m_programName->setFont(TamraStyle::PixelFont(QStringLiteral("Verdana"), 21, true));
+    SetTextColour(m_programName, TamraStyle::Navy);
+    m_programName->setShadow(kSilver, 4);
     {
         // A title too wide to leave as much room on its right as on its left is centred instead,
         // so that it does not run into the outline.
-        const QSize size = JvLabel1->sizeHint();
+        const QSize size = m_programName->sizeHint();
         const int left = qMin(24, qMax(3, (width() - size.width()) / 2));
-        JvLabel1->setGeometry(QRect(QPoint(left, 80), size));
+        m_programName->setGeometry(QRect(QPoint(left, 80), size));
     }
 
-    Label3 = new TEffectLabel(QStringLiteral("Tamra AI"), TEffectLabel::Effect::DropShadow, this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setFont(TamraStyle::PixelFont(QStringLiteral("Verdana"), 13, true));
-    SetTextColour(Label3, TamraStyle::Navy);
-    Label3->setShadow(kSilver, 4);
-    Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label3->setGeometry(8, 112, 257, 22);
+    m_versionLabel = new TEffectLabel(QStringLiteral("Tamra AI"), TEffectLabel::Effect::DropShadow, this);
+    m_versionLabel->setObjectName(QStringLiteral("Label3"));
+    m_versionLabel->setFont(TamraStyle::PixelFont(QStringLiteral("Verdana"), 13, true));
+    SetTextColour(m_versionLabel, TamraStyle::Navy);
+    m_versionLabel->setShadow(kSilver, 4);
+    m_versionLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_versionLabel->setGeometry(8, 112, 257, 22);
 
-    Label4 =
+    m_footer =
         new TEffectLabel(QStringLiteral("Copyright (c) Brevadi Software"), TEffectLabel::Effect::None, this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setFont(TamraStyle::PixelFont(QStringLiteral("Verdana"), 11, true));
-    Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label4->setGeometry(24, 229, 225, 13);
+    m_footer->setObjectName(QStringLiteral("Label4"));
+    m_footer->setFont(TamraStyle::PixelFont(QStringLiteral("Verdana"), 11, true));
+    m_footer->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_footer->setGeometry(24, 229, 225, 13);
 
-    OK = new QAction(QStringLiteral("OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    connect(OK, &QAction::triggered, this, &TSplashWindow::OKExecute);
+    m_okAction = new QAction(QStringLiteral("OK"), this);
+    m_okAction->setObjectName(QStringLiteral("OK"));
+    connect(m_okAction, &QAction::triggered, this, &QDialog::accept);
 
-    JvXPButton1 = new QPushButton(this);
-    JvXPButton1->setObjectName(QStringLiteral("JvXPButton1"));
-    JvXPButton1->setGeometry(104, 192, 65, 25);
-    JvXPButton1->setDefault(true);
-    TamraStyle::BindButtonToAction(JvXPButton1, OK);
+    m_okButton = new QPushButton(this);
+    m_okButton->setObjectName(QStringLiteral("JvXPButton1"));
+    m_okButton->setGeometry(104, 192, 65, 25);
+    m_okButton->setDefault(true);
+    TamraStyle::BindButtonToAction(m_okButton, m_okAction);
 
-    FormCreate();
+    finishLayout();
 }
 
-QRegion TSplashWindow::RoundedOutline(const QSize& size)
+QRegion TSplashWindow::roundedOutline(const QSize& size)
 {
     // Painted into a bitmap without antialiasing, so the region follows the corner ellipses pixel for pixel.
     QBitmap bitmap(size);
@@ -185,21 +187,16 @@ QRegion TSplashWindow::RoundedOutline(const QSize& size)
     return QRegion(bitmap);
 }
 
-void TSplashWindow::FormCreate()
+void TSplashWindow::finishLayout()
 {
     // Let the window underneath finish painting first.
     QApplication::processEvents();
-    setMask(RoundedOutline(size()));
-    Label3->setText(FormatVersion(ReadProgramVersion()));
+    setMask(roundedOutline(size()));
+    m_versionLabel->setText(FormatVersion(ReadProgramVersion()));
 }
 
 void TSplashWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     TamraStyle::CentreOnScreen(this);
-}
-
-void TSplashWindow::OKExecute()
-{
-    accept();
 }

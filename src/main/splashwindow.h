@@ -56,22 +56,30 @@ class TSplashWindow : public QDialog
 public:
     explicit TSplashWindow(QWidget* parent = nullptr);
 
-    TEffectLabel* RzLabel1 = nullptr;
-    TEffectLabel* RzLabel2 = nullptr;
-    TEffectLabel* JvLabel1 = nullptr;
-    TEffectLabel* Label3 = nullptr;
-    TEffectLabel* Label4 = nullptr;
-    QPushButton* JvXPButton1 = nullptr;
-    QAction* OK = nullptr;
-    TRoundedShape* Shape1 = nullptr;
+    // The maker's two words, the program's name, its version and the copyright line.
+    QList<TEffectLabel*> labels() const
+    {
+        return {m_makerFirstWord, m_makerSecondWord, m_programName, m_versionLabel, m_footer};
+    }
+    TEffectLabel* versionLabel() const { return m_versionLabel; }
+    QPushButton* okButton() const { return m_okButton; }
+    QAction* okAction() const { return m_okAction; }
 
     // The window outline: a rectangle of the given size with 40 x 40 corner ellipses.
-    static QRegion RoundedOutline(const QSize& size);
+    static QRegion roundedOutline(const QSize& size);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FormCreate();
-    void OKExecute();
+    void finishLayout();
+
+    TEffectLabel* m_makerFirstWord = nullptr;
+    TEffectLabel* m_makerSecondWord = nullptr;
+    TEffectLabel* m_programName = nullptr;
+    TEffectLabel* m_versionLabel = nullptr;
+    TEffectLabel* m_footer = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QAction* m_okAction = nullptr;
+    TRoundedShape* m_outline = nullptr;
 };

@@ -169,7 +169,7 @@ private slots:
         {
             TMainWindow window;
             window.setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
-            window.FormCreate();
+            window.startUp();
             QCOMPARE(window.settings().Name, QString("Lotto"));
             QCOMPARE(run(RunImportCommand, {"Lotto", SemicolonFile}), int(CliRefused));
             QCOMPARE(m_err, QString("Tamra Combinations is running; close it first\n"));

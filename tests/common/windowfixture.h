@@ -61,7 +61,7 @@ public:
         });
         if (beforeStart)
             beforeStart(*window);
-        window->FormCreate();
+        window->startUp();
         return window;
     }
 

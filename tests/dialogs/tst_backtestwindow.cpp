@@ -159,7 +159,7 @@ private slots:
             dialogsRun << dialog.metaObject()->className();
             return int(QDialog::Rejected);
         });
-        window.FormCreate();
+        window.startUp();
         m_prompter->questions.clear();
 
         QMenu* network = window.menuBar()->findChild<QMenu*>("MenuNetwork");

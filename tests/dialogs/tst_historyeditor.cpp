@@ -18,18 +18,15 @@ private:
     struct Editor
     {
         explicit Editor(const QStringList& history = {}) : dialog(history, 6, 49) {}
-        QPlainTextEdit* memo() { return dialog.findChild<QPlainTextEdit*>("Memo1"); }
-        QStackedWidget* pages() { return dialog.findChild<QStackedWidget*>("PageControl1"); }
+        QPlainTextEdit* memo() { return dialog.drawsEditor(); }
         QListView* list() { return dialog.findChild<QListView*>("History"); }
-        QString page() { return pages()->currentWidget()->objectName(); }
-        void click(const char* button)
-        {
-            QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
-        }
+        // The caption of the page on show: "Edit" or "Check".
+        QString page() { return dialog.pages()->currentWidget()->windowTitle(); }
+        static void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
         void next(const QString& typed)
         {
             memo()->setPlainText(typed);
-            click("RzButton1");
+            click(dialog.nextButton());
         }
         QStringList listItems()
         {
@@ -60,7 +57,7 @@ private slots:
     {
         Editor editor({"01,02,03,04,05,06", "07,08,09,10,11,12"});
         QCOMPARE(editor.memo()->toPlainText(), QString("01,02,03,04,05,06\n07,08,09,10,11,12"));
-        QCOMPARE(editor.page(), QString("TabSheet1"));
+        QCOMPARE(editor.page(), QString("Edit"));
     }
 
     void next_data()
@@ -126,11 +123,11 @@ private slots:
 
         QCOMPARE(editor.prompter.errors, errors);
         QCOMPARE(editor.memo()->toPlainText(), memoAfter);
-        QCOMPARE(editor.page(), checked ? QString("TabSheet2") : QString("TabSheet1"));
+        QCOMPARE(editor.page(), checked ? QString("Check") : QString("Edit"));
         if (checked) {
             const QStringList expected = memoAfter.isEmpty() ? QStringList{} : memoAfter.split('\n');
             QCOMPARE(editor.listItems(), expected);
-            editor.click("RzButton4");
+            editor.click(editor.dialog.saveAndExitButton());
             QCOMPARE(editor.dialog.result(), int(QDialog::Accepted));
             QCOMPARE(editor.dialog.history(), expected);
         }
@@ -140,21 +137,21 @@ private slots:
     {
         Editor editor;
         editor.next("5 ,23,7,41,1,49\n\n6,5,4,3,2,1");
-        QCOMPARE(editor.page(), QString("TabSheet2"));
+        QCOMPARE(editor.page(), QString("Check"));
 
-        editor.click("RzButton3");
-        QCOMPARE(editor.page(), QString("TabSheet1"));
+        editor.click(editor.dialog.goBackButton());
+        QCOMPARE(editor.page(), QString("Edit"));
         QCOMPARE(editor.memo()->toPlainText(), QString("01,05,07,23,41,49\n01,02,03,04,05,06"));
 
-        editor.click("RzButton2");
+        editor.click(editor.dialog.cancelButton());
         QCOMPARE(editor.dialog.result(), int(QDialog::Rejected));
     }
 
     void rowsAreNumberedFromTheNewestDown()
     {
         Editor editor(draws(120));
-        editor.click("RzButton1");
-        QCOMPARE(editor.page(), QString("TabSheet2"));
+        editor.click(editor.dialog.nextButton());
+        QCOMPARE(editor.page(), QString("Check"));
 
         const QAbstractItemModel* model = editor.list()->model();
         QCOMPARE(model->rowCount(), 120);
@@ -169,7 +166,7 @@ private slots:
         Editor editor(draws(3));
         editor.dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor.dialog));
-        editor.click("RzButton1");
+        editor.click(editor.dialog.nextButton());
         QListView* list = editor.list();
         // Without smoothing every painted pixel has exactly its pen's colour.
         QFont crisp = list->font();

@@ -1,4 +1,5 @@
 #include "common/scriptedprompter.h"
+#include "common/taborder.h"
 #include "dialogs/networksettingsdialog.h"
 
 #include <QApplication>
@@ -213,7 +214,7 @@ void TestNetworkSettingsDialog::setDefault()
     const TNetworkSettings tuned = TunedSettings();
     dialog.setSettings(tuned);
 
-    QTest::mouseClick(control<QPushButton>(dialog, "RzButton3"), Qt::LeftButton);
+    QTest::mouseClick(dialog.defaultsButton(), Qt::LeftButton);
 
     QCOMPARE(prompter.questions, QStringList{"Set default values for all parameteres?"});
     const TNetworkSettings read = dialog.settings();
@@ -237,13 +238,14 @@ void TestNetworkSettingsDialog::setDefault()
 
 void TestNetworkSettingsDialog::buttonsCloseWithTheirResult()
 {
-    const std::pair<const char*, int> buttons[] = {{"RzButton1", QDialog::Accepted},
-                                                   {"RzButton2", QDialog::Rejected}};
-    for (const auto& [name, result] : buttons) {
+    using Button = QPushButton* (TNetworkSettingsDialog::*)() const;
+    const std::pair<Button, int> buttons[] = {{&TNetworkSettingsDialog::okButton, QDialog::Accepted},
+                                              {&TNetworkSettingsDialog::cancelButton, QDialog::Rejected}};
+    for (const auto& [button, result] : buttons) {
         TNetworkSettingsDialog dialog(23);
         dialog.setResult(-1);
         dialog.show();
-        QTest::mouseClick(control<QPushButton>(dialog, name), Qt::LeftButton);
+        QTest::mouseClick((dialog.*button)(), Qt::LeftButton);
         QCOMPARE(dialog.result(), result);
         QVERIFY(!dialog.isVisible());
     }
@@ -257,20 +259,12 @@ void TestNetworkSettingsDialog::tabOrder()
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
 
-    const QStringList expected{"edEpochCount", "edHidden",         "tbAlpha",    "tbMomentum",
-                               "tbTeachRate",  "cbTrainAlgorithm", "cbAFHidden", "cbAFOutput",
-                               "RzButton1",    "RzButton2",        "RzButton3",  "edEpochCount"};
-    control<QSpinBox>(dialog, "edEpochCount")->setFocus(Qt::TabFocusReason);
-    QStringList visited;
-    for (int step = 0; step < expected.size(); ++step) {
-        // The focus may sit in a control's inner editor; name the control that owns it.
-        QWidget* focus = QApplication::focusWidget();
-        while (focus && !expected.contains(focus->objectName()))
-            focus = focus->parentWidget();
-        visited << (focus ? focus->objectName() : QString());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
-    QCOMPARE(visited, expected);
+    QList<QWidget*> expected;
+    for (const char* name : {"edEpochCount", "edHidden", "tbAlpha", "tbMomentum", "tbTeachRate",
+                             "cbTrainAlgorithm", "cbAFHidden", "cbAFOutput"})
+        expected << control<QWidget>(dialog, name);
+    expected << dialog.okButton() << dialog.cancelButton() << dialog.defaultsButton() << expected.first();
+    QCOMPARE(VisitedByTab(expected), ObjectNames(expected));
 }
 
 QTEST_MAIN(TestNetworkSettingsDialog)

@@ -83,7 +83,6 @@ struct TPicker
         QTest::mouseRelease(grid, button, {}, point(g.second));
     }
     QAction* action(const char* name) const { return dialog.findChild<QAction*>(name); }
-    QPushButton* button(const char* name) const { return dialog.findChild<QPushButton*>(name); }
     // The midpoint of the line from a cell's top-left corner to the top-left of its label's box.
     QPoint cornerLineMidpoint(int n) const
     {
@@ -217,7 +216,7 @@ void TestNumberPicker::picking()
         picker.gesture(g, Qt::MouseButton(button));
 
     QCOMPARE(picker.dialog.selection(), lines);
-    QCOMPARE(picker.dialog.findChild<QPlainTextEdit*>("Memo1")->toPlainText(), lines.join('\n'));
+    QCOMPARE(picker.dialog.selectedNumbersView()->toPlainText(), lines.join('\n'));
     QCOMPARE(picker.dialog.selectionText(), lines.join(','));
 
     QCOMPARE(picker.grid->accessibleName(), QString("Number grid"));
@@ -251,16 +250,16 @@ void TestNumberPicker::okAndClearFollowTheCount()
         picker.gesture(g);
 
     QCOMPARE(picker.action("OK")->isEnabled(), okEnabled);
-    QCOMPARE(picker.button("RzButton3")->isEnabled(), okEnabled);
+    QCOMPARE(picker.dialog.okButton()->isEnabled(), okEnabled);
     QCOMPARE(picker.action("Clear")->isEnabled(), clearEnabled);
-    QCOMPARE(picker.button("RzButton1")->isEnabled(), clearEnabled);
+    QCOMPARE(picker.dialog.clearButton()->isEnabled(), clearEnabled);
 
     if (clearEnabled) {
-        QTest::mouseClick(picker.button("RzButton1"), Qt::LeftButton);
+        QTest::mouseClick(picker.dialog.clearButton(), Qt::LeftButton);
         QCOMPARE(picker.dialog.selection(), QStringList{});
         QVERIFY(!picker.action("Clear")->isEnabled());
         QVERIFY(!picker.action("OK")->isEnabled());
-        QVERIFY(!picker.button("RzButton1")->isEnabled());
+        QVERIFY(!picker.dialog.clearButton()->isEnabled());
         // The grid is usable again after clearing.
         picker.gesture({9, 9});
         QCOMPARE(picker.dialog.selection(), QStringList{"09"});
@@ -275,15 +274,15 @@ void TestNumberPicker::okAcceptsAndCancelRejects()
         for (const Gesture& g : Clicks({39, 1, 14, 25, 11, 3, 7}))
             picker.gesture(g);
         picker.dialog.show();
-        QTest::mouseClick(picker.button("RzButton3"), Qt::LeftButton);
+        QTest::mouseClick(picker.dialog.okButton(), Qt::LeftButton);
         QCOMPARE(picker.dialog.result(), int(QDialog::Accepted));
         QCOMPARE(picker.dialog.selectionText(), QString("01,03,07,11,14,25,39"));
     }
     {
         TPicker picker(39, 3, 7);
         picker.dialog.show();
-        QCOMPARE(picker.button("RzButton2")->text(), QString("Cancel"));
-        QTest::mouseClick(picker.button("RzButton2"), Qt::LeftButton);
+        QCOMPARE(picker.dialog.cancelButton()->text(), QString("Cancel"));
+        QTest::mouseClick(picker.dialog.cancelButton(), Qt::LeftButton);
         QCOMPARE(picker.dialog.result(), int(QDialog::Rejected));
         QVERIFY(!picker.dialog.isVisible());
     }
@@ -298,7 +297,7 @@ void TestNumberPicker::enterPressesNoButton()
     picker.dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&picker.dialog));
     QWidget* focus = QApplication::focusWidget();
-    QCOMPARE(focus ? focus->objectName() : QString(), QString("PaintBox1"));
+    QCOMPARE(focus, static_cast<QWidget*>(picker.dialog.grid()));
     QTest::keyClick(focus, Qt::Key_Return);
     QTest::keyClick(focus, Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(picker.dialog.selectionText(), QString("01,03,07,11,14,25,39"));
@@ -403,22 +402,19 @@ void TestNumberPicker::gridFollowsTheDialogSize()
 {
     TScriptedPrompter prompter;
     TPicker picker(39, 3, 7);
-    const auto geometryOf = [&](const char* name) {
-        return picker.dialog.findChild<QWidget*>(name)->geometry();
-    };
     QCOMPARE(picker.dialog.size(), QSize(356, 512));
-    QCOMPARE(geometryOf("PaintBox1"), QRect(8, 8, 273, 448));
-    QCOMPARE(geometryOf("Memo1"), QRect(288, 8, 65, 448));
-    QCOMPARE(geometryOf("RzButton1").topLeft(), QPoint(8, 480));
-    QCOMPARE(geometryOf("RzButton2").topLeft(), QPoint(184, 480));
-    QCOMPARE(geometryOf("RzButton3").topLeft(), QPoint(272, 480));
+    QCOMPARE(picker.dialog.grid()->geometry(), QRect(8, 8, 273, 448));
+    QCOMPARE(picker.dialog.selectedNumbersView()->geometry(), QRect(288, 8, 65, 448));
+    QCOMPARE(picker.dialog.clearButton()->geometry().topLeft(), QPoint(8, 480));
+    QCOMPARE(picker.dialog.cancelButton()->geometry().topLeft(), QPoint(184, 480));
+    QCOMPARE(picker.dialog.okButton()->geometry().topLeft(), QPoint(272, 480));
 
     picker.resize(QSize(456, 562));
-    QCOMPARE(geometryOf("PaintBox1"), QRect(8, 8, 373, 498));
-    QCOMPARE(geometryOf("Memo1"), QRect(388, 8, 65, 498));
-    QCOMPARE(geometryOf("RzButton1").topLeft(), QPoint(8, 530));
-    QCOMPARE(geometryOf("RzButton2").topLeft(), QPoint(284, 530));
-    QCOMPARE(geometryOf("RzButton3").topLeft(), QPoint(372, 530));
+    QCOMPARE(picker.dialog.grid()->geometry(), QRect(8, 8, 373, 498));
+    QCOMPARE(picker.dialog.selectedNumbersView()->geometry(), QRect(388, 8, 65, 498));
+    QCOMPARE(picker.dialog.clearButton()->geometry().topLeft(), QPoint(8, 530));
+    QCOMPARE(picker.dialog.cancelButton()->geometry().topLeft(), QPoint(284, 530));
+    QCOMPARE(picker.dialog.okButton()->geometry().topLeft(), QPoint(372, 530));
 }
 
 void TestNumberPicker::tinyGridIgnoresClicks()

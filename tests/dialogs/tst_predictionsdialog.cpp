@@ -98,7 +98,7 @@ void TestPredictionsDialog::groups()
     const int pool = probabilities.size();
     TPredictionsDialog dialog(prediction.list, prediction.weights.TotalWeight, pool, guess);
 
-    const auto* tree = dialog.findChild<QTreeWidget*>("TreeView1");
+    const auto* tree = dialog.tree();
     QVERIFY(tree);
     QVERIFY(prompter.messages.isEmpty());
     QCOMPARE(tree->topLevelItemCount(), 3);
@@ -156,7 +156,7 @@ void TestPredictionsDialog::badListGivesMessageAndEmptyTree()
     TPredictionsDialog dialog(prediction.list, 0, pool, 7);
 
     QCOMPARE(prompter.messages, QStringList{"Bad probability data! Please, recalculate network!"});
-    const auto* tree = dialog.findChild<QTreeWidget*>("TreeView1");
+    const auto* tree = dialog.tree();
     QVERIFY(tree);
     QCOMPARE(tree->topLevelItemCount(), 0);
 }

@@ -90,7 +90,7 @@ void TestPseudoRandomDialog::addOneKeepsEditedPresets()
     dialog.show();
     Edit(dialog, "ed1")->setValue(3);
     Edit(dialog, "ed3")->setValue(7);
-    QPushButton* addOne = Button(dialog, "RzButton3");
+    QPushButton* addOne = dialog.addOneButton();
     QCOMPARE(addOne->text(), QString("OK (add 1)"));
     QTest::mouseClick(addOne, Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -103,7 +103,7 @@ void TestPseudoRandomDialog::cancelRejects()
     TPseudoRandomDialog dialog(2, 8, 100);
     dialog.show();
     Edit(dialog, "ed2")->setValue(50);
-    QPushButton* cancel = Button(dialog, "RzButton2");
+    QPushButton* cancel = dialog.cancelButton();
     QCOMPARE(cancel->text(), QString("Cancel"));
     QTest::mouseClick(cancel, Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -117,7 +117,7 @@ void TestPseudoRandomDialog::configureShowsTheEdits()
     const QStringList edits{"ed1", "ed2", "ed3"};
     for (const QString& name : edits)
         QVERIFY2(!Edit(dialog, name)->isVisible(), qPrintable(name));
-    QPushButton* configure = Button(dialog, "RzButton1");
+    QPushButton* configure = dialog.configureButton();
     QCOMPARE(configure->text(), QString("Configure ..."));
     QTest::mouseClick(configure, Qt::LeftButton);
     for (const QString& name : edits)

@@ -89,8 +89,8 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QAccessibleInterface* grid = Grid(dialog);
-        auto* ok = dialog.findChild<QPushButton*>("RzButton3");
-        auto* clear = dialog.findChild<QPushButton*>("RzButton1");
+        auto* ok = dialog.okButton();
+        auto* clear = dialog.clearButton();
 
         for (int n : {7, 3, 25, 11, 39, 1})
             Toggle(grid, n);

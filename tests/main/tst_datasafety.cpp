@@ -74,14 +74,10 @@ private:
     {
         return TWindowFixture::action(window, name);
     }
-    static QString counter(TMainWindow& window, const char* name)
-    {
-        return window.findChild<TStatusField*>(name)->caption();
-    }
     static QStringList systemItems(TMainWindow& window)
     {
         QStringList names;
-        for (QAction* item : window.findChild<QMenu*>("System1")->actions())
+        for (QAction* item : window.systemMenu()->actions())
             names << item->text();
         return names;
     }
@@ -92,8 +88,8 @@ private:
         return {"history " + window.history().join(' '), "list " + window.combinations().join(' '),
                 "winning " + window.winCombText(),
                 QString("counters %1 %2 %3")
-                    .arg(counter(window, "RzFieldStatus1"), counter(window, "RzFieldStatus2"),
-                         counter(window, "RzFieldStatus3"))};
+                    .arg(window.epochsField()->caption(), window.historyField()->caption(),
+                         window.listField()->caption())};
     }
 
     // A window in the middle of a round: two draws, one combination in the list, new winning numbers.
@@ -223,11 +219,11 @@ private slots:
                 return int(QDialog::Accepted);
             }
             if (auto* editor = qobject_cast<THistoryEditor*>(&dialog)) {
-                editor->findChild<QPlainTextEdit*>("Memo1")->setPlainText(
+                editor->drawsEditor()->setPlainText(
                     "01,02,03,04,05,06,07\n02,03,04,05,06,07,08\n03,04,05,06,07,08,09\n"
                     "04,05,06,07,08,09,10\n05,06,07,08,09,10,11");
-                editor->findChild<QPushButton*>("RzButton1")->click();
-                editor->findChild<QPushButton*>("RzButton4")->click();
+                editor->nextButton()->click();
+                editor->saveAndExitButton()->click();
                 return editor->result();
             }
             return int(QDialog::Rejected);
@@ -254,7 +250,7 @@ private slots:
         WriteBytes(configPath(), SixOfFortyNine("A", TwoDraws, "A-Hist") +
                                      SixOfFortyNine("Lotto", FiveDraws, "Lotto -Hist"));
         auto window = startWindow();
-        window->findChild<QMenu*>("System1")->actions().last()->trigger();
+        window->systemMenu()->actions().last()->trigger();
         QCOMPARE(window->settings().Name, QString("Lotto"));
         QCOMPARE(window->history(), FiveDraws);
         QVERIFY(!m_fixture->dialogsRun.contains("THistoryEditor"));

@@ -83,12 +83,12 @@ private slots:
         const QStringList combinations = captions(window->findChild<QMenu*>("MenuCombinations")->actions());
         QCOMPARE(combinations.mid(combinations.indexOf("Save"), 3),
                  (QStringList{"Save", "Export...", "Print..."}));
-        QVERIFY(captions(window->findChild<QMenu*>("PopupMenu2")->actions()).contains("Copy all"));
+        QVERIFY(captions(window->listMenu()->actions()).contains("Copy all"));
         auto* item = window->findChild<QToolButton*>("RzGroup5_ImportDraws");
         QVERIFY(item);
         QCOMPARE(item->defaultAction(), action(*window, "ImportDraws"));
         // Without a list there is nothing to export, print or copy.
-        window->findChild<TCombinationList*>("ListBox1")->clearEntries();
+        window->combinationList()->clearEntries();
         window->updateActions();
         for (const char* name : {"ResExport", "ResPrint", "ResCopyAll"})
             QVERIFY2(!action(*window, name)->isEnabled(), name);
@@ -109,7 +109,7 @@ private slots:
                                    "01,02,03,04,05,06"};
         QCOMPARE(window->history(), expected);
         QCOMPARE(ReadStoredSystem(dataFolder(), "Lotto")->history, expected);
-        QCOMPARE(window->findChild<TStatusField*>("RzFieldStatus2")->caption(), QString("4"));
+        QCOMPARE(window->historyField()->caption(), QString("4"));
         QCOMPARE(m_fixture->prompter.questions, QStringList{"Recalculate network"});
         QCOMPARE(window->messages().last(), QString("imported 2 draws"));
     }
@@ -167,7 +167,7 @@ private slots:
         action(*window, "ImportDraws")->trigger();
         QCOMPARE(m_fixture->prompter.errors, QStringList{"Unable to write to " + configPath()});
         QCOMPARE(window->history(), before);
-        QCOMPARE(window->findChild<TStatusField*>("RzFieldStatus2")->caption(), QString("2"));
+        QCOMPARE(window->historyField()->caption(), QString("2"));
         QVERIFY(!m_fixture->prompter.questions.contains("Recalculate network"));
     }
 
@@ -235,7 +235,7 @@ private slots:
     void copyTakesTheSelectedOrEveryCombination()
     {
         auto window = startWindow({"01,02,03,04,05,06", "07,08,09,10,11,12"});
-        auto* list = window->findChild<TCombinationList*>("ListBox1");
+        auto* list = window->combinationList();
         list->setSelectedIndex(1);
         QTest::keySequence(list, QKeySequence::Copy);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("07,08,09,10,11,12"));

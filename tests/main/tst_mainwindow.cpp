@@ -3,6 +3,7 @@
 #include "dialogs/helpwindow.h"
 #include "dialogs/historyeditor.h"
 #include "dialogs/systemdialog.h"
+#include "main/combinationlist.h"
 #include "main/mainwindow.h"
 #include "platform/desktop.h"
 
@@ -41,7 +42,7 @@ private:
     std::unique_ptr<TMainWindow> startWindow() { return m_fixture->startWindow(); }
     QAction* systemItem(TMainWindow& window, const QString& name)
     {
-        for (QAction* item : window.findChild<QMenu*>("System1")->actions())
+        for (QAction* item : window.systemMenu()->actions())
             if (item->text() == name)
                 return item;
         return nullptr;
@@ -49,7 +50,7 @@ private:
     QStringList systemItems(TMainWindow& window)
     {
         QStringList names;
-        for (QAction* item : window.findChild<QMenu*>("System1")->actions())
+        for (QAction* item : window.systemMenu()->actions())
             names << item->text() + (item->isChecked() ? "*" : "");
         return names;
     }
@@ -143,7 +144,7 @@ private slots:
 
         writeConfig(SixOfFortyNine("A"));
         auto window = startWindow();
-        window->HelpLocalExecute();
+        window->showLocalHelp();
         QTRY_VERIFY(window->findChild<THelpWindow*>());
         const auto* help = window->findChild<THelpWindow*>();
         QVERIFY(help->isVisible());
@@ -410,7 +411,7 @@ private slots:
         QVERIFY(!action(*window, "ResSave")->isEnabled());
         for (int i = 0; i < 7; ++i)
             window->executeAction(action(*window, "AddMostProbable"));
-        auto* list = window->findChild<QAbstractItemView*>("ListBox1");
+        auto* list = window->combinationList();
         list->setCurrentIndex(list->model()->index(6, 0));
         window->updateActions();
         QCOMPARE(remove->text(), QString("Delete (No. 7)"));

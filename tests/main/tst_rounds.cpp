@@ -217,7 +217,7 @@ private slots:
         for (int i = 0; i < before.size(); ++i)
             QCOMPARE(window->probabilities()[i].Number, before[i].Number);
         QVERIFY(window->combinations().isEmpty());
-        QVERIFY(window->findChild<QProgressBar*>("ProgressBar1")->isHidden());
+        QVERIFY(window->progressBar()->isHidden());
         if (byClosing)
             QTRY_VERIFY(!window->isVisible());
     }
@@ -284,7 +284,7 @@ private slots:
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         const TProbabilityList before = window->probabilities();
-        auto* bar = window->findChild<QProgressBar*>("ProgressBar1");
+        auto* bar = window->progressBar();
         QSignalSpy stopped(action(*window, "StopLongOperation"), &QAction::triggered);
         bool barMoved = false;
         bool winHidden = false;
@@ -324,7 +324,7 @@ private slots:
         QCOMPARE(m_fixture->prompter.questions,
                  QStringList{"Neural network configuration has changed. Recalculate network?"});
         QCOMPARE(window->settings().Network.EpochCount, 150);
-        QCOMPARE(window->findChild<TStatusField*>("RzFieldStatus1")->caption(), QString("150"));
+        QCOMPARE(window->epochsField()->caption(), QString("150"));
         QCOMPARE(window->messages().contains("network training started"), retrain);
         window->close();
         const TIniFile ini(configPath());
@@ -352,7 +352,7 @@ private slots:
     {
         writeSystem({"01,03,07,11,14,25"});
         auto window = startWindow();
-        m_random = [](TPseudoRandomDialog& dialog) { dialog.findChild<QPushButton*>("RzButton3")->click(); };
+        m_random = [](TPseudoRandomDialog& dialog) { dialog.addOneButton()->click(); };
         window->executeAction(action(*window, "ResCalculate"));
         QVERIFY(window->combinations().isEmpty());
         QCOMPARE(m_fixture->prompter.messages.size(), 1);

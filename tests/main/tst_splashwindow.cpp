@@ -39,15 +39,18 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, text);
         TSplashWindow about;
-        auto* label = about.findChild<QLabel*>(name);
+        QLabel* label = nullptr;
+        for (QLabel* part : about.labels())
+            if (part->text() == text)
+                label = part;
         QVERIFY(label);
-        QCOMPARE(label->text(), text);
+        QCOMPARE(label->objectName(), name);
         // The substitute fonts run wider than the ones the layout was drawn for; nothing may leave the
         // outline or overlap.
         QVERIFY2(about.rect().adjusted(3, 3, -3, -3).contains(label->geometry()), qPrintable(name));
         QVERIFY(label->width() >= label->sizeHint().width());
         if (name == "RzLabel1")
-            QVERIFY(!label->geometry().intersects(about.RzLabel2->geometry()));
+            QVERIFY(!label->geometry().intersects(about.labels().at(1)->geometry()));
     }
 
     void showsTheProgramVersion()
@@ -56,10 +59,10 @@ private slots:
         // The four numbers the build stamped in (the project's version), not a fallback of zeros.
         const QStringList parts = QString(TAMRA_PROJECT_VERSION).split('.');
         QCOMPARE(parts.size(), 4);
-        QCOMPARE(about.Label3->text(),
+        QCOMPARE(about.versionLabel()->text(),
                  QString("Version %1.%2 (Build %3.%4)").arg(parts[0], parts[1], parts[2], parts[3]));
-        QCOMPARE(about.Label3->geometry(), QRect(8, 112, 257, 22));
-        QVERIFY(about.Label3->alignment() & Qt::AlignHCenter);
+        QCOMPARE(about.versionLabel()->geometry(), QRect(8, 112, 257, 22));
+        QVERIFY(about.versionLabel()->alignment() & Qt::AlignHCenter);
     }
 
     void outlineIsCutToARoundedRectangle_data()
@@ -93,15 +96,15 @@ private slots:
     {
         QFETCH(bool, byClick);
         TSplashWindow about;
-        QCOMPARE(about.OK->objectName(), QString("OK"));
-        QCOMPARE(about.JvXPButton1->text(), QString("OK"));
-        QCOMPARE(about.JvXPButton1->pos(), QPoint(104, 192));
+        QCOMPARE(about.okAction()->objectName(), QString("OK"));
+        QCOMPARE(about.okButton()->text(), QString("OK"));
+        QCOMPARE(about.okButton()->pos(), QPoint(104, 192));
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         if (byClick)
-            QTest::mouseClick(about.JvXPButton1, Qt::LeftButton);
+            QTest::mouseClick(about.okButton(), Qt::LeftButton);
         else
-            about.OK->trigger();
+            about.okAction()->trigger();
         QVERIFY(!about.isVisible());
         QCOMPARE(about.result(), int(QDialog::Accepted));
     }
