@@ -1,7 +1,7 @@
 #include "roundledger.h"
 
-#include "dialogs/dPlayedRounds.h"
-#include "dialogs/dStatistics.h"
+#include "dialogs/playedroundswindow.h"
+#include "dialogs/statisticswindow.h"
 #include "platform/prompter.h"
 
 #include <QDialog>
@@ -13,7 +13,7 @@ TRoundLedger::TRoundLedger(const QString& dataFolder)
 
 TRoundLedger::~TRoundLedger() = default;
 
-TLedgerRound TRoundLedger::MakeRound(const TSystemSettings& settings, const QString& winning,
+TLedgerRound TRoundLedger::makeRound(const TSystemSettings& settings, const QString& winning,
                                      const QString& ranks, const QString& errorText,
                                      const QStringList& entries)
 {
@@ -25,7 +25,7 @@ void TRoundLedger::recordRound(QWidget* parent, const TSystemSettings& settings,
                                const QString& ranks, const QString& errorText, const QStringList& entries)
 {
     const TLedgerWriteResult written =
-        m_ledger->record(MakeRound(settings, winning, ranks, errorText, entries));
+        m_ledger->record(makeRound(settings, winning, ranks, errorText, entries));
     if (!written.ok())
         TPrompter::instance().error(
             parent,
@@ -66,8 +66,8 @@ std::unique_ptr<QDialog> TRoundLedger::playedRounds(QWidget* parent, const TSyst
 {
     // Rounds that waited may go in now, so that the window shows them.
     m_ledger->writePending();
-    return std::make_unique<TdlgPlayedRounds>(*m_ledger, settings.Name, history, settings.Guess,
-                                              settings.Pool, parent);
+    return std::make_unique<TPlayedRoundsWindow>(*m_ledger, settings.Name, history, settings.Guess,
+                                                 settings.Pool, parent);
 }
 
 std::unique_ptr<QDialog> TRoundLedger::statistics(QWidget* parent, const TSystemSettings& settings,
@@ -75,6 +75,6 @@ std::unique_ptr<QDialog> TRoundLedger::statistics(QWidget* parent, const TSystem
                                                   const TProbabilityList& probabilities,
                                                   const QList<float>& trainingErrors)
 {
-    return std::make_unique<TdlgStatistics>(
+    return std::make_unique<TStatisticsWindow>(
         TStatisticsInput{history, settings.Guess, settings.Pool, probabilities, trainingErrors}, parent);
 }

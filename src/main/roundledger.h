@@ -41,7 +41,7 @@ public:
                                                const QList<float>& trainingErrors);
 
     // A round as the ledger keeps it, stamped now.
-    static TLedgerRound MakeRound(const TSystemSettings& settings, const QString& winning,
+    static TLedgerRound makeRound(const TSystemSettings& settings, const QString& winning,
                                   const QString& ranks, const QString& errorText, const QStringList& entries);
 
 private:

@@ -5,7 +5,7 @@
 #include "common/testsystems.h"
 #include "core/combinationfile.h"
 #include "core/systemstore.h"
-#include "main/fmain.h"
+#include "main/mainwindow.h"
 
 #include <QDialog>
 #include <QDir>
@@ -167,9 +167,9 @@ private slots:
         const QByteArray before = ReadBytes(configPath());
         TScriptedPrompter prompter;
         {
-            TMainForm window;
+            TMainWindow window;
             window.setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
-            window.FormCreate();
+            window.startUp();
             QCOMPARE(window.settings().Name, QString("Lotto"));
             QCOMPARE(run(RunImportCommand, {"Lotto", SemicolonFile}), int(CliRefused));
             QCOMPARE(m_err, QString("Tamra Combinations is running; close it first\n"));

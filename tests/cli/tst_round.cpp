@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(ReadStoredSystem(dataFolder(), "Lotto")->history.size(), 30);
         QVERIFY(ended(cli({"next-round", "Lotto", draw, "--yes"}), CliDone));
 
-        const std::unique_ptr<TMainForm> window = m_fixture->startWindow();
+        const std::unique_ptr<TMainWindow> window = m_fixture->startWindow();
         QCOMPARE(window->state().history().size(), 31);
         QCOMPARE(window->state().history().first(), draw);
         QCOMPARE(window->state().history().mid(1), draws);
@@ -156,7 +156,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         writeTrainedSystem(100);
-        const std::unique_ptr<TMainForm> window = m_fixture->startWindow();
+        const std::unique_ptr<TMainWindow> window = m_fixture->startWindow();
         m_fixture->writeDataFile("Lotto.comb", "01,02,03,04,05,07\r\n");
         const QByteArray config = ReadBytes(m_fixture->configPath());
         const TCliRun run = cli(arguments);
@@ -180,7 +180,7 @@ private slots:
         QVERIFY(ended(run, CliDone));
 
         {
-            const std::unique_ptr<TMainForm> window = m_fixture->startWindow();
+            const std::unique_ptr<TMainWindow> window = m_fixture->startWindow();
             window->network().setStartingWeightsSeed(seed);
             window->executeAction(TWindowFixture::action(*window, "CalculateNetwork"));
             window->state().saveSettings(window->state().settings());

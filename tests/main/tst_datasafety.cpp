@@ -3,9 +3,9 @@
 #include "common/smalldisk.h"
 #include "common/windowfixture.h"
 #include "core/inifile.h"
-#include "dialogs/dHistory.h"
-#include "dialogs/dNew.h"
-#include "main/fmain.h"
+#include "dialogs/historyeditor.h"
+#include "dialogs/systemdialog.h"
+#include "main/mainwindow.h"
 #include "main/statusfield.h"
 
 #include <QAction>
@@ -69,35 +69,31 @@ private:
 
     QString dataFolder() const { return m_fixture->dataFolder(); }
     QString configPath() const { return m_fixture->configPath(); }
-    std::unique_ptr<TMainForm> startWindow() { return m_fixture->startWindow(); }
-    static QAction* action(TMainForm& window, const char* name)
+    std::unique_ptr<TMainWindow> startWindow() { return m_fixture->startWindow(); }
+    static QAction* action(TMainWindow& window, const char* name)
     {
         return TWindowFixture::action(window, name);
     }
-    static QString counter(TMainForm& window, const char* name)
-    {
-        return window.findChild<TStatusField*>(name)->caption();
-    }
-    static QStringList systemItems(TMainForm& window)
+    static QStringList systemItems(TMainWindow& window)
     {
         QStringList names;
-        for (QAction* item : window.findChild<QMenu*>("System1")->actions())
+        for (QAction* item : window.systemMenu()->actions())
             names << item->text();
         return names;
     }
 
     // The window's state that a failed round must leave as it was.
-    static QStringList roundState(TMainForm& window)
+    static QStringList roundState(TMainWindow& window)
     {
         return {"history " + window.history().join(' '), "list " + window.combinations().join(' '),
                 "winning " + window.winCombText(),
                 QString("counters %1 %2 %3")
-                    .arg(counter(window, "RzFieldStatus1"), counter(window, "RzFieldStatus2"),
-                         counter(window, "RzFieldStatus3"))};
+                    .arg(window.epochsField()->caption(), window.historyField()->caption(),
+                         window.listField()->caption())};
     }
 
     // A window in the middle of a round: two draws, one combination in the list, new winning numbers.
-    std::unique_ptr<TMainForm> startRound()
+    std::unique_ptr<TMainWindow> startRound()
     {
         QDir().mkpath(dataFolder());
         WriteBytes(configPath(), SixOfFortyNine("A", TwoDraws, "A-Hist", "Draw=01,03,07,11,14,25\r\n"));
@@ -113,7 +109,7 @@ private slots:
         m_prompter = prompter.get();
         m_fixture = std::make_unique<TWindowFixture>(std::move(prompter));
         QVERIFY(m_fixture->valid());
-        m_fixture->beforeStart = [this](TMainForm& window) {
+        m_fixture->beforeStart = [this](TMainWindow& window) {
             m_prompter->messageList = [w = &window] { return w->messages(); };
         };
     }
@@ -218,16 +214,16 @@ private slots:
     void aNameWithOuterBlanksKeepsItsHistoryAfterARestart()
     {
         m_fixture->onDialog = [](QDialog& dialog) {
-            if (auto* definition = qobject_cast<TdlgNewSystem*>(&dialog)) {
+            if (auto* definition = qobject_cast<TSystemDialog*>(&dialog)) {
                 definition->findChild<QLineEdit*>("name")->setText(" Lotto ");
                 return int(QDialog::Accepted);
             }
-            if (auto* editor = qobject_cast<TdlgHistory*>(&dialog)) {
-                editor->findChild<QPlainTextEdit*>("Memo1")->setPlainText(
+            if (auto* editor = qobject_cast<THistoryEditor*>(&dialog)) {
+                editor->drawsEditor()->setPlainText(
                     "01,02,03,04,05,06,07\n02,03,04,05,06,07,08\n03,04,05,06,07,08,09\n"
                     "04,05,06,07,08,09,10\n05,06,07,08,09,10,11");
-                editor->findChild<QPushButton*>("RzButton1")->click();
-                editor->findChild<QPushButton*>("RzButton4")->click();
+                editor->nextButton()->click();
+                editor->saveAndExitButton()->click();
                 return editor->result();
             }
             return int(QDialog::Rejected);
@@ -245,7 +241,7 @@ private slots:
         auto window = startWindow();
         QCOMPARE(window->settings().Name, QString("Lotto"));
         QCOMPARE(window->history(), stored);
-        QVERIFY(!m_fixture->dialogsRun.contains("TdlgHistory"));
+        QVERIFY(!m_fixture->dialogsRun.contains("THistoryEditor"));
     }
 
     void aHistoryWrittenForAnUntrimmedNameLoadsAndIsDeleted()
@@ -254,10 +250,10 @@ private slots:
         WriteBytes(configPath(), SixOfFortyNine("A", TwoDraws, "A-Hist") +
                                      SixOfFortyNine("Lotto", FiveDraws, "Lotto -Hist"));
         auto window = startWindow();
-        window->findChild<QMenu*>("System1")->actions().last()->trigger();
+        window->systemMenu()->actions().last()->trigger();
         QCOMPARE(window->settings().Name, QString("Lotto"));
         QCOMPARE(window->history(), FiveDraws);
-        QVERIFY(!m_fixture->dialogsRun.contains("TdlgHistory"));
+        QVERIFY(!m_fixture->dialogsRun.contains("THistoryEditor"));
 
         m_prompter->answers = {true};
         action(*window, "DeleteSystem")->trigger();

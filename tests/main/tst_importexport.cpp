@@ -2,9 +2,9 @@
 #include "common/windowfixture.h"
 #include "core/combinationfile.h"
 #include "core/systemstore.h"
-#include "dialogs/dImport.h"
+#include "dialogs/importdialog.h"
 #include "main/combinationlist.h"
-#include "main/fmain.h"
+#include "main/mainwindow.h"
 #include "main/statusfield.h"
 
 #include <QAction>
@@ -36,7 +36,7 @@ private:
     QString dataFolder() const { return m_fixture->dataFolder(); }
     QString configPath() const { return m_fixture->configPath(); }
 
-    std::unique_ptr<TMainForm> startWindow(const QStringList& list = {})
+    std::unique_ptr<TMainWindow> startWindow(const QStringList& list = {})
     {
         m_fixture->writeDataFile("tamra.conf",
                                  "[Lotto]\r\nGuess=6\r\nPool=49\r\nOrUp=3\r\nTable cols=3\r\nhistory=2\r\n"
@@ -45,7 +45,7 @@ private:
             WriteCombinationFile(CombinationFilePath(dataFolder(), "Lotto"), list);
         return m_fixture->startWindow();
     }
-    static QAction* action(TMainForm& window, const char* name)
+    static QAction* action(TMainWindow& window, const char* name)
     {
         return TWindowFixture::action(window, name);
     }
@@ -83,12 +83,12 @@ private slots:
         const QStringList combinations = captions(window->findChild<QMenu*>("MenuCombinations")->actions());
         QCOMPARE(combinations.mid(combinations.indexOf("Save"), 3),
                  (QStringList{"Save", "Export...", "Print..."}));
-        QVERIFY(captions(window->findChild<QMenu*>("PopupMenu2")->actions()).contains("Copy all"));
+        QVERIFY(captions(window->listMenu()->actions()).contains("Copy all"));
         auto* item = window->findChild<QToolButton*>("RzGroup5_ImportDraws");
         QVERIFY(item);
         QCOMPARE(item->defaultAction(), action(*window, "ImportDraws"));
         // Without a list there is nothing to export, print or copy.
-        window->findChild<TCombinationList*>("ListBox1")->clearEntries();
+        window->combinationList()->clearEntries();
         window->updateActions();
         for (const char* name : {"ResExport", "ResPrint", "ResCopyAll"})
             QVERIFY2(!action(*window, name)->isEnabled(), name);
@@ -99,7 +99,7 @@ private slots:
         auto window = startWindow();
         m_fixture->prompter.questions.clear();
         m_fixture->onDialog = [](QDialog& dialog) {
-            auto& import = dynamic_cast<TdlgImport&>(dialog);
+            auto& import = dynamic_cast<TImportDialog&>(dialog);
             import.setPastedText(OverlappingFile());
             import.accept();
             return import.result() == QDialog::Accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
@@ -109,7 +109,7 @@ private slots:
                                    "01,02,03,04,05,06"};
         QCOMPARE(window->history(), expected);
         QCOMPARE(ReadStoredSystem(dataFolder(), "Lotto")->history, expected);
-        QCOMPARE(window->findChild<TStatusField*>("RzFieldStatus2")->caption(), QString("4"));
+        QCOMPARE(window->historyField()->caption(), QString("4"));
         QCOMPARE(m_fixture->prompter.questions, QStringList{"Recalculate network"});
         QCOMPARE(window->messages().last(), QString("imported 2 draws"));
     }
@@ -131,7 +131,7 @@ private slots:
         const QStringList messages = window->messages();
         m_fixture->prompter.questions.clear();
         m_fixture->onDialog = [this, how](QDialog& dialog) {
-            auto& import = dynamic_cast<TdlgImport&>(dialog);
+            auto& import = dynamic_cast<TImportDialog&>(dialog);
             import.setPastedText(OverlappingFile());
             if (how == "cancel") {
                 import.findChild<QPushButton*>("ImportCancel")->click();
@@ -160,14 +160,14 @@ private slots:
         QVERIFY(QFile::remove(configPath()));
         QVERIFY(QDir().mkpath(configPath()));
         m_fixture->onDialog = [](QDialog& dialog) {
-            auto& import = dynamic_cast<TdlgImport&>(dialog);
+            auto& import = dynamic_cast<TImportDialog&>(dialog);
             import.setPastedText(OverlappingFile());
             return int(QDialog::Accepted);
         };
         action(*window, "ImportDraws")->trigger();
         QCOMPARE(m_fixture->prompter.errors, QStringList{"Unable to write to " + configPath()});
         QCOMPARE(window->history(), before);
-        QCOMPARE(window->findChild<TStatusField*>("RzFieldStatus2")->caption(), QString("2"));
+        QCOMPARE(window->historyField()->caption(), QString("2"));
         QVERIFY(!m_fixture->prompter.questions.contains("Recalculate network"));
     }
 
@@ -235,7 +235,7 @@ private slots:
     void copyTakesTheSelectedOrEveryCombination()
     {
         auto window = startWindow({"01,02,03,04,05,06", "07,08,09,10,11,12"});
-        auto* list = window->findChild<TCombinationList*>("ListBox1");
+        auto* list = window->combinationList();
         list->setSelectedIndex(1);
         QTest::keySequence(list, QKeySequence::Copy);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("07,08,09,10,11,12"));
