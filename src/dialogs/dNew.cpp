@@ -88,7 +88,7 @@ QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const
 }
 
 TdlgNewSystem::TdlgNewSystem(const TSystemDefinition& initial, bool editing, QWidget* parent)
-    : QDialog(parent)
+    : QDialog(parent), m_editing(editing)
 {
     setWindowTitle(QStringLiteral("Tamra system definition"));
     setFont(TamraStyle::PointFont(QStringLiteral("Verdana"), 8));
@@ -106,6 +106,9 @@ TdlgNewSystem::TdlgNewSystem(const TSystemDefinition& initial, bool editing, QWi
     name->setObjectName(QStringLiteral("name"));
     name->setGeometry(16, 78, 281, 22);
     name->installEventFilter(this);
+    m_storedName = MakeLabel(QString(), {16, 101, 281, 17}, this);
+    m_storedName->setObjectName(QStringLiteral("storedName"));
+    m_storedName->setVisible(!editing);
 
     QLabel* label = MakeLabel(QStringLiteral("Drawing"), {16, 120, 54, 22}, this);
     guess = MakeSpin(QStringLiteral("guess"), 0, 49, initial.guess, {72, 120, 49, 22}, this);
@@ -149,6 +152,7 @@ TdlgNewSystem::TdlgNewSystem(const TSystemDefinition& initial, bool editing, QWi
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     connect(name, &QLineEdit::textChanged, this, &TdlgNewSystem::OKUpdate);
+    connect(name, &QLineEdit::textChanged, this, [this] { showStoredName(); });
     for (TSpinEdit* spin : {guess, pool, pay, cols})
         connect(spin, &TSpinEdit::editChanged, this, &TdlgNewSystem::OKUpdate);
 
@@ -158,6 +162,7 @@ TdlgNewSystem::TdlgNewSystem(const TSystemDefinition& initial, bool editing, QWi
         pool->setEnabled(false);
     }
     OKUpdate();
+    showStoredName();
 }
 
 TSystemDefinition TdlgNewSystem::definition() const
@@ -174,6 +179,35 @@ TSystemDefinition TdlgNewSystem::definition() const
     return result;
 }
 
+void TdlgNewSystem::setExistingSystems(const QStringList& systems)
+{
+    m_existingSystems = systems;
+    OKUpdate();
+    showStoredName();
+}
+
+QString TdlgNewSystem::nameRefusal() const
+{
+    return m_editing ? QString() : NewSystemNameRefusal(name->text(), m_existingSystems);
+}
+
+void TdlgNewSystem::showStoredName(const QString& leftOut)
+{
+    const QFontMetrics metrics = m_storedName->fontMetrics();
+    QString note = nameRefusal();
+    if (note.isEmpty()) {
+        const QString stored =
+            metrics.elidedText(StoredSystemName(name->text()), Qt::ElideMiddle, m_storedName->width() / 2);
+        if (!leftOut.isEmpty() && !stored.isEmpty())
+            note = QStringLiteral("\"%1\" is left out: stored as \"%2\"").arg(leftOut, stored);
+        else if (!leftOut.isEmpty())
+            note = QStringLiteral("\"%1\" is left out").arg(leftOut);
+        else if (!stored.isEmpty())
+            note = QStringLiteral("Stored as \"%1\"").arg(stored);
+    }
+    m_storedName->setText(metrics.elidedText(note, Qt::ElideRight, m_storedName->width()));
+}
+
 void TdlgNewSystem::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -183,8 +217,10 @@ void TdlgNewSystem::showEvent(QShowEvent* event)
 void TdlgNewSystem::OKUpdate()
 {
     // The values as typed: a field settles only when it is left.
-    OK->setEnabled(IsPlayableDefinition(
-        {.name = name->text(), .guess = guess->value(), .pool = pool->value(), .orUp = pay->value()}));
+    OK->setEnabled(
+        IsPlayableDefinition(
+            {.name = name->text(), .guess = guess->value(), .pool = pool->value(), .orUp = pay->value()}) &&
+        nameRefusal().isEmpty());
 }
 
 void TdlgNewSystem::OKExecute()
@@ -194,8 +230,11 @@ void TdlgNewSystem::OKExecute()
 
 bool TdlgNewSystem::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == name && event->type() == QEvent::KeyPress && nameKeyPress(static_cast<QKeyEvent*>(event)))
+    if (watched == name && event->type() == QEvent::KeyPress &&
+        nameKeyPress(static_cast<QKeyEvent*>(event))) {
+        showStoredName(static_cast<QKeyEvent*>(event)->text());
         return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 
