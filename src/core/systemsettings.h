@@ -53,9 +53,23 @@ struct TSystemSettings
     QString LastProb;
 };
 
-// The section names that are systems, in file order: all but "General" and those holding "-Hist"
-// (letter case counts in both tests).
+// The section names that are systems, in file order: all but "General" and the history sections, whose
+// names end in "-Hist" (letter case counts in both tests).
 QStringList ListSystems(const QStringList& sections);
+
+// The name that a system named as typed is stored and listed under: the file gives section names back
+// without their blanks at either end.
+QString StoredSystemName(const QString& typed);
+// Why a new system cannot have the name beside the systems listed, or empty when it can: the file would
+// take it for another section (an existing system whatever the letter case, "General", a history
+// section), could not keep it (a line break), or its list file's name would be too long.
+QString NewSystemNameRefusal(const QString& name, const QStringList& systems);
+// What is wrong when the file holds the system under more than one section, which the store reads and
+// writes as the first one alone; empty when it holds at most one. Names the sections.
+QString SharedSystemProblem(const TIniFile& ini, const QString& name);
+// Every function below that writes or erases a system's sections throws TamraError with that problem,
+// and changes nothing, when there is one.
+
 // The section of the system's draws: its name without the outer blanks, + "-Hist".
 QString HistorySection(const QString& systemName);
 // The history sections the file holds for the system: HistorySection first, then any that earlier
@@ -77,7 +91,8 @@ QList<double> ReadStoredProbabilities(const TIniFile& ini, const QString& name, 
 struct TNumberProb;
 void WriteSystemSettings(TIniFile& ini, const TSystemSettings& settings,
                          const QList<TNumberProb>& probabilities);
-// The six keys of a new system, in their order.
+// The six keys of a new system, in their order. Throws TamraError with NewSystemNameRefusal, and changes
+// nothing, when the name is refused.
 void WriteNewSystem(TIniFile& ini, const TSystemSettings& settings);
 
 // The history, newest first: "history" gives the count n, key k of the "-Hist" section draw k (the

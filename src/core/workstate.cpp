@@ -53,6 +53,9 @@ void TWorkState::loadSystem(const QString& name)
 {
     const TIniFile ini(configPath());
     m_settings = ReadSystemSettings(ini, name);
+    // Said at once: every save of this system will be refused.
+    if (const QString problem = SharedSystemProblem(ini, name); !problem.isEmpty())
+        emit messageAdded(problem + QStringLiteral("; until then nothing of it is saved."));
 
     const QList<double> stored = ReadStoredProbabilities(ini, name, m_settings.Pool);
     m_probabilities.clear();

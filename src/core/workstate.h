@@ -56,7 +56,8 @@ public:
     QStringList systemNames() const;
 
     // Reads the system's settings, prediction, history and list; a history or list whose first entry
-    // does not have the system's length is dropped.
+    // does not have the system's length is dropped. A system the file holds under several sections is
+    // reported as a message.
     void loadSystem(const QString& name);
     // The round as it was left: the stored winning combination (or else the newest draw), the stored
     // ranks text, and the prediction sorted with its weights.
@@ -67,7 +68,7 @@ public:
     void saveHistory() const;
     void clearProbabilities();
 
-    // Writes a new system's section.
+    // Writes a new system's section; a name that NewSystemNameRefusal refuses throws TamraError.
     void createSystem(const TSystemDefinition& definition) const;
     // Erases the current system's sections from the configuration file.
     void deleteSystem() const;

@@ -88,7 +88,7 @@ QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const
 }
 
 TSystemDialog::TSystemDialog(const TSystemDefinition& initial, bool editing, QWidget* parent)
-    : QDialog(parent)
+    : QDialog(parent), m_editing(editing)
 {
     setWindowTitle(QStringLiteral("Tamra system definition"));
     setFont(TamraStyle::PointFont(QStringLiteral("Verdana"), 8));
@@ -106,6 +106,9 @@ TSystemDialog::TSystemDialog(const TSystemDefinition& initial, bool editing, QWi
     m_name->setObjectName(QStringLiteral("name"));
     m_name->setGeometry(16, 78, 281, 22);
     m_name->installEventFilter(this);
+    m_storedName = MakeLabel(QString(), {16, 101, 281, 17}, this);
+    m_storedName->setObjectName(QStringLiteral("storedName"));
+    m_storedName->setVisible(!editing);
 
     QLabel* label = MakeLabel(QStringLiteral("Drawing"), {16, 120, 54, 22}, this);
     m_guess = MakeSpin(QStringLiteral("guess"), GuessRange.low, GuessRange.high, initial.guess,
@@ -154,6 +157,7 @@ TSystemDialog::TSystemDialog(const TSystemDefinition& initial, bool editing, QWi
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     connect(m_name, &QLineEdit::textChanged, this, &TSystemDialog::updateOkAction);
+    connect(m_name, &QLineEdit::textChanged, this, [this] { showStoredName(); });
     for (TSpinEdit* spin : {m_guess, m_pool, m_winsFrom, m_tableCols})
         connect(spin, &TSpinEdit::editChanged, this, &TSystemDialog::updateOkAction);
 
@@ -163,6 +167,7 @@ TSystemDialog::TSystemDialog(const TSystemDefinition& initial, bool editing, QWi
         m_pool->setEnabled(false);
     }
     updateOkAction();
+    showStoredName();
 }
 
 TSystemDefinition TSystemDialog::definition() const
@@ -179,6 +184,35 @@ TSystemDefinition TSystemDialog::definition() const
     return result;
 }
 
+void TSystemDialog::setExistingSystems(const QStringList& systems)
+{
+    m_existingSystems = systems;
+    updateOkAction();
+    showStoredName();
+}
+
+QString TSystemDialog::nameRefusal() const
+{
+    return m_editing ? QString() : NewSystemNameRefusal(m_name->text(), m_existingSystems);
+}
+
+void TSystemDialog::showStoredName(const QString& leftOut)
+{
+    const QFontMetrics metrics = m_storedName->fontMetrics();
+    QString note = nameRefusal();
+    if (note.isEmpty()) {
+        const QString stored =
+            metrics.elidedText(StoredSystemName(m_name->text()), Qt::ElideMiddle, m_storedName->width() / 2);
+        if (!leftOut.isEmpty() && !stored.isEmpty())
+            note = QStringLiteral("\"%1\" is left out: stored as \"%2\"").arg(leftOut, stored);
+        else if (!leftOut.isEmpty())
+            note = QStringLiteral("\"%1\" is left out").arg(leftOut);
+        else if (!stored.isEmpty())
+            note = QStringLiteral("Stored as \"%1\"").arg(stored);
+    }
+    m_storedName->setText(metrics.elidedText(note, Qt::ElideRight, m_storedName->width()));
+}
+
 void TSystemDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -191,14 +225,17 @@ void TSystemDialog::updateOkAction()
     m_okAction->setEnabled(IsPlayableDefinition({.name = m_name->text(),
                                                  .guess = m_guess->value(),
                                                  .pool = m_pool->value(),
-                                                 .orUp = m_winsFrom->value()}));
+                                                 .orUp = m_winsFrom->value()}) &&
+                           nameRefusal().isEmpty());
 }
 
 bool TSystemDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_name && event->type() == QEvent::KeyPress &&
-        nameKeyPress(static_cast<QKeyEvent*>(event)))
+        nameKeyPress(static_cast<QKeyEvent*>(event))) {
+        showStoredName(static_cast<QKeyEvent*>(event)->text());
         return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -10,6 +10,7 @@ class QAction;
 class QCheckBox;
 class QGroupBox;
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -53,6 +54,9 @@ public:
 
     // The values as accepted; the name exactly as typed, blanks included.
     TSystemDefinition definition() const;
+    // The systems a new one must not take the name of; OK stays disabled for such a name, and the line
+    // under the name says why.
+    void setExistingSystems(const QStringList& systems);
 
 public slots:
     void updateOkAction();
@@ -64,12 +68,20 @@ protected:
 private:
     // True when the typed character must not reach the name.
     bool nameKeyPress(const QKeyEvent* event) const;
+    // Why the name cannot be given to a new system; empty when it can, and always when editing.
+    QString nameRefusal() const;
+    // The line under the name: the name it will be stored under, or why it cannot be, and a character
+    // that was just left out.
+    void showStoredName(const QString& leftOut = {});
 
     QLineEdit* m_name;
     TSpinEdit* m_guess;
     TSpinEdit* m_pool;
     TSpinEdit* m_winsFrom;
     TSpinEdit* m_tableCols;
+    QLabel* m_storedName;
+    QStringList m_existingSystems;
+    bool m_editing;
     QGroupBox* m_newRoundGroup;
     QCheckBox* m_mostProbable;
     QCheckBox* m_lastProbable;

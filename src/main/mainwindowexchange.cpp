@@ -3,6 +3,7 @@
 
 #include "combinationlist.h"
 
+#include "core/combinationfile.h"
 #include "core/tamraerror.h"
 #include "dialogs/importdialog.h"
 #include "dialogs/listprint.h"
@@ -65,7 +66,8 @@ void TMainWindow::exportList()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(ExportFilters);
     dialog.setDefaultSuffix("csv");
-    dialog.selectFile(m_state.settings().Name + ".csv");
+    // Named as the list file is, so that no system name can point the file elsewhere.
+    dialog.selectFile(CombinationFileStem(m_state.settings().Name) + ".csv");
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
         const qsizetype index = ExportFilters.indexOf(filter);
         dialog.setDefaultSuffix(index == 1 ? "txt" : index == 2 ? "pdf" : "csv");

@@ -172,6 +172,7 @@ void TMainWindow::addSystem()
     if (!mayChangeTestedSystem())
         return;
     TSystemDialog dialog(TSystemDefinition{}, false, this);
+    dialog.setExistingSystems(m_state.systemNames());
     if (runDialog(dialog) != QDialog::Accepted)
         return;
     const TSystemDefinition definition = dialog.definition();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -105,6 +106,53 @@ private slots:
         QCOMPARE(definer.name()->text(), QString("abcdx?y|z"));
     }
 
+    // The line under the name: the name as it will be stored, or why a new system cannot have it.
+    void lineUnderTheNameShowsHowItIsStored_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("okEnabled");
+        QTest::newRow("a typed slash is left out")
+            << "Lotto 6/49" << QStringList{"Keno"} << "Stored as \"Lotto 649\"" << true;
+        QTest::newRow("outer blanks go") << "  Lotto " << QStringList{} << "Stored as \"Lotto\"" << true;
+        QTest::newRow("another letter case of a system")
+            << "lotto" << QStringList{"Keno", "Lotto"} << "A system \"Lotto\" exists already" << false;
+        QTest::newRow("a history section's ending")
+            << "Euro-Hist" << QStringList{} << "A name cannot end in \"-Hist\"" << false;
+        QTest::newRow("too long for its list file")
+            << QString(300, 'a') << QStringList{} << "The name is too long for its list file" << false;
+        QTest::newRow("nothing typed") << "" << QStringList{"Lotto"} << "" << false;
+    }
+    void lineUnderTheNameShowsHowItIsStored()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, existing);
+        QFETCH(QString, line);
+        QFETCH(bool, okEnabled);
+        Definer definer;
+        QVERIFY(definer.active);
+        definer.dialog.setExistingSystems(existing);
+        definer.type(definer.name(), typed);
+        auto* stored = definer.dialog.findChild<QLabel*>("storedName");
+        QVERIFY(stored);
+        QVERIFY(stored->isVisible());
+        QCOMPARE(stored->text(), line);
+        QCOMPARE(definer.ok()->isEnabled(), okEnabled);
+    }
+
+    void aLeftOutCharacterIsSaidAtOnce()
+    {
+        Definer definer;
+        QVERIFY(definer.active);
+        auto* stored = definer.dialog.findChild<QLabel*>("storedName");
+        QVERIFY(stored);
+        definer.type(definer.name(), "Lotto 6/");
+        QCOMPARE(stored->text(), QString("\"/\" is left out: stored as \"Lotto 6\""));
+        QTest::keyClicks(definer.name(), "49");
+        QCOMPARE(stored->text(), QString("Stored as \"Lotto 649\""));
+    }
+
     void typedValueStandsUntilTheFieldIsLeft_data()
     {
         QTest::addColumn<QString>("typed");
@@ -155,6 +203,8 @@ private slots:
         QVERIFY(!definer.spin("pool")->isEnabled());
         QVERIFY(definer.spin("pay")->isEnabled());
         QVERIFY(definer.spin("cols")->isEnabled());
+        // The name is not given again, so nothing is said about it.
+        QVERIFY(!definer.dialog.findChild<QLabel*>("storedName")->isVisible());
 
         definer.type(definer.spin("pay"), "2");
         definer.dialog.findChild<QCheckBox*>("most")->setChecked(true);

@@ -195,6 +195,26 @@ private slots:
         QVERIFY(ReadBytes(path).startsWith(start));
     }
 
+    void exportSuggestsTheListFilesEscapedName()
+    {
+        m_fixture->writeDataFile("tamra.conf", "[../../outside/x]\r\nGuess=6\r\nPool=49\r\nhistory=1\r\n"
+                                               "[../../outside/x-Hist]\r\n1=01,02,03,04,05,06\r\n");
+        WriteCombinationFile(CombinationFilePath(dataFolder(), "../../outside/x"), {"01,02,03,04,05,06"});
+        auto window = m_fixture->startWindow();
+        QString suggested;
+        QString folder;
+        m_fixture->onDialog = [&](QDialog& dialog) {
+            auto& files = dynamic_cast<QFileDialog&>(dialog);
+            // What Enter would write to; cancelled, so that no file is written wherever it points.
+            suggested = files.selectedFiles().value(0);
+            folder = files.directory().absolutePath();
+            return int(QDialog::Rejected);
+        };
+        action(*window, "ResExport")->trigger();
+        QCOMPARE(QFileInfo(suggested).fileName(), QString("..%2F..%2Foutside%2Fx.csv"));
+        QCOMPARE(QFileInfo(suggested).absolutePath(), folder);
+    }
+
     void exportToAFolderThatIsNotThereSaysSo()
     {
         auto window = startWindow({"01,02,03,04,05,06"});

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -184,18 +185,18 @@ private slots:
         QCOMPARE(systemItems(*window), (QStringList{"A", "B*"}));
     }
 
-    void aNameWithHistMarkerIsNotListedAfterARestart()
+    void aNameWithHistInsideIsListedAfterARestart()
     {
         m_fixture->onDialog = [](QDialog& dialog) {
             if (auto* definition = qobject_cast<TSystemDialog*>(&dialog)) {
-                definition->findChild<QLineEdit*>("name")->setText("Euro-History");
+                definition->findChild<QLineEdit*>("name")->setText("Euro-Historic");
                 return int(QDialog::Accepted);
             }
             return int(QDialog::Rejected);
         };
         {
             auto window = startWindow();
-            QCOMPARE(window->settings().Name, QString("Euro-History"));
+            QCOMPARE(window->settings().Name, QString("Euro-Historic"));
             // The history editor opens at the load and once more after it was cancelled.
             QCOMPARE(m_fixture->dialogsRun,
                      (QStringList{"TSystemDialog", "THistoryEditor", "THistoryEditor"}));
@@ -204,8 +205,31 @@ private slots:
         m_fixture->dialogsRun.clear();
         m_fixture->onDialog = nullptr;
         auto window = startWindow();
-        QVERIFY(window->settings().Name.isEmpty());
-        QCOMPARE(m_fixture->dialogsRun, QStringList{"TSystemDialog"});
+        QCOMPARE(window->settings().Name, QString("Euro-Historic"));
+        QCOMPARE(systemItems(*window), QStringList{"Euro-Historic*"});
+        QVERIFY(!m_fixture->dialogsRun.contains("TSystemDialog"));
+    }
+
+    void aNewSystemUnderAnotherLetterCaseLeavesTheOldOneAlone()
+    {
+        writeConfig(SixOfFortyNine("Lotto"));
+        const QByteArray before = readFile(configPath());
+        auto window = startWindow();
+        // OK is forced: the window must not rely on the dialog alone.
+        m_fixture->onDialog = [](QDialog& dialog) {
+            if (auto* definition = qobject_cast<TSystemDialog*>(&dialog)) {
+                definition->findChild<QLineEdit*>("name")->setText("lotto");
+                definition->findChild<QSpinBox*>("guess")->setValue(5);
+                definition->findChild<QSpinBox*>("pool")->setValue(35);
+                return int(QDialog::Accepted);
+            }
+            return int(QDialog::Rejected);
+        };
+        action(*window, "AddSystem")->trigger();
+        QCOMPARE(m_fixture->prompter.errors, QStringList{"A system \"Lotto\" exists already"});
+        QCOMPARE(systemItems(*window), QStringList{"Lotto*"});
+        QCOMPARE(window->history().size(), 2);
+        QCOMPARE(readFile(configPath()), before);
     }
 
     void deletingTheCurrentSystemLoadsTheLastOneLeft()
