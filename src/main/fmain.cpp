@@ -182,7 +182,8 @@ void TMainForm::createActions()
         makeAction("Backtest", "Backtest...", "Does it beat chance? Replay the past against the exact odds",
                    &TMainForm::BacktestExecute, [this] { return m_state.history().size() >= 3; });
     ShowStatistics = makeAction("ShowStatistics", "Statistics...", {}, &TMainForm::ShowStatisticsExecute);
-    PlayedRounds = makeAction("PlayedRounds", "Played rounds...", {}, &TMainForm::PlayedRoundsExecute);
+    PlayedRounds = makeAction("PlayedRounds", "Played rounds...", {}, &TMainForm::PlayedRoundsExecute,
+                              [this] { return m_ledger != nullptr; });
     AddMostProbable =
         makeAction("AddMostProbable", "Add most probable", {}, &TMainForm::AddMostProbableExecute, hasSystem);
     AddLastProbable =

@@ -3,13 +3,14 @@
 #include "core/matchstats.h"
 #include "dialogs/dPlayedRounds.h"
 #include "dialogs/dStatistics.h"
+#include "platform/datafolder.h"
 #include "platform/prompter.h"
 
 #include <QDateTime>
 #include <QDialog>
 
 TRoundLedger::TRoundLedger(const QString& dataFolder)
-    : m_ledger(std::make_unique<TLedger>(dataFolder + QStringLiteral("tamra.db")))
+    : m_ledger(std::make_unique<TLedger>(LedgerFilePath(dataFolder)))
 {
 }
 

@@ -13,3 +13,8 @@ QString DataFolder()
         QDir().mkpath(folder);
     return folder;
 }
+
+QString LedgerFilePath(const QString& dataFolder)
+{
+    return dataFolder + QStringLiteral("tamra.db");
+}
