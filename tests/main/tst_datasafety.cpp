@@ -464,12 +464,12 @@ private slots:
         action(*window, "NextRound")->trigger();
         window->close();
 
+        QCOMPARE(ReadBytes(outside), before);
         const QString shown = QString(refusal).replace("%1", path);
         if (inMessageList)
             QVERIFY2(window->messages().contains(shown), qPrintable(window->messages().join('\n')));
         else
             QVERIFY2(m_prompter->errors.contains(shown), qPrintable(m_prompter->errors.join('\n')));
-        QCOMPARE(ReadBytes(outside), before);
         QVERIFY(QFileInfo(path).isSymLink());
     }
 };
