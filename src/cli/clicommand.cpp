@@ -93,16 +93,9 @@ void PrintJson(CliStreams streams, const QJsonValue& value)
 std::unique_ptr<TDataFolderLock> LockForWriting(const QString& dataFolder, QString& refusal)
 {
     auto lock = std::make_unique<TDataFolderLock>(dataFolder);
-    switch (lock->tryLock()) {
-    case TDataFolderLock::Locked:
+    if (lock->tryLock() == TDataFolderLock::Locked)
         return lock;
-    case TDataFolderLock::HeldByAnother:
-        refusal = QStringLiteral("Tamra Combinations is running; close it first");
-        return nullptr;
-    case TDataFolderLock::Failed:
-        break;
-    }
-    refusal = QStringLiteral("Cannot lock %1").arg(TDataFolderLock::LockFilePath(dataFolder));
+    refusal = lock->refusal();
     return nullptr;
 }
 

@@ -104,8 +104,10 @@ void WriteCombinationFile(const QString& path, const QStringList& entries)
         bytes += entry.toUtf8();
         bytes += "\r\n";
     }
-    const TFileWriteResult written = WriteFileAtomically(path, bytes);
-    if (!written.ok())
+    QString failure = LinkRefusal(path);
+    if (failure.isEmpty())
+        failure = WriteFileAtomically(path, bytes).failure;
+    if (!failure.isEmpty())
         throw TamraError(
-            QString("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), written.failure));
+            QString("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), failure));
 }

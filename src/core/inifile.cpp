@@ -359,6 +359,8 @@ void TIniFile::flush()
     const auto fail = [this]() { return TamraError(QString("Unable to write to %1").arg(m_path)); };
     if (d->unreadable)
         throw fail();
+    if (const QString refusal = LinkRefusal(m_path); !refusal.isEmpty())
+        throw TamraError(QString("Unable to write to %1: %2").arg(m_path, refusal));
     if (!WriteFileAtomically(m_path, d->serialize()).ok())
         throw fail();
     d->changed = false;

@@ -185,7 +185,8 @@ void TMainWindow::createActions()
         makeAction("Backtest", "Backtest...", "Does it beat chance? Replay the past against the exact odds",
                    &TMainWindow::openBacktest, [this] { return m_state.history().size() >= 3; });
     m_statisticsAction = makeAction("ShowStatistics", "Statistics...", {}, &TMainWindow::showStatistics);
-    m_playedRoundsAction = makeAction("PlayedRounds", "Played rounds...", {}, &TMainWindow::showPlayedRounds);
+    m_playedRoundsAction = makeAction("PlayedRounds", "Played rounds...", {}, &TMainWindow::showPlayedRounds,
+                                      [this] { return m_ledger != nullptr; });
     m_addMostProbableAction =
         makeAction("AddMostProbable", "Add most probable", {}, &TMainWindow::addMostProbable, hasSystem);
     m_addLastProbableAction =

@@ -4,6 +4,7 @@
 
 #include "roundledger.h"
 
+#include "core/safefile.h"
 #include "core/tamraerror.h"
 #include "dialogs/systemdialog.h"
 #include "network/fannnetwork.h"
@@ -18,6 +19,27 @@
 #include <QLocale>
 #include <QMenu>
 
+namespace {
+
+// Nothing in the data folder is read or written without its lock, which another window or an import
+// may hold; asks until the lock is taken or the user quits. A folder where no lock file can be made is
+// one where nobody can write either, and is opened without it.
+bool LockDataFolder(QWidget* window, TDataFolderLock& lock, const QString& dataFolder)
+{
+    while (true) {
+        const TDataFolderLock::Result result = lock.tryLock(3000);
+        if (result == TDataFolderLock::Locked || result == TDataFolderLock::Failed)
+            return true;
+        if (!TPrompter::instance().confirmRetryQuit(
+                window, lock.refusal() + QStringLiteral("\r\n\r\nNothing in the data folder %1 is read or "
+                                                        "written until then. Retry, or Quit?")
+                                             .arg(dataFolder)))
+            return false;
+    }
+}
+
+} // namespace
+
 QString TMainWindow::configPath() const
 {
     return m_state.configPath();
@@ -29,12 +51,23 @@ void TMainWindow::startUp()
         m_messageList->clear();
         addStartupMessage("system starting ...");
         QLocale::setDefault(QLocale::c());
-        m_state.startWorkspace(DataFolder());
-        m_dataFolderLock = std::make_unique<TDataFolderLock>(m_state.dataFolder());
-        m_dataFolderLock->tryLock(3000);
-        m_ledger = std::make_unique<TRoundLedger>(m_state.dataFolder());
-        if (!m_ledger->problem().isEmpty())
-            addStartupMessage(m_ledger->problem());
+        const QString dataFolder = DataFolder();
+        m_dataFolderLock = std::make_unique<TDataFolderLock>(dataFolder);
+        if (!LockDataFolder(this, *m_dataFolderLock, dataFolder)) {
+            close();
+            return;
+        }
+        if (!m_dataFolderLock->isLocked())
+            addStartupMessage(m_dataFolderLock->refusal());
+        m_state.startWorkspace(dataFolder);
+        // SQLite would write through a link to wherever it points.
+        if (const QString refusal = LinkRefusal(LedgerFilePath(dataFolder)); !refusal.isEmpty()) {
+            addStartupMessage("The ledger of played rounds is off: " + refusal);
+        } else {
+            m_ledger = std::make_unique<TRoundLedger>(dataFolder);
+            if (!m_ledger->problem().isEmpty())
+                addStartupMessage(m_ledger->problem());
+        }
 
         const QStringList systems = m_state.systemNames();
         for (const QString& name : systems)

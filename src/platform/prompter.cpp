@@ -30,6 +30,14 @@ public:
                                      QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::Yes) == QMessageBox::Yes;
     }
+    bool confirmRetryQuit(QWidget* parent, const QString& text) override
+    {
+        QMessageBox box(QMessageBox::Warning, ApplicationTitle, Displayed(text), QMessageBox::Retry, parent);
+        box.addButton(QStringLiteral("Quit"), QMessageBox::RejectRole);
+        box.setDefaultButton(QMessageBox::Retry);
+        box.exec();
+        return box.clickedButton() == box.button(QMessageBox::Retry);
+    }
     void message(QWidget* parent, const QString& text) override
     {
         QMessageBox::information(parent, ApplicationTitle, Displayed(text));
