@@ -17,7 +17,7 @@ class TFailingPrompter final : public TPrompter
 {
 public:
     bool confirmOkCancel(QWidget*, const QString&) override { return false; }
-    bool confirmYesNo(QWidget*, const QString&) override { return false; }
+    bool confirmYesNo(QWidget*, const QString&, TAnswer) override { return false; }
     void message(QWidget*, const QString&) override {}
     void error(QWidget*, const QString& text) override { lastError = text; }
     void beepError() override {}

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -67,6 +68,9 @@ TNumberPicker::TNumberPicker(int pool, long double totalWeight, const TProbabili
     m_clearAction->setObjectName("Clear");
     connect(m_clearAction, &QAction::triggered, this, &TNumberPicker::clearSelection);
     addAction(m_clearAction);
+
+    m_countHint = new QLabel(this);
+    m_countHint->setObjectName("CountHint");
 
     m_clearButton = new QPushButton(this);
     m_clearButton->setObjectName("RzButton1");
@@ -158,6 +162,7 @@ void TNumberPicker::placeComponents()
     m_clearButton->setGeometry(QRect(QPoint(8, 480 + dh), ButtonSize));
     m_cancelButton->setGeometry(QRect(QPoint(184 + dw, 480 + dh), ButtonSize));
     m_okButton->setGeometry(QRect(QPoint(272 + dw, 480 + dh), ButtonSize));
+    m_countHint->setGeometry(8, 458 + dh, std::max(0, 345 + dw), 20);
 }
 
 void TNumberPicker::selectionChanged()
@@ -173,7 +178,19 @@ void TNumberPicker::selectionChanged()
 
 void TNumberPicker::updateOkAction()
 {
-    m_okAction->setEnabled(selection().size() == m_guess);
+    const qsizetype picked = selection().size();
+    m_okAction->setEnabled(picked == m_guess);
+    // A disabled OK says nothing by itself once the count has gone past the guess.
+    const QString hint =
+        picked == 0 || picked == m_guess ? QString() : QStringLiteral("pick exactly %1").arg(m_guess);
+    m_countHint->setText(hint);
+    m_okButton->setToolTip(hint);
+    m_okButton->setAccessibleDescription(hint);
+}
+
+QString TNumberPicker::countHint() const
+{
+    return m_countHint->text();
 }
 
 void TNumberPicker::updateClearAction()

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QAction;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class TNumberGrid;
@@ -26,6 +27,8 @@ public:
     QPushButton* clearButton() const { return m_clearButton; }
     QPushButton* cancelButton() const { return m_cancelButton; }
     QPushButton* okButton() const { return m_okButton; }
+    // Why OK is disabled, or empty.
+    QString countHint() const;
     // The picked numbers, one "%2.2d" line each, ascending.
     QStringList selection() const;
     // The picked numbers joined with ",".
@@ -47,6 +50,7 @@ private:
 
     TNumberGrid* m_grid;
     QPlainTextEdit* m_selectedNumbers;
+    QLabel* m_countHint;
     QAction* m_okAction;
     QAction* m_clearAction;
     QPushButton* m_clearButton;

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QListWidget>
 #include <QMenu>
 #include <QSplitter>
@@ -326,7 +327,7 @@ void TMainWindow::shutDown()
 bool TMainWindow::mayClose()
 {
     if (!m_state.combinations().isEmpty() && m_state.unsaved() &&
-        TPrompter::instance().confirmYesNo(this, "Save combinations?")) {
+        TPrompter::instance().confirmYesNo(this, "Save combinations?", TAnswer::Yes)) {
         try {
             m_state.writeList();
         } catch (const TamraError& error) {
@@ -379,6 +380,9 @@ void TMainWindow::editHistory()
 void TMainWindow::saveList()
 {
     m_state.saveList();
+    addMessage(QString("saved %1 combinations to %2")
+                   .arg(m_state.combinations().size())
+                   .arg(QDir::toNativeSeparators(m_state.combinationFilePath())));
 }
 
 void TMainWindow::clearList()
@@ -516,7 +520,8 @@ void TMainWindow::nextRound()
         TPrompter::instance().beepError();
         return;
     }
-    if (closing.repeatsNewest && !TPrompter::instance().confirmYesNo(this, RepeatDrawQuestion))
+    // Return must not store the same draw twice.
+    if (closing.repeatsNewest && !TPrompter::instance().confirmYesNo(this, RepeatDrawQuestion, TAnswer::No))
         return;
     m_state.closeRound(closing.draw);
     executeAction(m_trainNetworkAction);
@@ -539,7 +544,7 @@ void TMainWindow::winningStripDoubleClicked()
 
 void TMainWindow::showLocalHelp()
 {
-    OpenLocalPage(LocalHelpIndex(), this, [this](bool opened) {
+    OpenPage(LocalHelpIndex(), this, [this](bool opened) {
         if (!opened)
             THelpWindow::showFor(this, LocalHelpIndex());
     });
@@ -547,7 +552,14 @@ void TMainWindow::showLocalHelp()
 
 void TMainWindow::showOnlineHelp()
 {
-    OpenWithDefaultProgram(OnlineManualUrl());
+    const QString address = OnlineManualUrl();
+    OpenPage(address, this, [this, address](bool opened) {
+        if (opened)
+            return;
+        addMessage(QString("the online help could not be opened: %1").arg(address));
+        TPrompter::instance().error(
+            this, QString("No web browser could open the online help.\r\nIts address is %1").arg(address));
+    });
 }
 
 void TMainWindow::showAbout()

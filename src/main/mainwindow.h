@@ -178,6 +178,8 @@ private:
     DialogRunner m_dialogRunner;
     bool m_destroyed = false;
     bool m_shownOnce = false;
+    // Where the last export went; the next one starts there.
+    QString m_exportFolder;
     QPointer<TBacktestWindow> m_backtest;
     std::unique_ptr<TRoundLedger> m_ledger;
     // Held while the window runs, so that tamra-cli does not write under it.

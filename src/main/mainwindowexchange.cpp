@@ -11,10 +11,12 @@
 #include "platform/prompter.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 
 namespace {
 
@@ -42,6 +44,12 @@ TExportFormat ExportFormatFor(const QString& path, const QString& filter)
     return index == 1 ? TExportFormat::Text : index == 2 ? TExportFormat::Pdf : TExportFormat::Csv;
 }
 
+QString ExportStartFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 } // namespace
 
 void TMainWindow::importDraws()
@@ -66,6 +74,8 @@ void TMainWindow::exportList()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(ExportFilters);
     dialog.setDefaultSuffix("csv");
+    // Never the program's working folder, which may be its build or source folder.
+    dialog.setDirectory(m_exportFolder.isEmpty() ? ExportStartFolder() : m_exportFolder);
     // Named as the list file is, so that no system name can point the file elsewhere.
     dialog.selectFile(CombinationFileStem(m_state.settings().Name) + ".csv");
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
@@ -75,6 +85,7 @@ void TMainWindow::exportList()
     if (runDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().first();
+    m_exportFolder = QFileInfo(path).absolutePath();
     const TSystemSettings& settings = m_state.settings();
     const QStringList& entries = m_state.combinations();
     switch (ExportFormatFor(path, dialog.selectedNameFilter())) {
@@ -108,6 +119,9 @@ void TMainWindow::printList()
         return;
     PrintCombinations(printer, {settings.Name, QDate::currentDate(), m_state.combinations(),
                                 m_state.winning(), settings.OrUp});
+    const QString target =
+        printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+    addMessage(QString("printed %1 combinations on %2").arg(m_state.combinations().size()).arg(target));
 }
 
 void TMainWindow::copyList()

@@ -40,9 +40,11 @@ void TRoundLedger::systemDeleted(QWidget* parent, const QString& name)
     if (rounds.value.isEmpty() && m_ledger->pendingCount() == 0)
         return;
     if (TPrompter::instance().confirmYesNo(
-            parent, QStringLiteral("Keep the %1 played rounds of %2 in the ledger?\r\nNo deletes them.")
-                        .arg(rounds.value.size())
-                        .arg(name)))
+            parent,
+            QStringLiteral("Keep the %1 played rounds of %2 in the ledger?\r\nNo deletes them.")
+                .arg(rounds.value.size())
+                .arg(name),
+            TAnswer::Yes))
         return;
     const TLedgerWriteResult deleted = m_ledger->deleteRounds(name);
     if (!deleted.ok())

@@ -24,11 +24,11 @@ public:
                                      QMessageBox::Ok | QMessageBox::Cancel,
                                      QMessageBox::Ok) == QMessageBox::Ok;
     }
-    bool confirmYesNo(QWidget* parent, const QString& text) override
+    bool confirmYesNo(QWidget* parent, const QString& text, TAnswer defaultAnswer) override
     {
-        return QMessageBox::question(parent, ApplicationTitle, Displayed(text),
-                                     QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::Yes) == QMessageBox::Yes;
+        return QMessageBox::question(
+                   parent, ApplicationTitle, Displayed(text), QMessageBox::Yes | QMessageBox::No,
+                   defaultAnswer == TAnswer::Yes ? QMessageBox::Yes : QMessageBox::No) == QMessageBox::Yes;
     }
     bool confirmRetryQuit(QWidget* parent, const QString& text) override
     {

@@ -232,11 +232,15 @@ void TestNumberPicker::okAndClearFollowTheCount_data()
     QTest::addColumn<QList<int>>("numbers");
     QTest::addColumn<bool>("okEnabled");
     QTest::addColumn<bool>("clearEnabled");
-    QTest::newRow("nothing picked") << QList<int>{} << false << false;
-    QTest::newRow("six of seven") << QList<int>{1, 2, 3, 4, 5, 6} << false << true;
-    QTest::newRow("seven of seven") << QList<int>{1, 2, 3, 4, 5, 6, 7} << true << true;
-    QTest::newRow("eight of seven") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << false << true;
-    QTest::newRow("seven after one was taken back") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 8} << true << true;
+    // Why OK is disabled, shown and read beside it.
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("nothing picked") << QList<int>{} << false << false << QString();
+    QTest::newRow("six of seven") << QList<int>{1, 2, 3, 4, 5, 6} << false << true << "pick exactly 7";
+    QTest::newRow("seven of seven") << QList<int>{1, 2, 3, 4, 5, 6, 7} << true << true << QString();
+    QTest::newRow("eight of seven") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << false << true
+                                    << "pick exactly 7";
+    QTest::newRow("seven after one was taken back")
+        << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 8} << true << true << QString();
 }
 
 void TestNumberPicker::okAndClearFollowTheCount()
@@ -244,11 +248,14 @@ void TestNumberPicker::okAndClearFollowTheCount()
     QFETCH(QList<int>, numbers);
     QFETCH(bool, okEnabled);
     QFETCH(bool, clearEnabled);
+    QFETCH(QString, hint);
     TScriptedPrompter prompter;
     TPicker picker(39, 3, 7);
     for (const Gesture& g : Clicks(numbers))
         picker.gesture(g);
 
+    QCOMPARE(picker.dialog.countHint(), hint);
+    QCOMPARE(picker.dialog.okButton()->accessibleDescription(), hint);
     QCOMPARE(picker.action("OK")->isEnabled(), okEnabled);
     QCOMPARE(picker.dialog.okButton()->isEnabled(), okEnabled);
     QCOMPARE(picker.action("Clear")->isEnabled(), clearEnabled);

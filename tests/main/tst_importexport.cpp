@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -213,6 +214,62 @@ private slots:
         action(*window, "ResExport")->trigger();
         QCOMPARE(QFileInfo(suggested).fileName(), QString("..%2F..%2Foutside%2Fx.csv"));
         QCOMPARE(QFileInfo(suggested).absolutePath(), folder);
+    }
+
+    void exportStartsInTheDocumentsThenInTheLastFolder_data()
+    {
+        QTest::addColumn<bool>("documentsExist");
+        QTest::newRow("documents folder") << true;
+        QTest::newRow("home without documents") << false;
+    }
+    void exportStartsInTheDocumentsThenInTheLastFolder()
+    {
+        QFETCH(bool, documentsExist);
+        const QString home = m_fixture->homePath() + "/home";
+        QVERIFY(QDir().mkpath(documentsExist ? home + "/Documents" : home));
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.toLocal8Bit());
+        const auto restore = qScopeGuard([&] { qputenv("HOME", oldHome); });
+        auto window = startWindow({"01,02,03,04,05,06"});
+        const QString chosen = m_fixture->homePath() + "/chosen";
+        QVERIFY(QDir().mkpath(chosen));
+        QStringList folders;
+        m_fixture->onDialog = [&](QDialog& dialog) {
+            auto& files = dynamic_cast<QFileDialog&>(dialog);
+            folders << files.directory().absolutePath();
+            files.selectFile(chosen + "/list.csv");
+            return int(QDialog::Accepted);
+        };
+        action(*window, "ResExport")->trigger();
+        action(*window, "ResExport")->trigger();
+        QCOMPARE(folders, (QStringList{documentsExist ? home + "/Documents" : home, chosen}));
+        QVERIFY(QFile::exists(chosen + "/list.csv"));
+    }
+
+    void saveAndPrintSayWhatTheyDid_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("save") << "ResSave"
+                              << "saved 2 combinations to {data}/Lotto.comb";
+        QTest::newRow("print") << "ResPrint"
+                               << "printed 2 combinations on {home}/printed.pdf";
+    }
+    void saveAndPrintSayWhatTheyDid()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, line);
+        auto window = startWindow({"01,02,03,04,05,06", "07,08,09,10,11,12"});
+        const QString home = m_fixture->homePath();
+        m_fixture->onDialog = [&home](QDialog& dialog) {
+            QPrinter* printer = dynamic_cast<QPrintDialog&>(dialog).printer();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(home + "/printed.pdf");
+            return int(QDialog::Accepted);
+        };
+        action(*window, command.toLatin1())->trigger();
+        line.replace("{data}", QDir(dataFolder()).absolutePath()).replace("{home}", home);
+        QCOMPARE(window->messages().last(), line);
     }
 
     void exportToAFolderThatIsNotThereSaysSo()

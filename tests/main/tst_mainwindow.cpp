@@ -152,6 +152,25 @@ private slots:
         QCOMPARE(help->browser()->source(), QUrl::fromLocalFile(LocalHelpIndex()));
     }
 
+    void onlineHelpThatCannotOpenGivesItsAddress()
+    {
+        QTemporaryDir bin;
+        QVERIFY(bin.isValid());
+        WriteBytes(bin.filePath("xdg-open"), "#!/bin/sh\nexit 3\n");
+        QVERIFY(QFile(bin.filePath("xdg-open")).setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit());
+        const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+
+        writeConfig(SixOfFortyNine("A"));
+        auto window = startWindow();
+        window->showOnlineHelp();
+        QTRY_COMPARE(m_fixture->prompter.errors.size(), 1);
+        QVERIFY2(m_fixture->prompter.errors.first().contains(OnlineManualUrl()),
+                 qPrintable(m_fixture->prompter.errors.first()));
+        QVERIFY(window->messages().last().contains(OnlineManualUrl()));
+    }
+
     void startOpensTheFirstSystemOfTheFile()
     {
         writeConfig("[General]\nSystem=B\n" + SixOfFortyNine("A") + SixOfFortyNine("B"));

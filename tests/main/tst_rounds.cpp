@@ -179,6 +179,8 @@ private slots:
         window->executeAction(action(*window, "NextRound"));
         QCOMPARE(m_fixture->prompter.questions.value(1),
                  QString("This combination is already entered as last!\r\nEnter again?!"));
+        // Return must not store the draw a second time.
+        QCOMPARE(m_fixture->prompter.questionsDefaultingToNo, m_fixture->prompter.questions.mid(1, 1));
         QCOMPARE(window->history().size(), again ? 3 : 2);
     }
 
