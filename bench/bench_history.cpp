@@ -1,4 +1,4 @@
-#include "dialogs/dHistory.h"
+#include "dialogs/historyeditor.h"
 #include "platform/prompter.h"
 
 #include <QApplication>
@@ -17,7 +17,7 @@ class TFailingPrompter final : public TPrompter
 {
 public:
     bool confirmOkCancel(QWidget*, const QString&) override { return false; }
-    bool confirmYesNo(QWidget*, const QString&) override { return false; }
+    bool confirmYesNo(QWidget*, const QString&, TAnswer) override { return false; }
     void message(QWidget*, const QString&) override {}
     void error(QWidget*, const QString& text) override { lastError = text; }
     void beepError() override {}
@@ -58,14 +58,14 @@ void BM_HistoryNextAndSave(benchmark::State& state)
     TPrompter::install(&prompter);
     const QString pasted = PastedHistory(int(state.range(0)));
     for (auto _ : state) {
-        TdlgHistory dialog({}, 7, 39);
-        dialog.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->setPlainText(pasted);
-        dialog.findChild<QPushButton*>(QStringLiteral("RzButton1"))->click();
-        if (dialog.findChild<QStackedWidget*>(QStringLiteral("PageControl1"))->currentIndex() != 1) {
+        THistoryEditor dialog({}, 7, 39);
+        dialog.drawsEditor()->setPlainText(pasted);
+        dialog.nextButton()->click();
+        if (dialog.pages()->currentWidget() != dialog.checkPage()) {
             state.SkipWithError(qPrintable(prompter.lastError));
             break;
         }
-        dialog.findChild<QPushButton*>(QStringLiteral("RzButton4"))->click();
+        dialog.saveAndExitButton()->click();
         const QStringList history = dialog.history();
         if (dialog.result() != QDialog::Accepted || history.size() != state.range(0)) {
             state.SkipWithError("the history did not come back whole");

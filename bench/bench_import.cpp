@@ -1,6 +1,6 @@
 // Reading and previewing a result file of 100,000 draws, as the import dialog does it: decode the
 // lines, detect separator and mapping, check every row and merge with a history that overlaps.
-#include "dialogs/dImport.h"
+#include "dialogs/importdialog.h"
 #include "importer/drawimport.h"
 
 #include <QApplication>
@@ -78,7 +78,7 @@ int main(int argc, char* argv[])
     // The same through the dialog: reading, the preview table and the counts on screen.
     double dialogBest = 1e9;
     for (int run = 0; run < 3; ++run) {
-        TdlgImport dialog(history, 6, 49);
+        TImportDialog dialog(history, 6, 49);
         QElapsedTimer timer;
         timer.start();
         dialog.setSource(file, QStringLiteral("results.csv"));

@@ -3,7 +3,7 @@
 // a history of 100,000 draws. Goal: a round in under 200 ms.
 
 #include "benchtools.h"
-#include "dialogs/dPlayedRounds.h"
+#include "dialogs/playedroundswindow.h"
 #include "ledger/ledger.h"
 #include "main/roundledger.h"
 
@@ -54,7 +54,7 @@ int main(int argc, char** argv)
         QElapsedTimer timer;
         timer.start();
         TLedgerRound round =
-            TRoundLedger::MakeRound(settings, "03,11,12,25,30,38", "01,05,09,17,30,44", "0.3021", tickets);
+            TRoundLedger::makeRound(settings, "03,11,12,25,30,38", "01,05,09,17,30,44", "0.3021", tickets);
         buildMs.push_back(timer.nsecsElapsed() / 1e6);
         timer.restart();
         const TLedgerWriteResult written = ledger.record(std::move(round));
@@ -75,7 +75,7 @@ int main(int argc, char** argv)
     const QStringList history = RandomHistory(random, 100000, 6, 49);
     timer.restart();
     {
-        TdlgPlayedRounds dialog(ledger, "Lotto", history, 6, 49);
+        TPlayedRoundsWindow dialog(ledger, "Lotto", history, 6, 49);
         dialog.show();
         QApplication::processEvents();
         dialog.grab();

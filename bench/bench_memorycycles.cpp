@@ -5,8 +5,8 @@
 // (default 100000) change the size.
 
 #include "core/numberformat.h"
-#include "dialogs/dRandom.h"
-#include "main/fmain.h"
+#include "dialogs/pseudorandomdialog.h"
+#include "main/mainwindow.h"
 #include "platform/prompter.h"
 #include "quietprompter.h"
 
@@ -120,16 +120,16 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
     WriteSystem(home.path(), epochs);
 
-    TMainForm window;
+    TMainWindow window;
     window.setDialogRunner([combinations](QDialog& dialog) {
-        auto* random = qobject_cast<TdlgRandom*>(&dialog);
+        auto* random = qobject_cast<TPseudoRandomDialog*>(&dialog);
         if (!random)
             return int(QDialog::Rejected);
         random->findChild<QSpinBox*>("ed1")->setValue(combinations);
         random->findChild<QPushButton*>("btn1")->click();
         return random->result();
     });
-    window.FormCreate();
+    window.startUp();
     window.show();
     QCoreApplication::processEvents();
 

@@ -1,7 +1,7 @@
 // A batch of pseudo-random combinations drawn and shown in the list through the window, as the user
 // gets it from "Add pseudo-random ".
-#include "dialogs/dRandom.h"
-#include "main/fmain.h"
+#include "dialogs/pseudorandomdialog.h"
+#include "main/mainwindow.h"
 #include "platform/prompter.h"
 #include "quietprompter.h"
 
@@ -38,16 +38,16 @@ void BM_PseudoRandomBatch(benchmark::State& state)
     TPrompter::install(&prompter);
     for (auto _ : state) {
         state.PauseTiming();
-        TMainForm window;
+        TMainWindow window;
         window.setDialogRunner([count](QDialog& dialog) {
-            auto* random = qobject_cast<TdlgRandom*>(&dialog);
+            auto* random = qobject_cast<TPseudoRandomDialog*>(&dialog);
             if (!random)
                 return int(QDialog::Rejected);
             random->findChild<QSpinBox*>("ed3")->setValue(count);
             random->findChild<QPushButton*>("btn3")->click();
             return random->result();
         });
-        window.FormCreate();
+        window.startUp();
         window.show();
         state.ResumeTiming();
         window.executeAction(window.findChild<QAction*>("ResCalculate"));

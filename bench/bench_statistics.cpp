@@ -2,7 +2,7 @@
 // the whole window built, shown and painted on the offscreen platform. Goal: under 1 s.
 
 #include "benchtools.h"
-#include "dialogs/dStatistics.h"
+#include "dialogs/statisticswindow.h"
 #include "statistics/statistics.h"
 
 #include <QApplication>
@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     std::vector<double> openMs;
     for (int run = 0; run < 3; ++run) {
         timer.restart();
-        TdlgStatistics dialog(input);
+        TStatisticsWindow dialog(input);
         dialog.show();
         QApplication::processEvents();
         // Every tab painted once, as a user paging through them sees it.

@@ -7,7 +7,7 @@
 // TAMRA_BENCH_SIDE=window or bare runs that side alone, for counters such as perf stat's.
 
 #include "benchtools.h"
-#include "main/fmain.h"
+#include "main/mainwindow.h"
 #include "network/fannnetwork.h"
 #include "platform/prompter.h"
 #include "quietprompter.h"
@@ -70,8 +70,8 @@ Side WindowRun(int epochs, const std::vector<std::vector<int>>& draws)
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
     WriteSystem(home.path(), draws, epochs);
-    TMainForm window;
-    window.FormCreate();
+    TMainWindow window;
+    window.startUp();
     // The same starting weights on both sides, so that they do the same arithmetic.
     window.network().setStartingWeightsSeed(StartingWeightsSeed);
     window.show();

@@ -9,7 +9,7 @@ class TQuietPrompter : public TPrompter
 {
 public:
     bool confirmOkCancel(QWidget*, const QString&) override { return false; }
-    bool confirmYesNo(QWidget*, const QString&) override { return false; }
+    bool confirmYesNo(QWidget*, const QString&, TAnswer) override { return false; }
     void message(QWidget*, const QString&) override {}
     void error(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }
     void beepError() override {}

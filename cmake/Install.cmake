@@ -37,6 +37,9 @@ install(FILES ${CMAKE_BINARY_DIR}/install-link/tamra ${CMAKE_BINARY_DIR}/install
         DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/tamra.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Where bash-completion loads a command's completion from when the command is first completed.
+install(FILES ${PROJECT_SOURCE_DIR}/data/completion/tamra-cli
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES ${PROJECT_SOURCE_DIR}/data/icons/hicolor/scalable/apps/tamra.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/data/tamra.metainfo.xml

@@ -36,7 +36,8 @@ appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >/dev/n
     fail "appstreamcli validate --no-net"
 
 for file in usr/share/doc/tamra/copyright usr/share/doc/tamra/changelog.gz \
-    usr/share/man/man1/tamra.1.gz usr/share/man/man1/tamra-cli.1.gz; do
+    usr/share/man/man1/tamra.1.gz usr/share/man/man1/tamra-cli.1.gz \
+    usr/share/bash-completion/completions/tamra-cli; do
     [ -f "$root/$file" ] || fail "$file is missing"
 done
 for file in "$root"/usr/share/doc/tamra/changelog.gz "$root"/usr/share/man/man1/*.gz; do

@@ -1,8 +1,15 @@
 #include "clicommand.h"
 
+#include "core/systemstore.h"
+#include "core/workstate.h"
 #include "platform/datafolder.h"
+#include "platform/datafolderlock.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 
 namespace {
 
@@ -54,4 +61,68 @@ int BadArguments(const QCommandLineParser& parser, CliStreams streams, const QSt
     streams.err << message << "\n\n" << parser.helpText();
     streams.err.flush();
     return CliBadArguments;
+}
+
+std::optional<qint64> WholeNumberOption(const QCommandLineParser& parser, const QCommandLineOption& option,
+                                        qint64 low, qint64 high, QString& problem)
+{
+    if (!parser.isSet(option))
+        return std::nullopt;
+    const QString text = parser.value(option);
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    if (!ok || value < low || value > high) {
+        problem = QStringLiteral("--%1 needs a whole number from %2 to %3, not \"%4\".")
+                      .arg(option.names().first())
+                      .arg(low)
+                      .arg(high)
+                      .arg(text);
+        return std::nullopt;
+    }
+    return value;
+}
+
+void PrintJson(CliStreams streams, const QJsonValue& value)
+{
+    const QJsonDocument document =
+        value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+    streams.out << QString::fromUtf8(document.toJson(QJsonDocument::Indented));
+    streams.out.flush();
+}
+
+std::unique_ptr<TDataFolderLock> LockForWriting(const QString& dataFolder, QString& refusal)
+{
+    auto lock = std::make_unique<TDataFolderLock>(dataFolder);
+    if (lock->tryLock() == TDataFolderLock::Locked)
+        return lock;
+    refusal = lock->refusal();
+    return nullptr;
+}
+
+QString NoSystemText(const QString& name)
+{
+    return QStringLiteral("There is no system \"%1\".").arg(name);
+}
+
+TCliSystem::TCliSystem() : m_state(std::make_unique<TWorkState>()) {}
+
+TCliSystem::~TCliSystem() = default;
+
+QString TCliSystem::open(const QString& dataFolder, const QString& name, bool writing, CliStreams streams)
+{
+    QString refusal;
+    if (writing && !(m_lock = LockForWriting(dataFolder, refusal)))
+        return refusal;
+    // Read under the lock: only now can nobody else change it.
+    const std::optional<TStoredSystem> stored = ReadStoredSystem(dataFolder, name);
+    if (!stored)
+        return NoSystemText(name);
+    QObject::connect(m_state.get(), &TWorkState::messageAdded, m_state.get(), [streams](const QString& line) {
+        streams.err << line << '\n';
+        streams.err.flush();
+    });
+    m_state->startWorkspace(dataFolder);
+    m_state->loadSystem(stored->settings.Name);
+    m_state->resumeRound();
+    return QString();
 }

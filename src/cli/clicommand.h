@@ -1,12 +1,18 @@
 #pragma once
 
+#include "platform/datafolderlock.h"
+
 #include <QCommandLineParser>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 
+#include <memory>
 #include <optional>
+
+class QJsonValue;
+class TWorkState;
 
 // The exit codes every command of tamra-cli keeps.
 enum CliExit
@@ -45,3 +51,38 @@ std::optional<int> ParseCommandLine(QCommandLineParser& parser, const QStringLis
 int Refuse(CliStreams streams, const QString& message);
 // Bad arguments: the message and the usage on standard error, exit code 2.
 int BadArguments(const QCommandLineParser& parser, CliStreams streams, const QString& message);
+
+// The option's value as a whole number in low..high, nothing when it is not given; a value that is no
+// such number is reported through problem.
+std::optional<qint64> WholeNumberOption(const QCommandLineParser& parser, const QCommandLineOption& option,
+                                        qint64 low, qint64 high, QString& problem);
+// Prints the document, indented, on standard output.
+void PrintJson(CliStreams streams, const QJsonValue& value);
+
+// The data folder's lock for a command that writes, held as long as the command keeps it; nothing,
+// with the refusal in refusal, while the window runs or when the folder cannot be locked.
+std::unique_ptr<TDataFolderLock> LockForWriting(const QString& dataFolder, QString& refusal);
+
+// A system loaded as the window loads it, for a command; a command that writes holds the data folder's
+// lock from before the load until its end.
+class TCliSystem
+{
+public:
+    TCliSystem();
+    ~TCliSystem();
+    TCliSystem(const TCliSystem&) = delete;
+    TCliSystem& operator=(const TCliSystem&) = delete;
+
+    // Takes the lock when writing, then loads the system named (letter case and outer blanks do not
+    // count) with its round resumed; the refusal, or an empty text when it is loaded. The state's
+    // messages go to standard error.
+    QString open(const QString& dataFolder, const QString& name, bool writing, CliStreams streams);
+    TWorkState& state() { return *m_state; }
+
+private:
+    std::unique_ptr<TDataFolderLock> m_lock;
+    std::unique_ptr<TWorkState> m_state;
+};
+
+// "There is no system "NAME"."
+QString NoSystemText(const QString& name);

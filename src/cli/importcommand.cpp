@@ -10,8 +10,6 @@
 
 namespace {
 
-const QString RunningText = QStringLiteral("Tamra Combinations is running; close it first");
-
 // The mapping the user gave; what is not given stays as the importer detected it.
 struct ImportOptions
 {
@@ -131,14 +129,8 @@ int RunImportCommand(const QStringList& arguments, CliStreams streams)
         return Refuse(streams, QStringLiteral("There is no system \"%1\".").arg(positional[0]));
     // Held until the history is written, so that the window cannot start in the middle.
     TDataFolderLock lock(dataFolder);
-    if (writing) {
-        const TDataFolderLock::Result locked = lock.tryLock();
-        if (locked == TDataFolderLock::HeldByAnother)
-            return Refuse(streams, RunningText);
-        if (locked == TDataFolderLock::Failed)
-            return Refuse(streams,
-                          QStringLiteral("Cannot lock %1").arg(TDataFolderLock::LockFilePath(dataFolder)));
-    }
+    if (writing && lock.tryLock() != TDataFolderLock::Locked)
+        return Refuse(streams, lock.refusal());
     // Read again under the lock: only now can nobody else change it.
     const std::optional<TStoredSystem> system = ReadStoredSystem(dataFolder, positional[0]);
     if (!system)

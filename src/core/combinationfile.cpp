@@ -9,6 +9,8 @@
 
 namespace {
 
+const QString CombinationSuffix = QStringLiteral(".comb");
+
 bool NeedsEscape(QChar c)
 {
     return c.unicode() < 0x20 || c == u'/' || c == u'\\' || c == u'%';
@@ -35,19 +37,31 @@ QString ConfigurationFilePath(const QString& dataFolder)
     return dataFolder + QStringLiteral("tamra.conf");
 }
 
-QString CombinationFilePath(const QString& dataFolder, const QString& rawName)
+QString CombinationFilePath(const QString& dataFolder, const QString& systemName)
+{
+    return dataFolder + CombinationFileStem(systemName) + CombinationSuffix;
+}
+
+QString CombinationFileStem(const QString& rawName)
 {
     // The file follows the system's section, which the configuration file finds without the name's
     // outer blanks: " Lotto " and "Lotto" are one system, before and after a restart.
     const QString systemName = TrimmedIniName(rawName);
-    QString fileName;
     if (systemName == QLatin1String("."))
-        fileName = QStringLiteral("%2E");
-    else if (systemName == QLatin1String(".."))
-        fileName = QStringLiteral("%2E%2E");
-    else
-        fileName = Escaped(systemName);
-    return dataFolder + fileName + QStringLiteral(".comb");
+        return QStringLiteral("%2E");
+    if (systemName == QLatin1String(".."))
+        return QStringLiteral("%2E%2E");
+    return Escaped(systemName);
+}
+
+bool CombinationFileNameFits(const QString& systemName)
+{
+    // The limit of a name in the file systems a data folder lives on (ext4, btrfs, XFS, tmpfs). A save
+    // that replaces the file writes it first under its name + "." + six characters.
+    constexpr qsizetype MaxFileNameBytes = 255;
+    constexpr qsizetype SaveSuffixBytes = 7;
+    return (CombinationFileStem(systemName) + CombinationSuffix).toUtf8().size() + SaveSuffixBytes <=
+           MaxFileNameBytes;
 }
 
 QStringList ParseCombinationLines(const QByteArray& bytes)
@@ -90,8 +104,10 @@ void WriteCombinationFile(const QString& path, const QStringList& entries)
         bytes += entry.toUtf8();
         bytes += "\r\n";
     }
-    const TFileWriteResult written = WriteFileAtomically(path, bytes);
-    if (!written.ok())
+    QString failure = LinkRefusal(path);
+    if (failure.isEmpty())
+        failure = WriteFileAtomically(path, bytes).failure;
+    if (!failure.isEmpty())
         throw TamraError(
-            QString("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), written.failure));
+            QString("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), failure));
 }

@@ -11,6 +11,11 @@ QString ConfigurationFilePath(const QString& dataFolder);
 // characters, "%", a name of "." or "..") are written as "%XX" (their UTF-8 bytes in hex); every other
 // name is used as it stands, less its blanks at either end.
 QString CombinationFilePath(const QString& dataFolder, const QString& systemName);
+// That file's name without the folder and the ".comb", for other files named after the system.
+QString CombinationFileStem(const QString& systemName);
+// Whether the system's list file has a name the file system takes when the list is saved again: the
+// name and the save's temporary name beside it within 255 bytes.
+bool CombinationFileNameFits(const QString& systemName);
 
 // One entry per line; a line ends at CR, LF or CR LF; a final line break adds no entry, an inner
 // empty line adds an empty entry.

@@ -1,7 +1,5 @@
 #include "combinationlistmodel.h"
 
-#include "matchstats.h"
-
 int TCombinationListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_entries.size());
@@ -31,6 +29,7 @@ void TCombinationListModel::setEntries(const QStringList& entries)
 {
     beginResetModel();
     m_entries = entries;
+    retally();
     endResetModel();
 }
 
@@ -41,6 +40,8 @@ void TCombinationListModel::appendEntries(const QStringList& entries)
     const int first = int(m_entries.size());
     beginInsertRows({}, first, first + int(entries.size()) - 1);
     m_entries += entries;
+    for (const QString& entry : entries)
+        m_tally.add(CountMatches(entry, m_winning));
     endInsertRows();
 }
 
@@ -49,6 +50,7 @@ void TCombinationListModel::removeEntry(int index)
     if (index < 0 || index >= m_entries.size())
         return;
     beginRemoveRows({}, index, index);
+    m_tally.remove(matchCount(index));
     m_entries.removeAt(index);
     endRemoveRows();
 }
@@ -62,6 +64,7 @@ void TCombinationListModel::setScoring(const QString& winning, int orUp)
 {
     m_winning = winning;
     m_orUp = orUp;
+    retally();
     if (!m_entries.isEmpty())
         emit dataChanged(index(0), index(int(m_entries.size()) - 1),
                          {Qt::AccessibleTextRole, MatchCountRole});
@@ -72,4 +75,11 @@ int TCombinationListModel::matchCount(int row) const
     if (row < 0 || row >= m_entries.size())
         return 0;
     return CountMatches(m_entries.at(row), m_winning);
+}
+
+void TCombinationListModel::retally()
+{
+    m_tally.clear();
+    for (const QString& entry : m_entries)
+        m_tally.add(CountMatches(entry, m_winning));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "matchstats.h"
+
 #include <QAbstractListModel>
 #include <QStringList>
 
@@ -26,9 +28,15 @@ public:
     int orUp() const { return m_orUp; }
     void setScoring(const QString& winning, int orUp);
     int matchCount(int row) const;
+    // The "Win" line of the entries against the winning combination.
+    QString matchStatsLine() const { return m_tally.statsLine(m_orUp); }
 
 private:
+    void retally();
+
     QStringList m_entries;
+    // Kept beside the entries, so that adding one costs the same at any length of the list.
+    TMatchTally m_tally;
     QString m_winning;
     int m_orUp = 3;
 };

@@ -228,6 +228,11 @@ QString TrimmedIniName(const QString& name)
     return Trimmed(QStringView(name)).toString();
 }
 
+bool SameIniName(const QString& a, const QString& b)
+{
+    return Folded(a) == Folded(b);
+}
+
 TIniFile::TIniFile(const QString& path) : m_path(path), d(std::make_unique<Data>())
 {
     QFile file(path);
@@ -259,6 +264,17 @@ QStringList TIniFile::sections() const
 bool TIniFile::sectionExists(const QString& section) const
 {
     return d->findSection(section) != nullptr;
+}
+
+QStringList TIniFile::headersOf(const QString& section) const
+{
+    const QString wanted = Folded(section);
+    QStringList headers;
+    for (const auto& s : d->sections) {
+        if (s.name.toCaseFolded() == wanted)
+            headers.append(s.header);
+    }
+    return headers;
 }
 
 QString TIniFile::readString(const QString& section, const QString& key, const QString& def) const
@@ -343,6 +359,8 @@ void TIniFile::flush()
     const auto fail = [this]() { return TamraError(QString("Unable to write to %1").arg(m_path)); };
     if (d->unreadable)
         throw fail();
+    if (const QString refusal = LinkRefusal(m_path); !refusal.isEmpty())
+        throw TamraError(QString("Unable to write to %1: %2").arg(m_path, refusal));
     if (!WriteFileAtomically(m_path, d->serialize()).ok())
         throw fail();
     d->changed = false;

@@ -6,6 +6,8 @@
 
 // A section or key name as the configuration file compares it: without its blanks at either end.
 QString TrimmedIniName(const QString& name);
+// Whether the configuration file takes the two names for one section (or key).
+bool SameIniName(const QString& a, const QString& b);
 
 // A configuration file with the private-profile rules: sections and keys found without regard to case
 // (the first of duplicates wins), file order kept, new keys appended to their section, new sections to
@@ -25,6 +27,8 @@ public:
     // Every section header in file order, duplicates included.
     QStringList sections() const;
     bool sectionExists(const QString& section) const;
+    // The header lines, as the file has them, of every section that goes by that name, in file order.
+    QStringList headersOf(const QString& section) const;
 
     // A value with one outer pair of matching quotes removed; def when the key is missing.
     QString readString(const QString& section, const QString& key, const QString& def) const;

@@ -3,8 +3,6 @@
 #include "conversions.h"
 #include "numberformat.h"
 
-#include <array>
-
 int CountMatches(const QString& entry, const QString& winning)
 {
     if (winning.isEmpty())
@@ -20,21 +18,35 @@ int CountMatches(const QString& entry, const QString& winning)
 
 QString MatchStatsLine(const QStringList& list, const QString& winning, int orUp)
 {
-    if (list.isEmpty())
-        return QStringLiteral("empty");
+    TMatchTally tally;
+    for (const QString& entry : list)
+        tally.add(CountMatches(entry, winning));
+    return tally.statsLine(orUp);
+}
 
-    // Guess is at most 49; a hand-edited winning text with more numbers is counted at the top level
-    // instead of writing past the tally.
-    std::array<qint64, 50> tally{};
-    for (const QString& entry : list) {
-        const int matches = qBound(0, CountMatches(entry, winning), int(tally.size()) - 1);
-        ++tally[std::size_t(matches)];
-    }
+std::size_t TMatchTally::level(int matches)
+{
+    return std::size_t(qBound(0, matches, 49));
+}
+
+qint64 TMatchTally::entries() const
+{
+    qint64 total = 0;
+    for (const qint64 count : m_counts)
+        total += count;
+    return total;
+}
+
+QString TMatchTally::statsLine(int orUp) const
+{
+    const qint64 listSize = entries();
+    if (listSize == 0)
+        return QStringLiteral("empty");
 
     QString levels;
     qint64 matchedNumbers = 0;
-    for (int k = int(tally.size()) - 1; k >= 0; --k) {
-        const qint64 count = tally[std::size_t(k)];
+    for (int k = int(m_counts.size()) - 1; k >= 0; --k) {
+        const qint64 count = m_counts[std::size_t(k)];
         if (count <= 0)
             continue;
         matchedNumbers += k * count;
@@ -45,7 +57,7 @@ QString MatchStatsLine(const QStringList& list, const QString& winning, int orUp
     if (levels.isEmpty())
         levels = QStringLiteral("none");
 
-    const long double average = static_cast<long double>(matchedNumbers) / list.size();
+    const long double average = static_cast<long double>(matchedNumbers) / listSize;
     return levels + QStringLiteral("  (") + FormatFixed(average, 3) + u')';
 }
 

@@ -59,6 +59,17 @@ struct TNetworkSettings
     bool operator==(const TNetworkSettings&) const = default;
 };
 
+// The range of a setting a user edits; a value outside it is set to the nearest bound.
+struct TValueRange
+{
+    int low;
+    int high;
+    int clamp(qint64 value) const { return int(value < low ? low : value > high ? high : value); }
+};
+// The epoch count is a signed 32-bit count, so the largest it can hold is the ceiling.
+inline constexpr TValueRange EpochCountRange{100, 2147483647};
+inline constexpr TValueRange MiddleLayersRange{0, 100000};
+
 // The track bar position that shows a rate: value x 100 rounded half to even, held within 0..100.
 int RatePosition(float value);
 // The rate a track bar position stands for, formed in extended precision like the stored value.

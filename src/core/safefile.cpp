@@ -76,3 +76,23 @@ TFileWriteResult WriteFileAtomically(const QString& path, QByteArrayView bytes)
         return {Reason(file)};
     return {};
 }
+
+TPathKind PathKind(const QString& path)
+{
+    const QFileInfo entry(path);
+    if (entry.isSymLink())
+        return TPathKind::Other;
+    if (!entry.exists())
+        return TPathKind::Missing;
+    return entry.isFile() ? TPathKind::RegularFile : TPathKind::Other;
+}
+
+QString LinkRefusal(const QString& path)
+{
+    const QFileInfo entry(path);
+    if (!entry.isSymLink())
+        return {};
+    return QStringLiteral("%1 is a symbolic link, and no file of the data folder is written through one: "
+                          "put the file itself in its place")
+        .arg(entry.fileName());
+}

@@ -3,6 +3,20 @@
 #include <QByteArrayView>
 #include <QString>
 
+// What stands at a path, looked at without following a symbolic link or opening anything: opening a
+// pipe waits for a writer that may never come.
+enum class TPathKind
+{
+    Missing,
+    RegularFile,
+    Other, // a symbolic link, a folder, a pipe, a device or a socket
+};
+[[nodiscard]] TPathKind PathKind(const QString& path);
+
+// Why a file of the data folder is not written: through a symbolic link the write would replace
+// whatever the link points to. Empty when the path is no symbolic link.
+[[nodiscard]] QString LinkRefusal(const QString& path);
+
 // What became of a file replacement: ok, or the system's words for what failed.
 struct TFileWriteResult
 {

@@ -1,8 +1,11 @@
 #include "systemsettings.h"
 
+#include "combinationfile.h"
 #include "inifile.h"
 #include "probability.h"
+#include "tamraerror.h"
 
+#include <QDir>
 #include <variant>
 
 namespace {
@@ -149,6 +152,12 @@ void WriteKey(TIniFile& ini, const QString& section, const char* key, TTrainingA
     ini.writeInteger(section, key, value);
 }
 
+void RefuseSharedSystem(const TIniFile& ini, const QString& name)
+{
+    if (const QString problem = SharedSystemProblem(ini, name); !problem.isEmpty())
+        throw TamraError(problem + QStringLiteral("; nothing was written."));
+}
+
 void WriteKeys(TIniFile& ini, const TSystemSettings& settings, TKeyWritten when)
 {
     // The fields are reached through a copy: the table's accessors serve reading as well.
@@ -160,21 +169,75 @@ void WriteKeys(TIniFile& ini, const TSystemSettings& settings, TKeyWritten when)
 
 } // namespace
 
+bool IsRefusedNameCharacter(QChar c)
+{
+    static const QString refused = QStringLiteral("\"&'*/?\\`|~");
+    return refused.contains(c);
+}
+
+QString DefinitionProblem(const TSystemDefinition& d)
+{
+    if (d.name.trimmed().isEmpty())
+        return QStringLiteral("The system needs a name.");
+    if (d.guess < 1 || d.pool < 1 || d.orUp < 1)
+        return QStringLiteral("Drawing, the pool and the first win must each be at least 1.");
+    if (d.orUp >= d.guess)
+        return QStringLiteral("Wins must start from fewer numbers than are drawn.");
+    if (d.guess >= d.pool)
+        return QStringLiteral("The pool must hold more numbers than are drawn.");
+    return QString();
+}
+
 bool IsPlayableDefinition(const TSystemDefinition& d)
 {
-    return d.guess >= 1 && d.pool >= 1 && d.orUp >= 1 && d.orUp < d.guess && d.guess < d.pool &&
-           !d.name.trimmed().isEmpty();
+    return DefinitionProblem(d).isEmpty();
 }
 
 QStringList ListSystems(const QStringList& sections)
 {
     QStringList systems;
     for (const QString& section : sections) {
-        if (section == GeneralSection || section.contains(HistorySuffix, Qt::CaseSensitive))
+        if (section == GeneralSection || section.endsWith(HistorySuffix, Qt::CaseSensitive))
             continue;
         systems.append(section);
     }
     return systems;
+}
+
+QString StoredSystemName(const QString& typed)
+{
+    return TrimmedIniName(typed);
+}
+
+QString NewSystemNameRefusal(const QString& name, const QStringList& systems)
+{
+    if (name.contains(u'\r') || name.contains(u'\n'))
+        return QStringLiteral("A name cannot hold a line break");
+    if (SameIniName(name, GeneralSection))
+        return QStringLiteral("\"General\" is the program's own section");
+    // The store finds a history section whatever its letter case.
+    if (StoredSystemName(name).endsWith(HistorySuffix, Qt::CaseInsensitive))
+        return QStringLiteral("A name cannot end in \"-Hist\"");
+    for (const QString& system : systems) {
+        if (SameIniName(system, name))
+            return QStringLiteral("A system \"%1\" exists already").arg(system);
+        if (SameIniName(system, HistorySection(name)))
+            return QStringLiteral("The system \"%1\" would hold its draws").arg(system);
+    }
+    if (!CombinationFileNameFits(name))
+        return QStringLiteral("The name is too long for its list file");
+    return {};
+}
+
+QString SharedSystemProblem(const TIniFile& ini, const QString& name)
+{
+    const QStringList headers = ini.headersOf(name);
+    if (headers.size() < 2)
+        return {};
+    return QStringLiteral("The system \"%1\" has %2 sections in %3: %4. Keep one of them")
+        .arg(StoredSystemName(name))
+        .arg(headers.size())
+        .arg(QDir::toNativeSeparators(ini.path()), headers.join(QStringLiteral(", ")));
 }
 
 QString HistorySection(const QString& systemName)
@@ -233,6 +296,7 @@ void WriteSystemSettings(TIniFile& ini, const TSystemSettings& settings,
     // Without a current system there is no section to write to; an empty name would add "[]".
     if (settings.Name.isEmpty())
         return;
+    RefuseSharedSystem(ini, settings.Name);
     ini.writeString(GeneralSection, "System", settings.Name);
     WriteKeys(ini, settings, OnSave);
     for (const TNumberProb& record : probabilities)
@@ -241,11 +305,15 @@ void WriteSystemSettings(TIniFile& ini, const TSystemSettings& settings,
 
 void WriteNewSystem(TIniFile& ini, const TSystemSettings& settings)
 {
+    if (const QString refusal = NewSystemNameRefusal(settings.Name, ListSystems(ini.sections()));
+        !refusal.isEmpty())
+        throw TamraError(refusal);
     WriteKeys(ini, settings, OnCreate);
 }
 
 void EraseHistory(TIniFile& ini, const QString& name)
 {
+    RefuseSharedSystem(ini, name);
     for (const QString& section : HistorySectionsPresent(ini, name)) {
         while (ini.sectionExists(section))
             ini.eraseSection(section);
@@ -254,6 +322,7 @@ void EraseHistory(TIniFile& ini, const QString& name)
 
 void EraseSystem(TIniFile& ini, const QString& name)
 {
+    RefuseSharedSystem(ini, name);
     ini.eraseSection(name);
     EraseHistory(ini, name);
 }
@@ -273,6 +342,7 @@ QStringList ReadHistory(const TIniFile& ini, const QString& name)
 
 void WriteHistory(TIniFile& ini, const QString& name, const QStringList& history)
 {
+    RefuseSharedSystem(ini, name);
     const qint32 count = qint32(history.size());
     ini.writeInteger(name, HistoryCountKey, count);
     EraseHistory(ini, name);

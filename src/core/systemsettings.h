@@ -22,8 +22,18 @@ struct TSystemDefinition
     bool mostProbable = true;
     bool lastProbable = false;
 };
-// Whether a definition makes a playable system: at least one number to guess, fewer than the pool, a
-// winning threshold of at least one below the guess, and a name that is not blank.
+// The ranges of the definition's fields.
+inline constexpr TValueRange GuessRange{0, 49};
+inline constexpr TValueRange PoolRange{0, 99};
+inline constexpr TValueRange OrUpRange{2, 9};
+inline constexpr TValueRange TableColsRange{1, 9};
+
+// The characters a system name cannot take in: the name becomes a file name and a configuration section.
+bool IsRefusedNameCharacter(QChar c);
+// The first rule of a playable system that the definition breaks, in words for the user; empty when
+// it breaks none: at least one number to guess, fewer than the pool, a winning threshold of at least
+// one below the guess, and a name that is not blank.
+QString DefinitionProblem(const TSystemDefinition& definition);
 bool IsPlayableDefinition(const TSystemDefinition& definition);
 
 // The settings of the current system, one field per key of its section; the initial values are the
@@ -47,9 +57,23 @@ struct TSystemSettings
     QString LastProb;
 };
 
-// The section names that are systems, in file order: all but "General" and those holding "-Hist"
-// (letter case counts in both tests).
+// The section names that are systems, in file order: all but "General" and the history sections, whose
+// names end in "-Hist" (letter case counts in both tests).
 QStringList ListSystems(const QStringList& sections);
+
+// The name that a system named as typed is stored and listed under: the file gives section names back
+// without their blanks at either end.
+QString StoredSystemName(const QString& typed);
+// Why a new system cannot have the name beside the systems listed, or empty when it can: the file would
+// take it for another section (an existing system whatever the letter case, "General", a history
+// section), could not keep it (a line break), or its list file's name would be too long.
+QString NewSystemNameRefusal(const QString& name, const QStringList& systems);
+// What is wrong when the file holds the system under more than one section, which the store reads and
+// writes as the first one alone; empty when it holds at most one. Names the sections.
+QString SharedSystemProblem(const TIniFile& ini, const QString& name);
+// Every function below that writes or erases a system's sections throws TamraError with that problem,
+// and changes nothing, when there is one.
+
 // The section of the system's draws: its name without the outer blanks, + "-Hist".
 QString HistorySection(const QString& systemName);
 // The history sections the file holds for the system: HistorySection first, then any that earlier
@@ -71,7 +95,8 @@ QList<double> ReadStoredProbabilities(const TIniFile& ini, const QString& name, 
 struct TNumberProb;
 void WriteSystemSettings(TIniFile& ini, const TSystemSettings& settings,
                          const QList<TNumberProb>& probabilities);
-// The six keys of a new system, in their order.
+// The six keys of a new system, in their order. Throws TamraError with NewSystemNameRefusal, and changes
+// nothing, when the name is refused.
 void WriteNewSystem(TIniFile& ini, const TSystemSettings& settings);
 
 // The history, newest first: "history" gives the count n, key k of the "-Hist" section draw k (the

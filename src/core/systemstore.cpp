@@ -14,9 +14,8 @@ bool DropMisfit(QStringList& list, int guess)
 std::optional<TStoredSystem> ReadStoredSystem(const QString& dataFolder, const QString& name)
 {
     const TIniFile ini(ConfigurationFilePath(dataFolder));
-    const QString wanted = TrimmedIniName(name).toCaseFolded();
     for (const QString& system : ListSystems(ini.sections())) {
-        if (TrimmedIniName(system).toCaseFolded() != wanted)
+        if (!SameIniName(system, name))
             continue;
         TStoredSystem stored;
         stored.settings = ReadSystemSettings(ini, system);

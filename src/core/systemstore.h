@@ -26,5 +26,6 @@ bool DropMisfit(QStringList& list, int guess);
 std::optional<TStoredSystem> ReadStoredSystem(const QString& dataFolder, const QString& name);
 
 // Replaces the system's stored history as the window saves it. Throws TamraError with the store's
-// "Unable to write to %s" when the file cannot be written; the file is then unchanged.
+// "Unable to write to %s" when the file cannot be written, or with SharedSystemProblem when the file
+// holds the system under several sections; the file is then unchanged.
 void WriteStoredHistory(const QString& dataFolder, const QString& name, const QStringList& history);

@@ -53,6 +53,9 @@ void TWorkState::loadSystem(const QString& name)
 {
     const TIniFile ini(configPath());
     m_settings = ReadSystemSettings(ini, name);
+    // Said at once: every save of this system will be refused.
+    if (const QString problem = SharedSystemProblem(ini, name); !problem.isEmpty())
+        emit messageAdded(problem + QStringLiteral("; until then nothing of it is saved."));
 
     const QList<double> stored = ReadStoredProbabilities(ini, name, m_settings.Pool);
     m_probabilities.clear();
@@ -278,7 +281,7 @@ bool TWorkState::checkCombination(QString& text) const
 
 QString TWorkState::matchStatsLine() const
 {
-    return MatchStatsLine(m_list.entries(), m_winning, m_settings.OrUp);
+    return m_list.matchStatsLine();
 }
 
 QString TWorkState::errorStatusText() const
@@ -308,6 +311,18 @@ bool TWorkState::refreshLastProb()
         m_unsaved = true;
     setLastProb(text);
     return valid;
+}
+
+TRoundClosing TWorkState::prepareRoundClose()
+{
+    TRoundClosing closing;
+    closing.ranksRecorded = refreshLastProb();
+    QString text = m_winning;
+    if (!checkCombination(text))
+        return closing;
+    closing.draw = text;
+    closing.repeatsNewest = !m_history.isEmpty() && m_history.first() == text;
+    return closing;
 }
 
 void TWorkState::closeRound(const QString& draw)

@@ -10,6 +10,18 @@
 #include <array>
 #include <functional>
 
+// The questions of "Go to next round".
+inline constexpr char CloseRoundQuestion[] = "Close this round and prepare for new draw!?";
+inline constexpr char RepeatDrawQuestion[] = "This combination is already entered as last!\r\nEnter again?!";
+
+// What closing the round with the winning combination comes to, before anything is written.
+struct TRoundClosing
+{
+    bool ranksRecorded = false; // refreshLastProb() accepted the ranks text
+    QString draw;               // the winning combination in canonical form; empty when it is none
+    bool repeatsNewest = false; // the draw is already the newest of the history: the user is asked
+};
+
 // The whole working state of the current lottery system and the operations on it, without a window:
 // settings, history, prediction with its weights, the combination list, the winning combination, the
 // ranks text and the unsaved-changes flag. Every change is announced by the signal of its kind, so views
@@ -44,7 +56,8 @@ public:
     QStringList systemNames() const;
 
     // Reads the system's settings, prediction, history and list; a history or list whose first entry
-    // does not have the system's length is dropped.
+    // does not have the system's length is dropped. A system the file holds under several sections is
+    // reported as a message.
     void loadSystem(const QString& name);
     // The round as it was left: the stored winning combination (or else the newest draw), the stored
     // ranks text, and the prediction sorted with its weights.
@@ -55,7 +68,7 @@ public:
     void saveHistory() const;
     void clearProbabilities();
 
-    // Writes a new system's section.
+    // Writes a new system's section; a name that NewSystemNameRefusal refuses throws TamraError.
     void createSystem(const TSystemDefinition& definition) const;
     // Erases the current system's sections from the configuration file.
     void deleteSystem() const;
@@ -103,6 +116,9 @@ public:
     // Records at which ranks of the current prediction the winning numbers stand; false (the text is
     // still shown) when that text is not a valid combination.
     bool refreshLastProb();
+    // The first steps of "Go to next round": the ranks of the winning numbers in the prediction made
+    // for this draw, then the draw that would join the history.
+    TRoundClosing prepareRoundClose();
     // The draw joins the history as its newest entry and stays the winning combination; the list is
     // emptied for the new round (its file and the unsaved flag stay as they are).
     void closeRound(const QString& draw);

@@ -49,7 +49,7 @@ THelpWindow::THelpWindow(const QString& indexPath, QWidget* parent) : QMainWindo
     m_browser->setSource(QUrl::fromLocalFile(indexPath));
 }
 
-THelpWindow* THelpWindow::Show(QWidget* owner, const QString& indexPath)
+THelpWindow* THelpWindow::showFor(QWidget* owner, const QString& indexPath)
 {
     auto* window = owner->findChild<THelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
     if (!window) {

@@ -17,7 +17,7 @@ public:
 
     // The help window of this owner, opened at the index or, when one is open already, brought to the
     // front as it stands.
-    static THelpWindow* Show(QWidget* owner, const QString& indexPath);
+    static THelpWindow* showFor(QWidget* owner, const QString& indexPath);
 
 private:
     QTextBrowser* m_browser;

@@ -1,5 +1,6 @@
 #include "ledger.h"
 
+#include "core/matchstats.h"
 #include "ledgerfile.h"
 #include "ledgerreads.h"
 
@@ -365,4 +366,27 @@ TLedgerWriteResult TLedger::deleteRounds(const QString& system)
             return rounds.lastError();
         });
     return {error, pendingCount()};
+}
+
+TLedgerRound ClosedLedgerRound(const QString& system, int guess, int pool, int orUp, const QString& winning,
+                               const QString& ranks, const QString& errorText, const QStringList& entries)
+{
+    TLedgerRound round;
+    round.system = system;
+    round.guess = guess;
+    round.pool = pool;
+    round.orUp = orUp;
+    round.playedAt = QDateTime::currentDateTime();
+    round.winning = winning;
+    round.ranks = ranks;
+    round.error = errorText;
+    round.tickets.reserve(entries.size());
+    for (const QString& entry : entries)
+        round.tickets.append({entry, CountMatches(entry, winning)});
+    return round;
+}
+
+QString LedgerFilePath(const QString& dataFolder)
+{
+    return dataFolder + QStringLiteral("tamra.db");
 }

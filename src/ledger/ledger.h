@@ -38,6 +38,13 @@ struct TLedgerRound : TLedgerRoundFacts
     QList<TLedgerTicket> tickets;
 };
 
+// "tamra.db" in the data folder.
+QString LedgerFilePath(const QString& dataFolder);
+
+// The round being closed, stamped now, with every entry of its list and the entry's match count.
+TLedgerRound ClosedLedgerRound(const QString& system, int guess, int pool, int orUp, const QString& winning,
+                               const QString& ranks, const QString& errorText, const QStringList& entries);
+
 // A stored round without its tickets, with the figures of its tickets.
 struct TLedgerRoundSummary : TLedgerRoundFacts
 {

@@ -1,5 +1,5 @@
 #include "dialogs/combaccessible.h"
-#include "main/fmain.h"
+#include "main/mainwindow.h"
 #include "platform/singleinstance.h"
 #include "widgets/uistyle.h"
 
@@ -60,12 +60,12 @@ int main(int argc, char* argv[])
     if (!guard.becomePrimary())
         return 0;
 
-    TMainForm window;
+    TMainWindow window;
     guard.setMainWindow(&window);
     CloseOnTerminationSignals(window);
     window.show();
     // The workspace starts once the window stands, so that its dialogs open over it.
-    QTimer::singleShot(0, &window, &TMainForm::FormCreate);
+    QTimer::singleShot(0, &window, &TMainWindow::startUp);
     app.exec();
     return 0;
 }

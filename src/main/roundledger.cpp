@@ -1,51 +1,30 @@
 #include "roundledger.h"
 
-#include "core/matchstats.h"
-#include "core/workstate.h"
-#include "dialogs/dPlayedRounds.h"
-#include "dialogs/dStatistics.h"
+#include "dialogs/playedroundswindow.h"
+#include "dialogs/statisticswindow.h"
+#include "ledger/roundclose.h"
 #include "platform/prompter.h"
 
-#include <QDateTime>
 #include <QDialog>
-#include <QScopeGuard>
 
 TRoundLedger::TRoundLedger(const QString& dataFolder)
-    : m_ledger(std::make_unique<TLedger>(dataFolder + QStringLiteral("tamra.db")))
+    : m_ledger(std::make_unique<TLedger>(LedgerFilePath(dataFolder)))
 {
 }
 
 TRoundLedger::~TRoundLedger() = default;
 
-TLedgerRound TRoundLedger::MakeRound(const TSystemSettings& settings, const QString& winning,
+TLedgerRound TRoundLedger::makeRound(const TSystemSettings& settings, const QString& winning,
                                      const QString& ranks, const QString& errorText,
                                      const QStringList& entries)
 {
-    TLedgerRound round;
-    round.system = settings.Name;
-    round.guess = settings.Guess;
-    round.pool = settings.Pool;
-    round.orUp = settings.OrUp;
-    round.playedAt = QDateTime::currentDateTime();
-    round.winning = winning;
-    round.ranks = ranks;
-    round.error = errorText;
-    round.tickets.reserve(entries.size());
-    for (const QString& entry : entries)
-        round.tickets.append({entry, CountMatches(entry, winning)});
-    return round;
+    return ClosedLedgerRound(settings.Name, settings.Guess, settings.Pool, settings.OrUp, winning, ranks,
+                             errorText, entries);
 }
 
 void TRoundLedger::closeRound(QWidget* parent, TWorkState& state, const QString& draw)
 {
-    // A failure to note the round is not shown: the confirmation writes the whole round instead.
-    m_ledger->noteRound(
-        MakeRound(state.settings(), draw, state.lastProb(), state.errorStatusText(), state.combinations()),
-        state.history());
-    auto dropNoted = qScopeGuard([this] { m_ledger->dropNotedRound(); });
-    state.closeRound(draw);
-    dropNoted.dismiss();
-    const TLedgerWriteResult written = m_ledger->confirmNotedRound();
+    const TLedgerWriteResult written = CloseRoundInLedger(*m_ledger, state, draw);
     if (written.ok())
         return;
     QString text = written.error;
@@ -72,9 +51,11 @@ void TRoundLedger::systemDeleted(QWidget* parent, const QString& name)
     if (rounds == 0 && m_ledger->pendingCount() == 0)
         return;
     if (TPrompter::instance().confirmYesNo(
-            parent, QStringLiteral("Keep the %1 played rounds of %2 in the ledger?\r\nNo deletes them.")
-                        .arg(rounds)
-                        .arg(name)))
+            parent,
+            QStringLiteral("Keep the %1 played rounds of %2 in the ledger?\r\nNo deletes them.")
+                .arg(rounds)
+                .arg(name),
+            TAnswer::Yes))
         return;
     const TLedgerWriteResult deleted = m_ledger->deleteRounds(name);
     if (!deleted.ok())
@@ -98,8 +79,8 @@ std::unique_ptr<QDialog> TRoundLedger::playedRounds(QWidget* parent, const TSyst
 {
     // Rounds that waited may go in now, so that the window shows them.
     m_ledger->writePending();
-    return std::make_unique<TdlgPlayedRounds>(*m_ledger, settings.Name, history, settings.Guess,
-                                              settings.Pool, parent);
+    return std::make_unique<TPlayedRoundsWindow>(*m_ledger, settings.Name, history, settings.Guess,
+                                                 settings.Pool, parent);
 }
 
 std::unique_ptr<QDialog> TRoundLedger::statistics(QWidget* parent, const TSystemSettings& settings,
@@ -107,6 +88,6 @@ std::unique_ptr<QDialog> TRoundLedger::statistics(QWidget* parent, const TSystem
                                                   const TProbabilityList& probabilities,
                                                   const QList<float>& trainingErrors)
 {
-    return std::make_unique<TdlgStatistics>(
+    return std::make_unique<TStatisticsWindow>(
         TStatisticsInput{history, settings.Guess, settings.Pool, probabilities, trainingErrors}, parent);
 }

@@ -24,10 +24,9 @@ public:
     TLedger& ledger() { return *m_ledger; }
     QString problem() const { return m_ledger->problem(); }
 
-    // Closes the round with this draw and records it with every entry of the list and its match count.
-    // The round is noted in the ledger before the history is saved and confirmed after, so that a
-    // program killed in between leaves a round that the next load settles. A failed history save
-    // throws as closeRound() does; a ledger failure is shown and the round waits in memory.
+    // Closes the round with this draw and records it with every entry of the list and its match count
+    // (CloseRoundInLedger). A failed history save throws as closeRound() does; a ledger failure is
+    // shown and the round waits in memory.
     void closeRound(QWidget* parent, TWorkState& state, const QString& draw);
     // After a system was loaded: settles its rounds that were noted and never confirmed.
     void systemLoaded(QWidget* parent, const QString& name, const QStringList& history);
@@ -45,7 +44,7 @@ public:
                                                const QList<float>& trainingErrors);
 
     // A round as the ledger keeps it, stamped now.
-    static TLedgerRound MakeRound(const TSystemSettings& settings, const QString& winning,
+    static TLedgerRound makeRound(const TSystemSettings& settings, const QString& winning,
                                   const QString& ranks, const QString& errorText, const QStringList& entries);
 
 private:

@@ -8,26 +8,32 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-bool OpenWithDefaultProgram(const QString& fileOrUrl)
+namespace {
+
+QUrl PageUrl(const QString& fileOrUrl)
 {
-    QUrl url;
-    if (QDir::isAbsolutePath(fileOrUrl)) {
-        url = QUrl::fromLocalFile(fileOrUrl);
-    } else {
-        url = QUrl(fileOrUrl, QUrl::StrictMode);
-        if (!url.isValid() || url.isRelative())
-            url = QUrl::fromLocalFile(QFileInfo(fileOrUrl).absoluteFilePath());
-    }
-    return QDesktopServices::openUrl(url);
+    if (QDir::isAbsolutePath(fileOrUrl))
+        return QUrl::fromLocalFile(fileOrUrl);
+    const QUrl url(fileOrUrl, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative())
+        return QUrl::fromLocalFile(QFileInfo(fileOrUrl).absoluteFilePath());
+    return url;
 }
 
-void OpenLocalPage(const QString& path, QObject* context, std::function<void(bool opened)> done)
+} // namespace
+
+bool OpenWithDefaultProgram(const QString& fileOrUrl)
+{
+    return QDesktopServices::openUrl(PageUrl(fileOrUrl));
+}
+
+void OpenPage(const QString& pathOrUrl, QObject* context, std::function<void(bool opened)> done)
 {
     // Qt starts the desktop's opener and reports success as soon as it runs, although the opener may
     // then find no browser; its exit code tells.
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {
-        done(OpenWithDefaultProgram(path));
+        done(OpenWithDefaultProgram(pathOrUrl));
         return;
     }
     auto* process = new QProcess(context);
@@ -48,9 +54,10 @@ void OpenLocalPage(const QString& path, QObject* context, std::function<void(boo
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
+    const QUrl url = PageUrl(pathOrUrl);
     process->start(QStringLiteral("/bin/sh"),
                    {QStringLiteral("-c"), QStringLiteral("\"$0\" \"$1\" & wait $!"), opener,
-                    QFileInfo(path).absoluteFilePath()});
+                    url.isLocalFile() ? url.toLocalFile() : url.toString()});
 }
 
 QString LocalHelpFolder()

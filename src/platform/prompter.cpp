@@ -24,11 +24,19 @@ public:
                                      QMessageBox::Ok | QMessageBox::Cancel,
                                      QMessageBox::Ok) == QMessageBox::Ok;
     }
-    bool confirmYesNo(QWidget* parent, const QString& text) override
+    bool confirmYesNo(QWidget* parent, const QString& text, TAnswer defaultAnswer) override
     {
-        return QMessageBox::question(parent, ApplicationTitle, Displayed(text),
-                                     QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::Yes) == QMessageBox::Yes;
+        return QMessageBox::question(
+                   parent, ApplicationTitle, Displayed(text), QMessageBox::Yes | QMessageBox::No,
+                   defaultAnswer == TAnswer::Yes ? QMessageBox::Yes : QMessageBox::No) == QMessageBox::Yes;
+    }
+    bool confirmRetryQuit(QWidget* parent, const QString& text) override
+    {
+        QMessageBox box(QMessageBox::Warning, ApplicationTitle, Displayed(text), QMessageBox::Retry, parent);
+        box.addButton(QStringLiteral("Quit"), QMessageBox::RejectRole);
+        box.setDefaultButton(QMessageBox::Retry);
+        box.exec();
+        return box.clickedButton() == box.button(QMessageBox::Retry);
     }
     void message(QWidget* parent, const QString& text) override
     {

@@ -4,6 +4,12 @@
 
 class QWidget;
 
+enum class TAnswer
+{
+    Yes,
+    No
+};
+
 // Every question, message box and beep of the program goes through here, so that tests can answer
 // them without a real box.
 class TPrompter
@@ -13,8 +19,14 @@ public:
 
     // OK/Cancel confirmation; true on OK.
     virtual bool confirmOkCancel(QWidget* parent, const QString& text) = 0;
-    // Yes/No confirmation; true on Yes.
-    virtual bool confirmYesNo(QWidget* parent, const QString& text) = 0;
+    // Yes/No confirmation; true on Yes. The default answer is what Return gives.
+    virtual bool confirmYesNo(QWidget* parent, const QString& text, TAnswer defaultAnswer) = 0;
+    // Retry/Quit question, for what cannot go on until something outside the program changes; true on
+    // Retry. A prompter without a box of its own answers it as an OK/Cancel question.
+    virtual bool confirmRetryQuit(QWidget* parent, const QString& text)
+    {
+        return confirmOkCancel(parent, text);
+    }
     // Plain message with an OK button.
     virtual void message(QWidget* parent, const QString& text) = 0;
     // Error message box (the text of a failed command).

@@ -5,7 +5,7 @@
 #include "common/testsystems.h"
 #include "core/combinationfile.h"
 #include "core/systemstore.h"
-#include "main/fmain.h"
+#include "main/mainwindow.h"
 
 #include <QDialog>
 #include <QDir>
@@ -143,6 +143,19 @@ private slots:
         QCOMPARE(ReadBytes(configPath()), before);
     }
 
+    void importIntoASystemHeldInSeveralSectionsIsRefused()
+    {
+        // Written by hand: the store takes the four for one system, so writing one would drop the others.
+        writeConfig(System("Lotto", {"20,21,22,23,24,25"}) + System("lotto", {"30,31,32,33,34,35"}) +
+                    System(" Lotto ", {}) + System("LOTTO", {"40,41,42,43,44,45"}));
+        const QByteArray before = ReadBytes(configPath());
+        QCOMPARE(run(RunImportCommand, {"LOTTO", SemicolonFile}), int(CliRefused));
+        QCOMPARE(m_err, QString("The system \"Lotto\" has 4 sections in %1: [Lotto], [lotto], [ Lotto ], "
+                                "[LOTTO]. Keep one of them; nothing was written.\n")
+                            .arg(QDir::toNativeSeparators(configPath())));
+        QCOMPARE(ReadBytes(configPath()), before);
+    }
+
     void badArguments_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -167,9 +180,9 @@ private slots:
         const QByteArray before = ReadBytes(configPath());
         TScriptedPrompter prompter;
         {
-            TMainForm window;
+            TMainWindow window;
             window.setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
-            window.FormCreate();
+            window.startUp();
             QCOMPARE(window.settings().Name, QString("Lotto"));
             QCOMPARE(run(RunImportCommand, {"Lotto", SemicolonFile}), int(CliRefused));
             QCOMPARE(m_err, QString("Tamra Combinations is running; close it first\n"));

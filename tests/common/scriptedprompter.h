@@ -15,13 +15,20 @@ public:
     // Answers for the coming questions, in order; a question beyond the script is answered "no".
     std::deque<bool> answers;
     QStringList questions;
+    // The yes/no questions that Return answers with No.
+    QStringList questionsDefaultingToNo;
     QStringList messages;
     QStringList errors;
     int errorBeeps = 0;
     int infoBeeps = 0;
 
     bool confirmOkCancel(QWidget*, const QString& text) override { return answer(text); }
-    bool confirmYesNo(QWidget*, const QString& text) override { return answer(text); }
+    bool confirmYesNo(QWidget*, const QString& text, TAnswer defaultAnswer) override
+    {
+        if (defaultAnswer == TAnswer::No)
+            questionsDefaultingToNo << text;
+        return answer(text);
+    }
     void message(QWidget*, const QString& text) override { messages << text; }
     void error(QWidget*, const QString& text) override { errors << text; }
     void beepError() override { ++errorBeeps; }

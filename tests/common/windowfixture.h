@@ -2,7 +2,7 @@
 
 #include "common/files.h"
 #include "common/scriptedprompter.h"
-#include "main/fmain.h"
+#include "main/mainwindow.h"
 
 #include <QAction>
 #include <QDialog>
@@ -36,7 +36,7 @@ public:
     QStringList dialogsRun;
     std::function<int(QDialog&)> onDialog;
     // Runs on a new window before its start-up.
-    std::function<void(TMainForm&)> beforeStart;
+    std::function<void(TMainWindow&)> beforeStart;
 
     bool valid() const { return m_home.isValid(); }
     // The test's home: XDG_DATA_HOME, with the data folder "Tamra/" in it.
@@ -52,18 +52,18 @@ public:
     }
 
     // A window that has run its start-up.
-    std::unique_ptr<TMainForm> startWindow()
+    std::unique_ptr<TMainWindow> startWindow()
     {
-        auto window = std::make_unique<TMainForm>();
+        auto window = std::make_unique<TMainWindow>();
         window->setDialogRunner([this](QDialog& dialog) {
             dialogsRun << dialog.metaObject()->className();
             return onDialog ? onDialog(dialog) : int(QDialog::Rejected);
         });
         if (beforeStart)
             beforeStart(*window);
-        window->FormCreate();
+        window->startUp();
         return window;
     }
 
-    static QAction* action(TMainForm& window, const char* name) { return window.findChild<QAction*>(name); }
+    static QAction* action(TMainWindow& window, const char* name) { return window.findChild<QAction*>(name); }
 };

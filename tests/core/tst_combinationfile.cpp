@@ -18,6 +18,8 @@ private slots:
     void writeEndsEveryEntryWithCrLf();
     void missingFileReadsEmpty();
     void writeFailureNamesFileAndReason();
+    void nameFitsWhenItsFileCanBeWritten_data();
+    void nameFitsWhenItsFileCanBeWritten();
 };
 
 void TestCombinationFile::parseLines_data()
@@ -128,6 +130,43 @@ void TestCombinationFile::writeFailureNamesFileAndReason()
     QVERIFY2(error.startsWith(prefix), qPrintable(error));
     QVERIFY2(error.size() > prefix.size(), "the reason is missing");
     QVERIFY(!QFileInfo::exists(dir.filePath("absent")));
+}
+
+// The limit is the file system's, so the test writes the file: a name said to fit must save, and one said
+// not to must be one that the file system refuses.
+void TestCombinationFile::nameFitsWhenItsFileCanBeWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fits");
+    // A save of a list over an older one writes it first under the name + "." + six characters.
+    QTest::newRow("243 letters, .comb and the save's 7 make 255 bytes") << QString(243, 'a') << true;
+    QTest::newRow("244 letters") << QString(244, 'a') << false;
+    QTest::newRow("outer blanks do not count") << " " + QString(243, 'a') + " " << true;
+    QTest::newRow("a two-byte letter counts twice") << QString(121, QChar(0xe4)) << true;
+    QTest::newRow("one two-byte letter more") << QString(122, QChar(0xe4)) << false;
+    QTest::newRow("an escaped slash counts thrice") << QString(81, '/') << true;
+    QTest::newRow("one escaped slash more") << QString(82, '/') << false;
+}
+
+void TestCombinationFile::nameFitsWhenItsFileCanBeWritten()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, fits);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QCOMPARE(CombinationFileNameFits(name), fits);
+    const QString path = CombinationFilePath(dir.path() + "/", name);
+    // Saved twice: replacing a list goes through a second name beside it.
+    QString failure;
+    try {
+        WriteCombinationFile(path, {"01,02,03,04,05,06"});
+        WriteCombinationFile(path, {"07,08,09,10,11,12"});
+    } catch (const TamraError& error) {
+        failure = error.text();
+    }
+    QVERIFY2(failure.isEmpty() == fits, qPrintable(failure));
+    if (fits)
+        QCOMPARE(ReadCombinationFile(path), QStringList{"07,08,09,10,11,12"});
 }
 
 QTEST_GUILESS_MAIN(TestCombinationFile)

@@ -1,3 +1,4 @@
+#include "core/combinationlistmodel.h"
 #include "core/matchstats.h"
 
 #include <QtTest>
@@ -13,6 +14,7 @@ private slots:
     void matchStatsLine();
     void errorStatusText_data();
     void errorStatusText();
+    void listKeepsItsWinLine();
 };
 
 void TestMatchStats::countMatches_data()
@@ -116,6 +118,26 @@ void TestMatchStats::errorStatusText()
     QFETCH(int, pool);
     QFETCH(QString, text);
     QCOMPARE(ErrorStatusText(ranks, guess, pool), text);
+}
+
+// The list's Win line, kept as entries come and go and the scoring changes, is the one of its entries.
+void TestMatchStats::listKeepsItsWinLine()
+{
+    TCombinationListModel list;
+    const auto expected = [&list] { return MatchStatsLine(list.entries(), list.winning(), list.orUp()); };
+    QCOMPARE(list.matchStatsLine(), QString("empty"));
+    list.setEntries({"01,02,03,04,05,06", "01,02,03,10,11,12"});
+    list.setScoring("01,02,03,04,20,30", 3);
+    QCOMPARE(list.matchStatsLine(), expected());
+    list.appendEntries({"01,02,03,04,20,30", "40,41,42,43,44,45"});
+    QCOMPARE(list.matchStatsLine(), QString("1\u00D76  1\u00D74  1\u00D73  (3.250)"));
+    QCOMPARE(list.matchStatsLine(), expected());
+    list.removeEntry(2);
+    QCOMPARE(list.matchStatsLine(), expected());
+    list.setScoring("40,41,42,43,44,45", 5);
+    QCOMPARE(list.matchStatsLine(), expected());
+    list.clearEntries();
+    QCOMPARE(list.matchStatsLine(), QString("empty"));
 }
 
 QTEST_GUILESS_MAIN(TestMatchStats)

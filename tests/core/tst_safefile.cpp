@@ -66,6 +66,8 @@ class TestSafeFile : public QObject
 private slots:
     void replacesTheFileWhole();
     void aFolderThatCannotHoldTheFileIsReported();
+    void whatStandsAtAPath_data();
+    void whatStandsAtAPath();
     void aFullDiskKeepsTheOldFileAndSaysSo_data();
     void aFullDiskKeepsTheOldFileAndSaysSo();
     void aPipeIsWrittenThroughNotReplaced();
@@ -96,6 +98,44 @@ void TestSafeFile::aFolderThatCannotHoldTheFileIsReported()
     QVERIFY(QDir().mkpath(dir.filePath("folder")));
     QVERIFY(!WriteFileAtomically(dir.filePath("folder"), "x").ok());
     QVERIFY(QFileInfo(dir.filePath("folder")).isDir());
+}
+
+void TestSafeFile::whatStandsAtAPath_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("nothing") << "nothing" << int(TPathKind::Missing);
+    QTest::newRow("regular file") << "file" << int(TPathKind::RegularFile);
+    QTest::newRow("link to a regular file") << "link" << int(TPathKind::Other);
+    QTest::newRow("link to nothing") << "dangling link" << int(TPathKind::Other);
+    QTest::newRow("folder") << "folder" << int(TPathKind::Other);
+    // Looked at without opening it: opening would wait for a writer.
+    QTest::newRow("pipe without a writer") << "pipe" << int(TPathKind::Other);
+    QTest::newRow("device") << "/dev/null" << int(TPathKind::Other);
+}
+
+void TestSafeFile::whatStandsAtAPath()
+{
+    QFETCH(QString, entry);
+    QFETCH(int, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath("file");
+    WriteBytes(file, "x");
+    QString path = dir.filePath("entry");
+    if (entry == "file")
+        path = file;
+    else if (entry == "link")
+        QVERIFY(QFile::link(file, path));
+    else if (entry == "dangling link")
+        QVERIFY(QFile::link(dir.filePath("gone"), path));
+    else if (entry == "folder")
+        QVERIFY(QDir().mkdir(path));
+    else if (entry == "pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (entry.startsWith('/'))
+        path = entry;
+    QCOMPARE(int(PathKind(path)), kind);
 }
 
 void TestSafeFile::aFullDiskKeepsTheOldFileAndSaysSo_data()

@@ -2,6 +2,8 @@
 #include "core/inifile.h"
 #include "core/probability.h"
 #include "core/systemsettings.h"
+#include "core/systemstore.h"
+#include "core/tamraerror.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -101,6 +103,11 @@ private slots:
     void blanksAroundTheNameKeepTheHistory_data();
     void blanksAroundTheNameKeepTheHistory();
     void erasingASystemTakesEveryFormOfItsHistory();
+    void aNameWithHistInsideIsFoundAgain();
+    void newSystemNamesTheStoreWouldConfuseAreRefused_data();
+    void newSystemNamesTheStoreWouldConfuseAreRefused();
+    void aSystemInSeveralSectionsIsNeverWritten_data();
+    void aSystemInSeveralSectionsIsNeverWritten();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -276,9 +283,12 @@ void TestSystemSettings::listSystems_data()
     QTest::newRow("General left out, letter case counts")
         << QStringList{"General", "Lotto", "general", "GENERAL"}
         << QStringList{"Lotto", "general", "GENERAL"};
-    QTest::newRow("-Hist anywhere left out, letter case counts")
-        << QStringList{"Lotto", "Lotto-Hist", "Euro-History", "x-hist", "-Hist"}
+    QTest::newRow("history sections left out, letter case counts")
+        << QStringList{"Lotto", "Lotto-Hist", "Lotto -Hist", "x-hist", "-Hist"}
         << QStringList{"Lotto", "x-hist"};
+    QTest::newRow("-Hist inside a name kept")
+        << QStringList{"Euro-Historic", "Euro-Historic-Hist", "Euro-History", "-Hist-"}
+        << QStringList{"Euro-Historic", "Euro-History", "-Hist-"};
     QTest::newRow("file order and duplicates kept")
         << QStringList{"B", "A", "B"} << QStringList{"B", "A", "B"};
 }
@@ -410,6 +420,132 @@ void TestSystemSettings::erasingASystemTakesEveryFormOfItsHistory()
     EraseSystem(ini, " Lotto ");
     ini.flush();
     QCOMPARE(ReadBytes(m_path), QByteArray("[Other]\r\nhistory=1\r\n[Other-Hist]\r\n1=b\r\n"));
+}
+
+void TestSystemSettings::aNameWithHistInsideIsFoundAgain()
+{
+    TSystemSettings created;
+    created.Name = "Euro-Historic";
+    created.Guess = 5;
+    created.Pool = 50;
+    {
+        TIniFile ini(m_path);
+        WriteNewSystem(ini, created);
+        WriteHistory(ini, created.Name, {"01,02,03,04,05"});
+        ini.flush();
+    }
+    const auto stored = ReadStoredSystem(m_dir->path() + "/", "Euro-Historic");
+    QVERIFY(stored);
+    QCOMPARE(stored->settings.Pool, 50);
+    QCOMPARE(stored->history, QStringList{"01,02,03,04,05"});
+}
+
+// A name the store could not keep apart from a section it holds, or could not keep at all, is refused
+// with the reason, and the file stays as it was.
+void TestSystemSettings::newSystemNamesTheStoreWouldConfuseAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("refusal");
+    const QString taken = "A system \"Lotto\" exists already";
+    QTest::newRow("a new name") << "Keno"
+                                << "";
+    QTest::newRow("another letter case of a system") << "lotto" << taken;
+    QTest::newRow("all capitals") << "LOTTO" << taken;
+    QTest::newRow("blanks around a system's name") << " Lotto " << taken;
+    QTest::newRow("the program's own section in other letter case")
+        << "general"
+        << "\"General\" is the program's own section";
+    QTest::newRow("a history section's ending") << "Keno-Hist"
+                                                << "A name cannot end in \"-Hist\"";
+    QTest::newRow("a history section's ending in other letter case") << "Keno-HIST "
+                                                                     << "A name cannot end in \"-Hist\"";
+    QTest::newRow("-Hist inside the name") << "Euro-Historic"
+                                           << "";
+    QTest::newRow("a system that would be taken for its history")
+        << "Euro"
+        << "The system \"Euro-hist\" would hold its draws";
+    QTest::newRow("a line break") << "Ke\nno"
+                                  << "A name cannot hold a line break";
+    QTest::newRow("the longest name its list file takes") << QString(243, 'a') << "";
+    QTest::newRow("a name too long for its list file")
+        << QString(300, 'a') << "The name is too long for its list file";
+}
+
+void TestSystemSettings::newSystemNamesTheStoreWouldConfuseAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, refusal);
+    // "Euro-hist" is listed: only "-Hist" in this letter case marks a history section.
+    const QByteArray before = "[General]\r\nSystem=Lotto\r\n[Lotto]\r\nGuess=6\r\nPool=49\r\nhistory=1\r\n"
+                              "[Lotto-Hist]\r\n1=01,02,03,04,05,06\r\n[Euro-hist]\r\nGuess=4\r\n";
+    WriteBytes(m_path, before);
+    TSystemSettings created;
+    created.Name = name;
+    created.Guess = 5;
+    created.Pool = 35;
+    QString refused;
+    {
+        TIniFile ini(m_path);
+        try {
+            WriteNewSystem(ini, created);
+        } catch (const TamraError& error) {
+            refused = error.text();
+        }
+        ini.flush();
+    }
+    QCOMPARE(refused, refusal);
+    if (refusal.isEmpty()) {
+        QVERIFY(ListSystems(TIniFile(m_path).sections()).contains(name.trimmed()));
+        QCOMPARE(ReadSystemSettings(TIniFile(m_path), name).Pool, 35);
+    } else {
+        QCOMPARE(ReadBytes(m_path), before);
+    }
+}
+
+// One system written by hand under four sections: the store reads only the first, so whatever writes
+// it would lose the others' draws.
+void TestSystemSettings::aSystemInSeveralSectionsIsNeverWritten_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("name");
+    for (const QString name : {"LOTTO", " lotto "}) {
+        for (const char* writer : {"import", "history save", "settings save", "deletion"})
+            QTest::addRow("%s into \"%s\"", writer, qPrintable(name)) << writer << name;
+    }
+}
+
+void TestSystemSettings::aSystemInSeveralSectionsIsNeverWritten()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, name);
+    QByteArray before;
+    for (const QByteArray& section : {"Lotto", "lotto", " Lotto ", "LOTTO"})
+        before += "[" + section + "]\r\nGuess=6\r\nPool=49\r\nhistory=1\r\n[" + section.trimmed() +
+                  "-Hist]\r\n1=01,02,03,04,05,06\r\n";
+    WriteBytes(m_path, before);
+    TSystemSettings settings;
+    settings.Name = name;
+    QString refused;
+    try {
+        if (writer == "import") {
+            WriteStoredHistory(m_dir->path() + "/", name, {"07,08,09,10,11,12"});
+        } else {
+            TIniFile ini(m_path);
+            if (writer == "history save")
+                WriteHistory(ini, name, {"07,08,09,10,11,12"});
+            else if (writer == "settings save")
+                WriteSystemSettings(ini, settings, {});
+            else
+                EraseSystem(ini, name);
+            ini.flush();
+        }
+    } catch (const TamraError& error) {
+        refused = error.text();
+    }
+    QCOMPARE(refused, QString("The system \"%1\" has 4 sections in %2: [Lotto], [lotto], [ Lotto ], [LOTTO]. "
+                              "Keep one of them; nothing was written.")
+                          .arg(name.trimmed(), m_path));
+    QCOMPARE(ReadBytes(m_path), before);
 }
 
 QTEST_GUILESS_MAIN(TestSystemSettings)

@@ -79,6 +79,21 @@ private slots:
         QCOMPARE(m_signals, (QStringList{"settings", "prediction", "history", "list"}));
     }
 
+    void loadingASystemHeldInSeveralSectionsSaysSo()
+    {
+        const QString folder = m_folder->path() + "/";
+        WriteBytes(folder + "tamra.conf", SystemFile() + "[a]\r\nGuess=5\r\n");
+        QStringList messages;
+        connect(m_state.get(), &TWorkState::messageAdded, this,
+                [&messages](const QString& text) { messages << text; });
+        m_state->loadSystem("Small");
+        QCOMPARE(messages, QStringList());
+        m_state->loadSystem("a");
+        QCOMPARE(messages, QStringList{QString("The system \"a\" has 2 sections in %1: [A], [a]. Keep one of "
+                                               "them; until then nothing of it is saved.")
+                                           .arg(folder + "tamra.conf")});
+    }
+
     void eachOperationAnnouncesItsChange_data()
     {
         QTest::addColumn<TOperation>("operation");

@@ -1,7 +1,7 @@
 #include "common/accessibletree.h"
 #include "dialogs/chartpanes.h"
-#include "dialogs/dStatistics.h"
 #include "dialogs/helpwindow.h"
+#include "dialogs/statisticswindow.h"
 
 #include <QChart>
 #include <QChartView>
@@ -98,7 +98,7 @@ private slots:
         input.pool = 6;
         input.probabilities = {{3, 0.9}, {1, 0.6}, {6, 0.3}, {2, 0.1}, {4, 0.1}, {5, 0.0}};
         input.trainingErrors = {0.5f, 0.25f, 0.3f};
-        TdlgStatistics dialog(input);
+        TStatisticsWindow dialog(input);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QStringList unnamed = UnnamedAccessibleControls(&dialog);

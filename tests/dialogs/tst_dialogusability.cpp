@@ -1,13 +1,15 @@
 #include "common/scriptedprompter.h"
+#include "common/taborder.h"
 #include "core/probability.h"
 #include "dialogs/combaccessible.h"
-#include "dialogs/dComb.h"
-#include "dialogs/dGuess.h"
-#include "dialogs/dHistory.h"
-#include "dialogs/dNetSett.h"
-#include "dialogs/dNew.h"
-#include "dialogs/dRandom.h"
-#include "main/splash.h"
+#include "dialogs/historyeditor.h"
+#include "dialogs/networksettingsdialog.h"
+#include "dialogs/numberpicker.h"
+#include "dialogs/predictionsdialog.h"
+#include "dialogs/pseudorandomdialog.h"
+#include "dialogs/systemdialog.h"
+#include "main/splashwindow.h"
+#include "widgets/numbergrid.h"
 #include "widgets/uistyle.h"
 
 #include <QAbstractItemView>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
@@ -55,24 +58,24 @@ std::unique_ptr<QDialog> Make(Kind kind, QWidget* parent)
     switch (kind) {
     case Kind::HistoryEdit:
     case Kind::HistoryCheck:
-        return std::make_unique<TdlgHistory>(QStringList{"01,05,07,23,41,49", "03,09,12,14,20,33"}, 6, 49,
-                                             parent);
+        return std::make_unique<THistoryEditor>(QStringList{"01,05,07,23,41,49", "03,09,12,14,20,33"}, 6, 49,
+                                                parent);
     case Kind::SystemDefinition: {
         TSystemDefinition definition;
         definition.name = "Lotto";
-        return std::make_unique<TdlgNewSystem>(definition, false, parent);
+        return std::make_unique<TSystemDialog>(definition, false, parent);
     }
     case Kind::NetworkSettings:
-        return std::make_unique<TdlgNeuralNet>(23, parent);
+        return std::make_unique<TNetworkSettingsDialog>(23, parent);
     case Kind::Predictions:
-        return std::make_unique<TdlgProbabilities>(list, weights.TotalWeight, 39, 7, parent);
+        return std::make_unique<TPredictionsDialog>(list, weights.TotalWeight, 39, 7, parent);
     case Kind::PseudoRandom:
-        return std::make_unique<TdlgRandom>(2, 8, 1000000, parent);
+        return std::make_unique<TPseudoRandomDialog>(2, 8, 1000000, parent);
     case Kind::GridPicker:
-        return std::make_unique<TdlgComb>(39, weights.TotalWeight, list, "01,03,07,11,14,25,39", 3, 7,
-                                          parent);
+        return std::make_unique<TNumberPicker>(39, weights.TotalWeight, list, "01,03,07,11,14,25,39", 3, 7,
+                                               parent);
     case Kind::About:
-        return std::make_unique<Tsplashform>(parent);
+        return std::make_unique<TSplashWindow>(parent);
     }
     return nullptr;
 }
@@ -84,9 +87,57 @@ void Open(Kind kind, QDialog& dialog)
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     if (kind == Kind::HistoryCheck)
-        QTest::mouseClick(dialog.findChild<QPushButton*>("RzButton1"), Qt::LeftButton);
+        QTest::mouseClick(static_cast<THistoryEditor&>(dialog).nextButton(), Qt::LeftButton);
     if (kind == Kind::PseudoRandom)
-        QTest::mouseClick(dialog.findChild<QPushButton*>("RzButton1"), Qt::LeftButton);
+        QTest::mouseClick(static_cast<TPseudoRandomDialog&>(dialog).configureButton(), Qt::LeftButton);
+}
+
+// The widgets in the order Tab visits them, back to the first.
+QList<QWidget*> TabOrder(Kind kind, QDialog& dialog)
+{
+    QList<QWidget*> order;
+    const auto named = [&dialog, &order](std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            order << dialog.findChild<QWidget*>(name);
+    };
+    switch (kind) {
+    case Kind::HistoryEdit: {
+        const auto& editor = static_cast<THistoryEditor&>(dialog);
+        order = {editor.drawsEditor(), editor.cancelButton(), editor.nextButton()};
+        break;
+    }
+    case Kind::HistoryCheck: {
+        const auto& editor = static_cast<THistoryEditor&>(dialog);
+        named({"History"});
+        order << editor.goBackButton() << editor.saveAndExitButton();
+        break;
+    }
+    case Kind::SystemDefinition:
+        named({"name", "guess", "pool", "pay", "cols", "most", "last", "btnCancel", "btnOK"});
+        break;
+    case Kind::PseudoRandom: {
+        const auto& random = static_cast<TPseudoRandomDialog&>(dialog);
+        named({"btn1", "ed1", "btn2", "ed2", "btn3", "ed3"});
+        order << random.configureButton() << random.cancelButton() << random.addOneButton();
+        break;
+    }
+    case Kind::GridPicker: {
+        const auto& picker = static_cast<TNumberPicker&>(dialog);
+        order = {picker.selectedNumbersView(), picker.clearButton(), picker.cancelButton(), picker.okButton(),
+                 picker.grid()};
+        break;
+    }
+    case Kind::Predictions:
+        order << static_cast<TPredictionsDialog&>(dialog).tree();
+        named({"OK"});
+        break;
+    case Kind::NetworkSettings:
+    case Kind::About:
+        break;
+    }
+    if (!order.isEmpty())
+        order << order.first();
+    return order;
 }
 
 QString Describe(const QWidget* widget)
@@ -161,13 +212,13 @@ QStringList Misplaced(QDialog& dialog)
     for (QWidget* container : Containers(dialog)) {
         const QList<QWidget*> children = VisibleChildren(container);
         for (int i = 0; i < children.size(); ++i) {
-            if (children[i]->objectName() == "Shape1")
+            if (qobject_cast<TRoundedShape*>(children[i]))
                 continue;
             if (!container->rect().contains(children[i]->geometry()))
                 misplaced << Describe(children[i]) + " leaves its container";
             for (int j = i + 1; j < children.size(); ++j)
                 if (const QRect common = children[i]->geometry() & children[j]->geometry();
-                    children[j]->objectName() != "Shape1" && common.width() > 1 && common.height() > 1)
+                    !qobject_cast<TRoundedShape*>(children[j]) && common.width() > 1 && common.height() > 1)
                     misplaced << Describe(children[i]) + " overlaps " + Describe(children[j]);
         }
     }
@@ -260,43 +311,23 @@ private slots:
     void tabFollowsTheLayout_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::addColumn<QStringList>("order");
-        QTest::newRow("history editor, edit page")
-            << int(Kind::HistoryEdit) << QStringList{"Memo1", "RzButton2", "RzButton1", "Memo1"};
-        QTest::newRow("history editor, check page")
-            << int(Kind::HistoryCheck) << QStringList{"History", "RzButton3", "RzButton4", "History"};
-        QTest::newRow("system definition")
-            << int(Kind::SystemDefinition) << QStringList{"name", "guess", "pool",      "pay",   "cols",
-                                                          "most", "last",  "btnCancel", "btnOK", "name"};
-        QTest::newRow("pseudo-random: each edit after its button")
-            << int(Kind::PseudoRandom) << QStringList{"btn1", "ed1",       "btn2",      "ed2",       "btn3",
-                                                      "ed3",  "RzButton1", "RzButton2", "RzButton3", "btn1"};
-        QTest::newRow("number grid picker")
-            << int(Kind::GridPicker)
-            << QStringList{"Memo1", "RzButton1", "RzButton2", "RzButton3", "PaintBox1", "Memo1"};
-        QTest::newRow("draw predictions")
-            << int(Kind::Predictions) << QStringList{"TreeView1", "OK", "TreeView1"};
+        QTest::newRow("history editor, edit page") << int(Kind::HistoryEdit);
+        QTest::newRow("history editor, check page") << int(Kind::HistoryCheck);
+        QTest::newRow("system definition") << int(Kind::SystemDefinition);
+        QTest::newRow("pseudo-random: each edit after its button") << int(Kind::PseudoRandom);
+        QTest::newRow("number grid picker") << int(Kind::GridPicker);
+        QTest::newRow("draw predictions") << int(Kind::Predictions);
     }
 
     void tabFollowsTheLayout()
     {
         QFETCH(int, kind);
-        QFETCH(QStringList, order);
         TScriptedPrompter prompter;
         const std::unique_ptr<QDialog> dialog = Make(Kind(kind), &m_owner);
         Open(Kind(kind), *dialog);
 
-        dialog->findChild<QWidget*>(order.first())->setFocus(Qt::TabFocusReason);
-        QStringList visited;
-        for (qsizetype step = 0; step < order.size(); ++step) {
-            // The focus may sit in a control's inner editor; name the control that owns it.
-            QWidget* focus = QApplication::focusWidget();
-            while (focus && !order.contains(focus->objectName()))
-                focus = focus->parentWidget();
-            visited << (focus ? focus->objectName() : QString());
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        }
-        QCOMPARE(visited, order);
+        const QList<QWidget*> order = TabOrder(Kind(kind), *dialog);
+        QCOMPARE(VisitedByTab(order), ObjectNames(order));
     }
 
     // What a screen reader or a tool tip tells of a control. The object is named by its objectName; "/list"
@@ -353,9 +384,6 @@ private slots:
         QTest::newRow("the hints stay") << network << "edEpochCount"
                                         << "toolTip"
                                         << "More epoch, more time is needed to calculate weights";
-        QTest::newRow("history example") << int(Kind::HistoryEdit) << "Memo1"
-                                         << "placeholderText"
-                                         << "5,23,7,41,1,49 (newest draw first)";
     }
     void controlsTellWhatTheyAre()
     {
@@ -365,7 +393,7 @@ private slots:
         QFETCH(QString, expected);
         TScriptedPrompter prompter;
         const std::unique_ptr<QDialog> dialog = Make(Kind(kind), &m_owner);
-        if (auto* settings = qobject_cast<TdlgNeuralNet*>(dialog.get()))
+        if (auto* settings = qobject_cast<TNetworkSettingsDialog*>(dialog.get()))
             settings->setSettings(TNetworkSettings{});
         Open(Kind(kind), *dialog);
 
@@ -390,9 +418,15 @@ private slots:
         QCOMPARE(actual, expected);
     }
 
+    void theHistoryEditorShowsAnExample()
+    {
+        THistoryEditor editor({}, 6, 49, &m_owner);
+        QCOMPARE(editor.drawsEditor()->placeholderText(), QString("5,23,7,41,1,49 (newest draw first)"));
+    }
+
     void everyNetworkChoiceIsExplained()
     {
-        TdlgNeuralNet dialog(23, &m_owner);
+        TNetworkSettingsDialog dialog(23, &m_owner);
         for (const char* name : {"cbTrainAlgorithm", "cbAFHidden", "cbAFOutput"}) {
             auto* combo = dialog.findChild<QComboBox*>(name);
             QSet<QString> tips;

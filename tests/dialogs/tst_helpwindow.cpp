@@ -144,9 +144,9 @@ private slots:
         QVERIFY(folder.isValid());
         WriteBytes(folder.filePath("index.html"), "<p>Help</p>");
         QWidget owner;
-        THelpWindow* first = THelpWindow::Show(&owner, folder.filePath("index.html"));
+        THelpWindow* first = THelpWindow::showFor(&owner, folder.filePath("index.html"));
         QVERIFY(first->isVisible());
-        QCOMPARE(THelpWindow::Show(&owner, folder.filePath("index.html")), first);
+        QCOMPARE(THelpWindow::showFor(&owner, folder.filePath("index.html")), first);
         QCOMPARE(owner.findChildren<THelpWindow*>().size(), 1);
     }
 };

@@ -1,6 +1,6 @@
 #include "common/scriptedprompter.h"
 #include "dialogs/combaccessible.h"
-#include "dialogs/dComb.h"
+#include "dialogs/numberpicker.h"
 #include "widgets/numbergrid.h"
 
 #include <QAccessible>
@@ -20,7 +20,7 @@ private:
             list.append({n, 0.0});
         return list;
     }
-    static QAccessibleInterface* Grid(TdlgComb& dialog)
+    static QAccessibleInterface* Grid(TNumberPicker& dialog)
     {
         return QAccessible::queryAccessibleInterface(dialog.grid());
     }
@@ -62,7 +62,7 @@ private slots:
         QFETCH(int, cols);
         QFETCH(QString, preset);
         QFETCH(QStringList, checked);
-        TdlgComb dialog(pool, 0, FlatList(pool), preset, cols, 7);
+        TNumberPicker dialog(pool, 0, FlatList(pool), preset, cols, 7);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QAccessibleInterface* grid = Grid(dialog);
@@ -85,12 +85,12 @@ private slots:
 
     void toggleActsAsAClick()
     {
-        TdlgComb dialog(39, 0, FlatList(39), QString(), 3, 7);
+        TNumberPicker dialog(39, 0, FlatList(39), QString(), 3, 7);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QAccessibleInterface* grid = Grid(dialog);
-        auto* ok = dialog.findChild<QPushButton*>("RzButton3");
-        auto* clear = dialog.findChild<QPushButton*>("RzButton1");
+        auto* ok = dialog.okButton();
+        auto* clear = dialog.clearButton();
 
         for (int n : {7, 3, 25, 11, 39, 1})
             Toggle(grid, n);

@@ -1,12 +1,14 @@
+#include "cli/clicommand.h"
+#include "cli/clirun.h"
 #include "common/files.h"
 #include "common/scriptedprompter.h"
 #include "common/smalldisk.h"
 #include "common/windowfixture.h"
 #include "core/inifile.h"
-#include "dialogs/dHistory.h"
-#include "dialogs/dNew.h"
+#include "dialogs/historyeditor.h"
+#include "dialogs/systemdialog.h"
 #include "ledger/ledger.h"
-#include "main/fmain.h"
+#include "main/mainwindow.h"
 #include "main/statusfield.h"
 
 #include <QAction>
@@ -14,11 +16,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,6 +33,15 @@ class TRecordingPrompter : public TScriptedPrompter
 public:
     std::function<QStringList()> messageList;
     QStringList messagesAtFirstError;
+    // Runs when a question is asked, before the script answers it: what the user does meanwhile.
+    std::function<void()> onQuestion;
+
+    bool confirmOkCancel(QWidget* parent, const QString& text) override
+    {
+        if (onQuestion)
+            onQuestion();
+        return TScriptedPrompter::confirmOkCancel(parent, text);
+    }
 
     void error(QWidget* parent, const QString& text) override
     {
@@ -70,35 +84,48 @@ private:
 
     QString dataFolder() const { return m_fixture->dataFolder(); }
     QString configPath() const { return m_fixture->configPath(); }
-    std::unique_ptr<TMainForm> startWindow() { return m_fixture->startWindow(); }
-    static QAction* action(TMainForm& window, const char* name)
+    std::unique_ptr<TMainWindow> startWindow() { return m_fixture->startWindow(); }
+    static QAction* action(TMainWindow& window, const char* name)
     {
         return TWindowFixture::action(window, name);
     }
-    static QString counter(TMainForm& window, const char* name)
-    {
-        return window.findChild<TStatusField*>(name)->caption();
-    }
-    static QStringList systemItems(TMainForm& window)
+    static QStringList systemItems(TMainWindow& window)
     {
         QStringList names;
-        for (QAction* item : window.findChild<QMenu*>("System1")->actions())
+        for (QAction* item : window.systemMenu()->actions())
             names << item->text();
         return names;
     }
 
     // The window's state that a failed round must leave as it was.
-    static QStringList roundState(TMainForm& window)
+    static QStringList roundState(TMainWindow& window)
     {
         return {"history " + window.history().join(' '), "list " + window.combinations().join(' '),
                 "winning " + window.winCombText(),
                 QString("counters %1 %2 %3")
-                    .arg(counter(window, "RzFieldStatus1"), counter(window, "RzFieldStatus2"),
-                         counter(window, "RzFieldStatus3"))};
+                    .arg(window.epochsField()->caption(), window.historyField()->caption(),
+                         window.listField()->caption())};
+    }
+
+    // What the window asks while another program has the data folder.
+    QString lockQuestion(const QString& refusal) const
+    {
+        return refusal + "\r\n\r\nNothing in the data folder " + dataFolder() +
+               " is read or written until then. Retry, or Quit?";
+    }
+    // Whether the window has read anything of the data folder, and what.
+    static QString opened(TMainWindow& window)
+    {
+        return window.dataFolderPath() + "|" + window.settings().Name + "|" + window.history().join(' ');
+    }
+    void writeSystemA() const
+    {
+        QDir().mkpath(dataFolder());
+        WriteBytes(configPath(), SixOfFortyNine("A", TwoDraws, "A-Hist"));
     }
 
     // A window in the middle of a round: two draws, one combination in the list, new winning numbers.
-    std::unique_ptr<TMainForm> startRound()
+    std::unique_ptr<TMainWindow> startRound()
     {
         QDir().mkpath(dataFolder());
         WriteBytes(configPath(), SixOfFortyNine("A", TwoDraws, "A-Hist", "Draw=01,03,07,11,14,25\r\n"));
@@ -114,7 +141,7 @@ private slots:
         m_prompter = prompter.get();
         m_fixture = std::make_unique<TWindowFixture>(std::move(prompter));
         QVERIFY(m_fixture->valid());
-        m_fixture->beforeStart = [this](TMainForm& window) {
+        m_fixture->beforeStart = [this](TMainWindow& window) {
             m_prompter->messageList = [w = &window] { return w->messages(); };
         };
     }
@@ -221,16 +248,16 @@ private slots:
     void aNameWithOuterBlanksKeepsItsHistoryAfterARestart()
     {
         m_fixture->onDialog = [](QDialog& dialog) {
-            if (auto* definition = qobject_cast<TdlgNewSystem*>(&dialog)) {
+            if (auto* definition = qobject_cast<TSystemDialog*>(&dialog)) {
                 definition->findChild<QLineEdit*>("name")->setText(" Lotto ");
                 return int(QDialog::Accepted);
             }
-            if (auto* editor = qobject_cast<TdlgHistory*>(&dialog)) {
-                editor->findChild<QPlainTextEdit*>("Memo1")->setPlainText(
+            if (auto* editor = qobject_cast<THistoryEditor*>(&dialog)) {
+                editor->drawsEditor()->setPlainText(
                     "01,02,03,04,05,06,07\n02,03,04,05,06,07,08\n03,04,05,06,07,08,09\n"
                     "04,05,06,07,08,09,10\n05,06,07,08,09,10,11");
-                editor->findChild<QPushButton*>("RzButton1")->click();
-                editor->findChild<QPushButton*>("RzButton4")->click();
+                editor->nextButton()->click();
+                editor->saveAndExitButton()->click();
                 return editor->result();
             }
             return int(QDialog::Rejected);
@@ -248,7 +275,7 @@ private slots:
         auto window = startWindow();
         QCOMPARE(window->settings().Name, QString("Lotto"));
         QCOMPARE(window->history(), stored);
-        QVERIFY(!m_fixture->dialogsRun.contains("TdlgHistory"));
+        QVERIFY(!m_fixture->dialogsRun.contains("THistoryEditor"));
     }
 
     void aHistoryWrittenForAnUntrimmedNameLoadsAndIsDeleted()
@@ -257,10 +284,10 @@ private slots:
         WriteBytes(configPath(), SixOfFortyNine("A", TwoDraws, "A-Hist") +
                                      SixOfFortyNine("Lotto", FiveDraws, "Lotto -Hist"));
         auto window = startWindow();
-        window->findChild<QMenu*>("System1")->actions().last()->trigger();
+        window->systemMenu()->actions().last()->trigger();
         QCOMPARE(window->settings().Name, QString("Lotto"));
         QCOMPARE(window->history(), FiveDraws);
-        QVERIFY(!m_fixture->dialogsRun.contains("TdlgHistory"));
+        QVERIFY(!m_fixture->dialogsRun.contains("THistoryEditor"));
 
         m_prompter->answers = {true};
         action(*window, "DeleteSystem")->trigger();
@@ -288,6 +315,161 @@ private slots:
         const QByteArray text = ReadBytes(configPath());
         QVERIFY(text.startsWith("[Lott\xc3\xb3]\r\n"));
         QVERIFY(text.contains("\r\n; caf\xc3\xa9\r\n"));
+    }
+
+    void theWindowOpensNothingWhileAnImportWrites()
+    {
+        writeSystemA();
+        THoldingImport import(dataFolder(), "A", {"30,31,32,33,34,35"},
+                              m_fixture->homePath() + "/results.csv");
+        QVERIFY(import.holding());
+        const auto remember = m_fixture->beforeStart;
+        m_fixture->beforeStart = [remember](TMainWindow& window) {
+            remember(window);
+            window.show();
+        };
+        auto window = startWindow();
+        QCOMPARE(m_prompter->questions,
+                 QStringList{lockQuestion(
+                     "tamra-cli is writing to this data folder; try again when it has finished")});
+        QCOMPARE(opened(*window), QString("||"));
+        QCOMPARE(m_fixture->dialogsRun, QStringList());
+
+        // Quit: the window closes and writes nothing over what the import wrote.
+        QCOMPARE(import.finish().exitCode, int(CliDone));
+        const QByteArray imported = ReadBytes(configPath());
+        QTRY_VERIFY(!window->isVisible());
+        window.reset();
+        QCOMPARE(ReadBytes(configPath()), imported);
+        m_prompter->questions.clear();
+        window = startWindow();
+        QCOMPARE(m_prompter->questions, QStringList());
+        QCOMPARE(window->history(), QStringList{"30,31,32,33,34,35"} + TwoDraws);
+    }
+
+    void aSecondWindowOnTheFolderWaitsUntilTheFirstCloses()
+    {
+        writeSystemA();
+        // The first window runs with a runtime folder of its own, where the single-instance guard of
+        // the second does not look.
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        QProcess first;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_HOME", m_fixture->homePath());
+        environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        first.setProcessEnvironment(environment);
+        first.start(TAMRA_PATH, {});
+        QVERIFY(first.waitForStarted());
+        const QByteArray firstHolds = QByteArray::number(first.processId()) + '\n';
+        QTRY_VERIFY_WITH_TIMEOUT(ReadBytes(dataFolder() + "tamra.lock").startsWith(firstHolds), 60000);
+
+        // Asked, the user closes the first window and answers Retry.
+        m_prompter->onQuestion = [&first] {
+            ::kill(pid_t(first.processId()), SIGTERM);
+            first.waitForFinished(60000);
+        };
+        m_prompter->answers = {true};
+        auto window = startWindow();
+        QCOMPARE(m_prompter->questions,
+                 QStringList{lockQuestion("Tamra Combinations is running; close it first")});
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.exitCode(), 0);
+        QCOMPARE(opened(*window), dataFolder() + "|A|" + TwoDraws.join(' '));
+    }
+
+    void aLockFileThatNamesNoHolderKeepsTheFolderClosedUntilItIsGone_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("empty file")
+            << "empty"
+            << "The lock file %1 is damaged: remove it, unless Tamra Combinations or tamra-cli is running";
+        QTest::newRow("pipe") << "pipe"
+                              << "The lock file %1 is not a regular file: remove it";
+        QTest::newRow("link") << "link"
+                              << "The lock file %1 is not a regular file: remove it";
+    }
+    void aLockFileThatNamesNoHolderKeepsTheFolderClosedUntilItIsGone()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, refusal);
+        writeSystemA();
+        const QString lock = dataFolder() + "tamra.lock";
+        if (entry == "empty")
+            WriteBytes(lock, "");
+        else if (entry == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(configPath(), lock));
+
+        TMainWindow* starting = nullptr;
+        const auto remember = m_fixture->beforeStart;
+        m_fixture->beforeStart = [&starting, remember](TMainWindow& window) {
+            remember(window);
+            starting = &window;
+        };
+        QString openedWhenAsked;
+        m_prompter->onQuestion = [&] {
+            openedWhenAsked = opened(*starting);
+            QFile::remove(lock);
+        };
+        m_prompter->answers = {true};
+        auto window = startWindow();
+        QCOMPARE(m_prompter->questions, QStringList{lockQuestion(QString(refusal).replace("%1", lock))});
+        QCOMPARE(openedWhenAsked, QString("||"));
+        QCOMPARE(opened(*window), dataFolder() + "|A|" + TwoDraws.join(' '));
+        QCOMPARE(ReadBytes(lock).split('\n').first(), QByteArray::number(QCoreApplication::applicationPid()));
+    }
+
+    void noFileOfTheDataFolderIsWrittenThroughALink_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<bool>("inMessageList"); // else shown as an error
+        const QString link =
+            " is a symbolic link, and no file of the data folder is written through one: put "
+            "the file itself in its place";
+        QTest::newRow("configuration") << "tamra.conf"
+                                       << "Unable to write to %1: tamra.conf" + link << false;
+        QTest::newRow("combination list") << "A.comb"
+                                          << "Cannot create file \"%1\". A.comb" + link << false;
+        QTest::newRow("ledger") << "tamra.db"
+                                << "The ledger of played rounds is off: tamra.db" + link << true;
+    }
+    void noFileOfTheDataFolderIsWrittenThroughALink()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, refusal);
+        QFETCH(bool, inMessageList);
+        QDir().mkpath(dataFolder());
+        WriteBytes(configPath(), SixOfFortyNine("A", TwoDraws, "A-Hist", "Draw=01,03,07,11,14,25\r\n"));
+        WriteBytes(dataFolder() + "A.comb", "07,08,09,10,11,12\r\n");
+        const QString path = dataFolder() + file;
+        const QString outside = m_fixture->homePath() + "/outside";
+        if (QFileInfo::exists(path))
+            QVERIFY(QFile::rename(path, outside));
+        else
+            WriteBytes(outside, "");
+        QVERIFY(QFile::link(outside, path));
+        const QByteArray before = ReadBytes(outside);
+
+        // Every writer of the data folder: the list saved, a round closed, the settings at the end.
+        auto window = startWindow();
+        window->executeAction(action(*window, "AddMostProbable"));
+        action(*window, "ResSave")->trigger();
+        m_prompter->answers = {true};
+        action(*window, "NextRound")->trigger();
+        window->close();
+
+        QCOMPARE(ReadBytes(outside), before);
+        const QString shown = QString(refusal).replace("%1", path);
+        if (inMessageList)
+            QVERIFY2(window->messages().contains(shown), qPrintable(window->messages().join('\n')));
+        else
+            QVERIFY2(m_prompter->errors.contains(shown), qPrintable(m_prompter->errors.join('\n')));
+        QVERIFY(QFileInfo(path).isSymLink());
     }
 };
 

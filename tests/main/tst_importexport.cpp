@@ -2,9 +2,9 @@
 #include "common/windowfixture.h"
 #include "core/combinationfile.h"
 #include "core/systemstore.h"
-#include "dialogs/dImport.h"
+#include "dialogs/importdialog.h"
 #include "main/combinationlist.h"
-#include "main/fmain.h"
+#include "main/mainwindow.h"
 #include "main/statusfield.h"
 
 #include <QAction>
@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,7 +37,7 @@ private:
     QString dataFolder() const { return m_fixture->dataFolder(); }
     QString configPath() const { return m_fixture->configPath(); }
 
-    std::unique_ptr<TMainForm> startWindow(const QStringList& list = {})
+    std::unique_ptr<TMainWindow> startWindow(const QStringList& list = {})
     {
         m_fixture->writeDataFile("tamra.conf",
                                  "[Lotto]\r\nGuess=6\r\nPool=49\r\nOrUp=3\r\nTable cols=3\r\nhistory=2\r\n"
@@ -45,7 +46,7 @@ private:
             WriteCombinationFile(CombinationFilePath(dataFolder(), "Lotto"), list);
         return m_fixture->startWindow();
     }
-    static QAction* action(TMainForm& window, const char* name)
+    static QAction* action(TMainWindow& window, const char* name)
     {
         return TWindowFixture::action(window, name);
     }
@@ -83,12 +84,12 @@ private slots:
         const QStringList combinations = captions(window->findChild<QMenu*>("MenuCombinations")->actions());
         QCOMPARE(combinations.mid(combinations.indexOf("Save"), 3),
                  (QStringList{"Save", "Export...", "Print..."}));
-        QVERIFY(captions(window->findChild<QMenu*>("PopupMenu2")->actions()).contains("Copy all"));
+        QVERIFY(captions(window->listMenu()->actions()).contains("Copy all"));
         auto* item = window->findChild<QToolButton*>("RzGroup5_ImportDraws");
         QVERIFY(item);
         QCOMPARE(item->defaultAction(), action(*window, "ImportDraws"));
         // Without a list there is nothing to export, print or copy.
-        window->findChild<TCombinationList*>("ListBox1")->clearEntries();
+        window->combinationList()->clearEntries();
         window->updateActions();
         for (const char* name : {"ResExport", "ResPrint", "ResCopyAll"})
             QVERIFY2(!action(*window, name)->isEnabled(), name);
@@ -99,7 +100,7 @@ private slots:
         auto window = startWindow();
         m_fixture->prompter.questions.clear();
         m_fixture->onDialog = [](QDialog& dialog) {
-            auto& import = dynamic_cast<TdlgImport&>(dialog);
+            auto& import = dynamic_cast<TImportDialog&>(dialog);
             import.setPastedText(OverlappingFile());
             import.accept();
             return import.result() == QDialog::Accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
@@ -109,7 +110,7 @@ private slots:
                                    "01,02,03,04,05,06"};
         QCOMPARE(window->history(), expected);
         QCOMPARE(ReadStoredSystem(dataFolder(), "Lotto")->history, expected);
-        QCOMPARE(window->findChild<TStatusField*>("RzFieldStatus2")->caption(), QString("4"));
+        QCOMPARE(window->historyField()->caption(), QString("4"));
         QCOMPARE(m_fixture->prompter.questions, QStringList{"Recalculate network"});
         QCOMPARE(window->messages().last(), QString("imported 2 draws"));
     }
@@ -131,7 +132,7 @@ private slots:
         const QStringList messages = window->messages();
         m_fixture->prompter.questions.clear();
         m_fixture->onDialog = [this, how](QDialog& dialog) {
-            auto& import = dynamic_cast<TdlgImport&>(dialog);
+            auto& import = dynamic_cast<TImportDialog&>(dialog);
             import.setPastedText(OverlappingFile());
             if (how == "cancel") {
                 import.findChild<QPushButton*>("ImportCancel")->click();
@@ -160,14 +161,14 @@ private slots:
         QVERIFY(QFile::remove(configPath()));
         QVERIFY(QDir().mkpath(configPath()));
         m_fixture->onDialog = [](QDialog& dialog) {
-            auto& import = dynamic_cast<TdlgImport&>(dialog);
+            auto& import = dynamic_cast<TImportDialog&>(dialog);
             import.setPastedText(OverlappingFile());
             return int(QDialog::Accepted);
         };
         action(*window, "ImportDraws")->trigger();
         QCOMPARE(m_fixture->prompter.errors, QStringList{"Unable to write to " + configPath()});
         QCOMPARE(window->history(), before);
-        QCOMPARE(window->findChild<TStatusField*>("RzFieldStatus2")->caption(), QString("2"));
+        QCOMPARE(window->historyField()->caption(), QString("2"));
         QVERIFY(!m_fixture->prompter.questions.contains("Recalculate network"));
     }
 
@@ -193,6 +194,82 @@ private slots:
         action(*window, "ResExport")->trigger();
         QCOMPARE(m_fixture->prompter.errors, QStringList());
         QVERIFY(ReadBytes(path).startsWith(start));
+    }
+
+    void exportSuggestsTheListFilesEscapedName()
+    {
+        m_fixture->writeDataFile("tamra.conf", "[../../outside/x]\r\nGuess=6\r\nPool=49\r\nhistory=1\r\n"
+                                               "[../../outside/x-Hist]\r\n1=01,02,03,04,05,06\r\n");
+        WriteCombinationFile(CombinationFilePath(dataFolder(), "../../outside/x"), {"01,02,03,04,05,06"});
+        auto window = m_fixture->startWindow();
+        QString suggested;
+        QString folder;
+        m_fixture->onDialog = [&](QDialog& dialog) {
+            auto& files = dynamic_cast<QFileDialog&>(dialog);
+            // What Enter would write to; cancelled, so that no file is written wherever it points.
+            suggested = files.selectedFiles().value(0);
+            folder = files.directory().absolutePath();
+            return int(QDialog::Rejected);
+        };
+        action(*window, "ResExport")->trigger();
+        QCOMPARE(QFileInfo(suggested).fileName(), QString("..%2F..%2Foutside%2Fx.csv"));
+        QCOMPARE(QFileInfo(suggested).absolutePath(), folder);
+    }
+
+    void exportStartsInTheDocumentsThenInTheLastFolder_data()
+    {
+        QTest::addColumn<bool>("documentsExist");
+        QTest::newRow("documents folder") << true;
+        QTest::newRow("home without documents") << false;
+    }
+    void exportStartsInTheDocumentsThenInTheLastFolder()
+    {
+        QFETCH(bool, documentsExist);
+        const QString home = m_fixture->homePath() + "/home";
+        QVERIFY(QDir().mkpath(documentsExist ? home + "/Documents" : home));
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.toLocal8Bit());
+        const auto restore = qScopeGuard([&] { qputenv("HOME", oldHome); });
+        auto window = startWindow({"01,02,03,04,05,06"});
+        const QString chosen = m_fixture->homePath() + "/chosen";
+        QVERIFY(QDir().mkpath(chosen));
+        QStringList folders;
+        m_fixture->onDialog = [&](QDialog& dialog) {
+            auto& files = dynamic_cast<QFileDialog&>(dialog);
+            folders << files.directory().absolutePath();
+            files.selectFile(chosen + "/list.csv");
+            return int(QDialog::Accepted);
+        };
+        action(*window, "ResExport")->trigger();
+        action(*window, "ResExport")->trigger();
+        QCOMPARE(folders, (QStringList{documentsExist ? home + "/Documents" : home, chosen}));
+        QVERIFY(QFile::exists(chosen + "/list.csv"));
+    }
+
+    void saveAndPrintSayWhatTheyDid_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("save") << "ResSave"
+                              << "saved 2 combinations to {data}/Lotto.comb";
+        QTest::newRow("print") << "ResPrint"
+                               << "printed 2 combinations on {home}/printed.pdf";
+    }
+    void saveAndPrintSayWhatTheyDid()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, line);
+        auto window = startWindow({"01,02,03,04,05,06", "07,08,09,10,11,12"});
+        const QString home = m_fixture->homePath();
+        m_fixture->onDialog = [&home](QDialog& dialog) {
+            QPrinter* printer = dynamic_cast<QPrintDialog&>(dialog).printer();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(home + "/printed.pdf");
+            return int(QDialog::Accepted);
+        };
+        action(*window, command.toLatin1())->trigger();
+        line.replace("{data}", QDir(dataFolder()).absolutePath()).replace("{home}", home);
+        QCOMPARE(window->messages().last(), line);
     }
 
     void exportToAFolderThatIsNotThereSaysSo()
@@ -235,7 +312,7 @@ private slots:
     void copyTakesTheSelectedOrEveryCombination()
     {
         auto window = startWindow({"01,02,03,04,05,06", "07,08,09,10,11,12"});
-        auto* list = window->findChild<TCombinationList*>("ListBox1");
+        auto* list = window->combinationList();
         list->setSelectedIndex(1);
         QTest::keySequence(list, QKeySequence::Copy);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("07,08,09,10,11,12"));

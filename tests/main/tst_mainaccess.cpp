@@ -1,6 +1,7 @@
 #include "common/windowfixture.h"
 #include "dialogs/combaccessible.h"
-#include "main/fmain.h"
+#include "main/combinationlist.h"
+#include "main/mainwindow.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -53,6 +54,19 @@ bool Actionable(QAccessibleInterface* object)
 
 } // namespace
 
+// A part of the window that a row is about.
+using TPart = std::function<QWidget*(TMainWindow&)>;
+Q_DECLARE_METATYPE(TPart)
+
+namespace {
+
+TPart Named(const char* objectName)
+{
+    return [objectName](TMainWindow& window) { return window.findChild<QWidget*>(objectName); };
+}
+
+} // namespace
+
 // The main window with the keyboard alone and as a screen reader sees it.
 class TestMainAccess : public QObject
 {
@@ -60,11 +74,11 @@ class TestMainAccess : public QObject
 
 private:
     std::unique_ptr<TWindowFixture> m_fixture;
-    std::unique_ptr<TMainForm> m_window;
+    std::unique_ptr<TMainWindow> m_window;
 
     QString listPath() const { return m_fixture->dataFolder() + "A.comb"; }
     QAction* action(const char* name) const { return m_window->findChild<QAction*>(name); }
-    QAbstractItemView* list() const { return m_window->findChild<QAbstractItemView*>("ListBox1"); }
+    QAbstractItemView* list() const { return m_window->combinationList(); }
     static QByteArray ReadFile(const QString& path)
     {
         QFile file(path);
@@ -87,7 +101,7 @@ private slots:
         m_fixture->writeDataFile("A.comb", ListA.join("\r\n").toLatin1() + "\r\n");
         // The keys need the active window, before the start-up.
         bool active = false;
-        m_fixture->beforeStart = [&active](TMainForm& window) {
+        m_fixture->beforeStart = [&active](TMainWindow& window) {
             window.show();
             window.activateWindow();
             active = QTest::qWaitForWindowActive(&window);
@@ -249,50 +263,45 @@ private slots:
 
     void objectsAreNamedAndDescribed_data()
     {
-        QTest::addColumn<QString>("object");
+        QTest::addColumn<TPart>("object");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("description");
-        QTest::newRow("status bar") << "RzStatusBar1"
-                                    << "Status bar" << QString();
-        QTest::newRow("System") << "MenuSystem"
-                                << "System" << QString();
-        QTest::newRow("Change system") << "System1"
-                                       << "Change system" << QString();
-        QTest::newRow("Rounds") << "MenuRounds"
-                                << "Rounds (Draws)" << QString();
-        QTest::newRow("Network") << "MenuNetwork"
-                                 << "Network" << QString();
-        QTest::newRow("Combinations") << "MenuCombinations"
-                                      << "Combinations" << QString();
-        QTest::newRow("Add") << "MenuAdd"
-                             << "Add" << QString();
-        QTest::newRow("Help") << "MenuHelp"
-                              << "Help" << QString();
-        QTest::newRow("list menu") << "PopupMenu2"
+        QTest::newRow("status bar") << TPart([](TMainWindow& window) -> QWidget* {
+            return window.statusBar();
+        }) << "Status bar" << QString();
+        QTest::newRow("System") << Named("MenuSystem") << "System" << QString();
+        QTest::newRow("Change system")
+            << TPart([](TMainWindow& window) -> QWidget* { return window.systemMenu(); }) << "Change system"
+            << QString();
+        QTest::newRow("Rounds") << Named("MenuRounds") << "Rounds (Draws)" << QString();
+        QTest::newRow("Network") << Named("MenuNetwork") << "Network" << QString();
+        QTest::newRow("Combinations") << Named("MenuCombinations") << "Combinations" << QString();
+        QTest::newRow("Add") << Named("MenuAdd") << "Add" << QString();
+        QTest::newRow("Help") << Named("MenuHelp") << "Help" << QString();
+        QTest::newRow("list menu") << TPart([](TMainWindow& window) -> QWidget* { return window.listMenu(); })
                                    << "Combination list commands" << QString();
-        QTest::newRow("board splitter") << "JvSplitter1Handle"
-                                        << "Number board width" << QString();
-        QTest::newRow("message size bar") << "RzSizePanel1Handle"
-                                          << "Messages height" << QString();
-        QTest::newRow("ranks") << "LastProb"
-                               << "Last round ranks"
+        QTest::newRow("board splitter")
+            << TPart([](TMainWindow& window) -> QWidget* { return window.boardSplitter()->handle(1); })
+            << "Number board width" << QString();
+        QTest::newRow("message size bar")
+            << TPart([](TMainWindow& window) -> QWidget* { return window.messageSplitter()->handle(1); })
+            << "Messages height" << QString();
+        QTest::newRow("ranks") << Named("LastProb") << "Last round ranks"
                                << "Ranks of the winning numbers in the prediction made before the draw";
         QTest::newRow("Error")
-            << "ErrorStatus"
-            << "Error"
+            << Named("ErrorStatus") << "Error"
             << "The mean rank of the winning numbers in the prediction, from 0 at best to 1 "
                "at worst; a random ranking gives about 0.5.";
-        QTest::newRow("Win") << "WinStatus"
-                             << "Win"
+        QTest::newRow("Win") << Named("WinStatus") << "Win"
                              << "How many entries have at least \"Wins start from\" matches, as "
                                 "count\u00d7matches, and in brackets the mean matches per entry.";
     }
     void objectsAreNamedAndDescribed()
     {
-        QFETCH(QString, object);
+        QFETCH(TPart, object);
         QFETCH(QString, name);
         QFETCH(QString, description);
-        auto* widget = m_window->findChild<QWidget*>(object);
+        QWidget* widget = object(*m_window);
         QVERIFY(widget);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
         QCOMPARE(accessible->text(QAccessible::Name), name);
@@ -307,7 +316,7 @@ private slots:
     void theRanksAreNamedWithTheirValue()
     {
         auto* ranks = m_window->findChild<QLabel*>("LastProb");
-        m_window->RefreshLastProb();
+        m_window->refreshLastProb();
         QVERIFY(!m_window->lastProbText().isEmpty());
         QCOMPARE(QAccessible::queryAccessibleInterface(ranks)->text(QAccessible::Name),
                  "Last round ranks: " + m_window->lastProbText());
@@ -329,13 +338,13 @@ private slots:
                                      ", role " + QString::number(object->role(), 16) + ")";
              });
         QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join("\n")));
-        QVERIFY(listed.contains(m_window->findChild<QObject*>("PopupMenu2")) ||
+        QVERIFY(listed.contains(m_window->listMenu()) ||
                 listed.contains(m_window->findChild<QObject*>("MenuSystem")));
     }
 
     void theEmptyLabelIsLeftOutOfTheTree()
     {
-        auto* label = m_window->findChild<QLabel*>("Label1");
+        QLabel* label = m_window->messageLabel();
         QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(label->parentWidget());
         const auto listed = [panel, label] {
             for (int i = 0; i < panel->childCount(); ++i)

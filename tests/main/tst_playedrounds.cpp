@@ -2,11 +2,11 @@
 #include "common/pixels.h"
 #include "common/windowfixture.h"
 #include "dialogs/chartpanes.h"
-#include "dialogs/dComb.h"
-#include "dialogs/dPlayedRounds.h"
-#include "dialogs/dStatistics.h"
+#include "dialogs/numberpicker.h"
+#include "dialogs/playedroundswindow.h"
+#include "dialogs/statisticswindow.h"
 #include "ledger/ledger.h"
-#include "main/fmain.h"
+#include "main/mainwindow.h"
 #include "widgets/numbergrid.h"
 
 #include <QAction>
@@ -82,32 +82,32 @@ private:
         file.write(text.toUtf8());
     }
 
-    std::unique_ptr<TMainForm> startWindow() { return m_fixture->startWindow(); }
+    std::unique_ptr<TMainWindow> startWindow() { return m_fixture->startWindow(); }
     // The picker returns m_pick; the two ledger windows go to m_inspect.
     int runDialog(QDialog& dialog)
     {
-        if (auto* picker = qobject_cast<TdlgComb*>(&dialog)) {
+        if (auto* picker = qobject_cast<TNumberPicker*>(&dialog)) {
             picker->grid()->setSelection(m_pick.split('\n'));
             return int(QDialog::Accepted);
         }
         if (m_inspect &&
-            (qobject_cast<TdlgPlayedRounds*>(&dialog) || qobject_cast<TdlgStatistics*>(&dialog))) {
+            (qobject_cast<TPlayedRoundsWindow*>(&dialog) || qobject_cast<TStatisticsWindow*>(&dialog))) {
             ++m_inspected;
             m_inspect(dialog);
         }
         return int(QDialog::Rejected);
     }
-    static QAction* action(TMainForm& window, const char* name)
+    static QAction* action(TMainWindow& window, const char* name)
     {
         return TWindowFixture::action(window, name);
     }
 
-    void addManual(TMainForm& window, const QString& numbers)
+    void addManual(TMainWindow& window, const QString& numbers)
     {
         m_pick = QString(numbers).replace(',', '\n');
         window.executeAction(action(window, "AddManual"));
     }
-    void closeRound(TMainForm& window, const QString& winning)
+    void closeRound(TMainWindow& window, const QString& winning)
     {
         m_pick = QString(winning).replace(',', '\n');
         window.executeAction(action(window, "EnterWin"));
@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(window->history().size(), 4);
 
         m_inspect = [&](QDialog& dialog) {
-            auto& played = static_cast<TdlgPlayedRounds&>(dialog);
+            auto& played = static_cast<TPlayedRoundsWindow&>(dialog);
             const QTableView* rounds = played.roundsTable();
             QCOMPARE(rounds->model()->rowCount(), 2);
             QCOMPARE(Row(rounds, 0).mid(1), (QStringList{"01,02,03,04,30,49", "2", "5", "1", "6", "1.47"}));

@@ -1,9 +1,9 @@
 #include "common/windowfixture.h"
 #include "core/inifile.h"
-#include "dialogs/dComb.h"
-#include "dialogs/dNetSett.h"
-#include "dialogs/dRandom.h"
-#include "main/fmain.h"
+#include "dialogs/networksettingsdialog.h"
+#include "dialogs/numberpicker.h"
+#include "dialogs/pseudorandomdialog.h"
+#include "main/mainwindow.h"
 #include "main/statusfield.h"
 #include "widgets/numbergrid.h"
 
@@ -35,7 +35,7 @@ class TestRounds : public QObject
 private:
     std::unique_ptr<TWindowFixture> m_fixture;
     QString m_pick; // the numbers the grid picker returns, one per line
-    std::function<void(TdlgRandom&)> m_random;
+    std::function<void(TPseudoRandomDialog&)> m_random;
 
     QString configPath() const { return m_fixture->configPath(); }
 
@@ -57,23 +57,23 @@ private:
         m_fixture->writeDataFile("tamra.conf", text.toUtf8());
     }
 
-    std::unique_ptr<TMainForm> startWindow() { return m_fixture->startWindow(); }
+    std::unique_ptr<TMainWindow> startWindow() { return m_fixture->startWindow(); }
     // The dialogs of a round: the picker returns m_pick, the network settings come back with 150
     // epochs and a learning rate of 0.35, the pseudo-random dialog does what m_random does.
     int runDialog(QDialog& dialog)
     {
-        if (auto* picker = qobject_cast<TdlgComb*>(&dialog)) {
+        if (auto* picker = qobject_cast<TNumberPicker*>(&dialog)) {
             picker->grid()->setSelection(m_pick.split('\n'));
             return int(QDialog::Accepted);
         }
-        if (auto* settings = qobject_cast<TdlgNeuralNet*>(&dialog)) {
+        if (auto* settings = qobject_cast<TNetworkSettingsDialog*>(&dialog)) {
             TNetworkSettings chosen = settings->settings();
             chosen.EpochCount = 150;
             chosen.TeachRate = PositionRate(35);
             settings->setSettings(chosen);
             return int(QDialog::Accepted);
         }
-        if (auto* random = qobject_cast<TdlgRandom*>(&dialog)) {
+        if (auto* random = qobject_cast<TPseudoRandomDialog*>(&dialog)) {
             if (!m_random)
                 return int(QDialog::Rejected);
             m_random(*random);
@@ -81,7 +81,7 @@ private:
         }
         return int(QDialog::Rejected);
     }
-    static QAction* action(TMainForm& window, const char* name)
+    static QAction* action(TMainWindow& window, const char* name)
     {
         return TWindowFixture::action(window, name);
     }
@@ -179,6 +179,8 @@ private slots:
         window->executeAction(action(*window, "NextRound"));
         QCOMPARE(m_fixture->prompter.questions.value(1),
                  QString("This combination is already entered as last!\r\nEnter again?!"));
+        // Return must not store the draw a second time.
+        QCOMPARE(m_fixture->prompter.questionsDefaultingToNo, m_fixture->prompter.questions.mid(1, 1));
         QCOMPARE(window->history().size(), again ? 3 : 2);
     }
 
@@ -217,7 +219,7 @@ private slots:
         for (int i = 0; i < before.size(); ++i)
             QCOMPARE(window->probabilities()[i].Number, before[i].Number);
         QVERIFY(window->combinations().isEmpty());
-        QVERIFY(window->findChild<QProgressBar*>("ProgressBar1")->isHidden());
+        QVERIFY(window->progressBar()->isHidden());
         if (byClosing)
             QTRY_VERIFY(!window->isVisible());
     }
@@ -284,7 +286,7 @@ private slots:
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         const TProbabilityList before = window->probabilities();
-        auto* bar = window->findChild<QProgressBar*>("ProgressBar1");
+        auto* bar = window->progressBar();
         QSignalSpy stopped(action(*window, "StopLongOperation"), &QAction::triggered);
         bool barMoved = false;
         bool winHidden = false;
@@ -324,7 +326,7 @@ private slots:
         QCOMPARE(m_fixture->prompter.questions,
                  QStringList{"Neural network configuration has changed. Recalculate network?"});
         QCOMPARE(window->settings().Network.EpochCount, 150);
-        QCOMPARE(window->findChild<TStatusField*>("RzFieldStatus1")->caption(), QString("150"));
+        QCOMPARE(window->epochsField()->caption(), QString("150"));
         QCOMPARE(window->messages().contains("network training started"), retrain);
         window->close();
         const TIniFile ini(configPath());
@@ -352,7 +354,7 @@ private slots:
     {
         writeSystem({"01,03,07,11,14,25"});
         auto window = startWindow();
-        m_random = [](TdlgRandom& dialog) { dialog.findChild<QPushButton*>("RzButton3")->click(); };
+        m_random = [](TPseudoRandomDialog& dialog) { dialog.addOneButton()->click(); };
         window->executeAction(action(*window, "ResCalculate"));
         QVERIFY(window->combinations().isEmpty());
         QCOMPARE(m_fixture->prompter.messages.size(), 1);
@@ -364,7 +366,7 @@ private slots:
         writeSystem({"01,03,07,11,14,25"}, {}, true);
         auto window = startWindow();
         window->executeAction(action(*window, "AddMostProbable"));
-        m_random = [](TdlgRandom& dialog) {
+        m_random = [](TPseudoRandomDialog& dialog) {
             dialog.findChild<QSpinBox*>("ed2")->setValue(50);
             dialog.findChild<QPushButton*>("btn2")->click();
         };
@@ -388,7 +390,7 @@ private slots:
             extra += QString("p %1=%2\r\n").arg(n).arg(n <= 6 ? 0.5 : 0.0);
         writeSystem({"01,03,07,11,14,25"}, extra);
         auto window = startWindow();
-        m_random = [](TdlgRandom& dialog) { dialog.findChild<QPushButton*>("btn1")->click(); };
+        m_random = [](TPseudoRandomDialog& dialog) { dialog.findChild<QPushButton*>("btn1")->click(); };
         window->executeAction(action(*window, "ResCalculate"));
         QCOMPARE(window->combinations(), QStringList{"01,02,03,04,05,06"});
         QVERIFY(window->messages().contains("found 1 of 2 requested pseudo-random combinations"));

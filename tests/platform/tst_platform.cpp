@@ -1,13 +1,17 @@
 #include "platform/datafolder.h"
 #include "platform/desktop.h"
+#include "platform/prompter.h"
 #include "platform/version.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <QtTest>
 
@@ -36,6 +40,32 @@ class TestPlatform : public QObject
     Q_OBJECT
 
 private slots:
+    void returnGivesTheQuestionsDefaultAnswer_data()
+    {
+        QTest::addColumn<TAnswer>("defaultAnswer");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes by default") << TAnswer::Yes << true;
+        QTest::newRow("no by default") << TAnswer::No << false;
+    }
+    void returnGivesTheQuestionsDefaultAnswer()
+    {
+        QFETCH(TAnswer, defaultAnswer);
+        QFETCH(bool, yes);
+        // The real box, answered by the key a player presses without looking.
+        bool pressed = false;
+        QTimer press;
+        connect(&press, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || pressed)
+                return;
+            pressed = true;
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        press.start(20);
+        QCOMPARE(TPrompter::instance().confirmYesNo(nullptr, "Enter again?!", defaultAnswer), yes);
+        QVERIFY(pressed);
+    }
+
     void formatVersion_data()
     {
         QTest::addColumn<int>("major");
@@ -155,7 +185,7 @@ private slots:
 
         QObject context;
         std::optional<bool> answer;
-        OpenLocalPage("/opt/tamra help/html/index.html", &context, [&](bool result) { answer = result; });
+        OpenPage("/opt/tamra help/html/index.html", &context, [&](bool result) { answer = result; });
         QTRY_VERIFY(answer.has_value());
         QCOMPARE(*answer, opened);
         if (!openerExitCode.isEmpty())

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "clicommand.h"
+
+// "list": the saved combination list.
+CliCommand ListCommand();

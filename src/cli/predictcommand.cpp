@@ -1,0 +1,73 @@
+#include "predictcommand.h"
+
+#include "core/combinationtext.h"
+#include "core/rankings.h"
+#include "core/tamraerror.h"
+#include "core/workstate.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+int RunPredictCommand(const QStringList& arguments, CliStreams streams)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Prints the stored prediction: every number by rank with its probability, and the most "
+        "probable combination."));
+    parser.addPositionalArgument(QStringLiteral("SYSTEM"), QStringLiteral("The system."));
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print JSON."));
+    parser.addOption(json);
+    AddCommonOptions(parser);
+    if (const std::optional<int> done = ParseCommandLine(parser, arguments, streams))
+        return *done;
+    if (parser.positionalArguments().size() != 1)
+        return BadArguments(parser, streams, QStringLiteral("Give one system."));
+
+    TCliSystem system;
+    try {
+        if (const QString refusal =
+                system.open(CliDataFolder(parser), parser.positionalArguments().first(), false, streams);
+            !refusal.isEmpty())
+            return Refuse(streams, refusal);
+    } catch (const TamraError& error) {
+        return Refuse(streams, error.text());
+    }
+    TWorkState& state = system.state();
+    const TSystemSettings& settings = state.settings();
+    if (state.weights().TotalWeight == 0)
+        return Refuse(streams,
+                      QStringLiteral("%1 has no prediction yet; train it first.").arg(settings.Name));
+    QString mostProbable = MostProbableText(state.probabilities(), settings.Guess);
+    if (!CheckStringCombination(mostProbable, settings.Guess, settings.Pool))
+        mostProbable.clear();
+
+    const TProbabilityList& ranking = state.probabilities();
+    if (parser.isSet(json)) {
+        QJsonArray numbers;
+        for (qsizetype rank = 1; rank <= ranking.size(); ++rank)
+            numbers.append(QJsonObject{{"rank", int(rank)},
+                                       {"number", ranking[rank - 1].Number},
+                                       {"probability", ranking[rank - 1].Probability}});
+        PrintJson(
+            streams,
+            QJsonObject{{"system", settings.Name}, {"most-probable", mostProbable}, {"numbers", numbers}});
+        return CliDone;
+    }
+    streams.out << "most probable: " << mostProbable << '\n';
+    for (qsizetype rank = 1; rank <= ranking.size(); ++rank)
+        streams.out << QStringLiteral("%1\t%2\t%3\n")
+                           .arg(rank)
+                           .arg(ranking[rank - 1].Number)
+                           .arg(ranking[rank - 1].Probability, 0, 'f', 8);
+    return CliDone;
+}
+
+} // namespace
+
+CliCommand PredictCommand()
+{
+    return {QStringLiteral("predict"), QStringLiteral("Print the stored prediction, ranked"),
+            &RunPredictCommand};
+}

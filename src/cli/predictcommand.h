@@ -1,0 +1,6 @@
+#pragma once
+
+#include "clicommand.h"
+
+// "predict": the stored prediction, ranked.
+CliCommand PredictCommand();

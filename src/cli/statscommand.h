@@ -1,0 +1,6 @@
+#pragma once
+
+#include "clicommand.h"
+
+// "stats": the figures of the statistics window.
+CliCommand StatsCommand();

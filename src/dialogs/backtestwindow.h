@@ -1,0 +1,88 @@
+#pragma once
+
+#include "backtest/backtest.h"
+
+#include <QDialog>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+class QChartView;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class TFigureTableModel;
+class QThread;
+
+// "Does it beat chance?": the walk-forward backtest of one system, run beside the main window on a copy
+// of that system's settings and history. The window stays usable; the main window asks before it
+// changes the system under test.
+class TBacktestWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    TBacktestWindow(const TSystemSettings& settings, const QStringList& history, QWidget* parent = nullptr);
+    ~TBacktestWindow() override;
+
+    const QString& systemName() const { return m_settings.Name; }
+    const QStringList& testedHistory() const { return m_history; }
+    bool running() const { return m_state != TState::Idle; }
+    // Starts with the fields' values; a refusal is shown through the prompter.
+    void start();
+    // Asks the run to stop (finished rounds are kept and shown).
+    void cancel();
+    // Stops the run and waits until its thread has ended; its finished rounds are shown.
+    void cancelAndWait();
+    const std::optional<TBacktestResult>& result() const { return m_result; }
+    // Writes the CSV of the result; an empty text or the error the user sees.
+    QString saveCsv(const QString& path) const;
+
+signals:
+    void runFinished();
+
+public slots:
+    void reject() override;
+
+private:
+    enum class TState
+    {
+        Idle,
+        Running,
+        Cancelling
+    };
+    void setState(TState state);
+    void onProgress(int done, int total);
+    void onFinished(std::optional<TBacktestResult> result, const QString& error);
+    void showResult();
+    void showSummary();
+    void showCumulative();
+    void showDistribution();
+    void showReliability();
+    void saveCsvAsked();
+
+    TSystemSettings m_settings;
+    QStringList m_history;
+    TState m_state = TState::Idle;
+    std::atomic<bool> m_cancel{false};
+    QThread* m_thread = nullptr;
+    std::optional<TBacktestResult> m_result;
+
+    QSpinBox* m_rounds;
+    QSpinBox* m_tickets;
+    QSpinBox* m_epochs;
+    QPushButton* m_start;
+    QPushButton* m_cancelButton;
+    QPushButton* m_saveCsv;
+    QProgressBar* m_progress;
+    QLabel* m_status;
+    TFigureTableModel* m_summary;
+    QLabel* m_brier;
+    QChartView* m_cumulativeChart;
+    TFigureTableModel* m_cumulativeTable;
+    QChartView* m_distributionChart;
+    TFigureTableModel* m_distributionTable;
+    QChartView* m_reliabilityChart;
+    TFigureTableModel* m_reliabilityTable;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <QStyledItemDelegate>
+
+class QListView;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QStringListModel;
+
+// Paints one row of the checked history: the draw number (count - row) in grey, then the draw.
+class THistoryItemDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The draw number shown on the row of index: the newest draw is at the top and has the highest.
+    static QString drawNumberText(const QModelIndex& index);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    static constexpr int RowHeight = 16;
+};
+
+// Bulk editor of the draw history: the user types or pastes every draw (newest first) on page "Edit",
+// "Next" checks them all and shows the result on page "Check", "Save & Exit" accepts it.
+class THistoryEditor : public QDialog
+{
+    Q_OBJECT
+public:
+    THistoryEditor(const QStringList& history, int guess, int pool, QWidget* parent = nullptr);
+
+    // The checked draws, newest first; valid after OK.
+    QStringList history() const;
+
+    QStackedWidget* pages() const { return m_pages; }
+    QWidget* editPage() const { return m_editPage; }
+    QWidget* checkPage() const { return m_checkPage; }
+    QPlainTextEdit* drawsEditor() const { return m_drawsEditor; }
+    QPushButton* nextButton() const { return m_nextButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
+    QPushButton* goBackButton() const { return m_goBackButton; }
+    QPushButton* saveAndExitButton() const { return m_saveAndExitButton; }
+
+public slots:
+    // "Next": checks every line and shows the checked draws.
+    void checkDraws();
+    void goBack();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void setEditorLines(const QStringList& lines);
+
+    int m_guess;
+    int m_pool;
+
+    QStackedWidget* m_pages;
+    QWidget* m_editPage;
+    QWidget* m_checkPage;
+    QPlainTextEdit* m_drawsEditor;
+    QListView* m_checkedDraws;
+    QStringListModel* m_historyModel;
+    QPushButton* m_nextButton;
+    QPushButton* m_cancelButton;
+    QPushButton* m_goBackButton;
+    QPushButton* m_saveAndExitButton;
+};

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "importer/drawimport.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QTimer;
+
+// Import of draws from a result file or pasted text: a preview of the first rows with the detected
+// mapping, which the user can change, the counts of what would be added, and the merge mode.
+class TImportDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int PreviewRows = 20;
+
+    // history: newest first.
+    TImportDialog(const QStringList& history, int guess, int pool, QWidget* parent = nullptr);
+    ~TImportDialog() override;
+
+    // A file's contents, as the "Choose file..." button reads them.
+    void setSource(const QByteArray& bytes, const QString& name);
+    // Text as pasted into the paste box; read at once.
+    void setPastedText(const QString& text);
+
+    TMergeMode mergeMode() const;
+    void setMergeMode(TMergeMode mode);
+    // What accepting stores: the new history (newest first) and its counts.
+    const TMergeResult& merge() const { return m_result; }
+    const TImportedDraws& draws() const { return m_draws; }
+    const TDrawImport* import() const { return m_import.get(); }
+
+    // Replace asks first, naming the count of draws it replaces; No keeps the dialog open.
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void chooseFile();
+    void readPastedText();
+    void showDetectedMapping();
+    void mappingChanged();
+    void separatorChanged();
+    void dateColumnChanged();
+    void recompute();
+    void fillPreview();
+
+    QStringList m_history;
+    int m_guess;
+    int m_pool;
+    std::unique_ptr<TDrawImport> m_import;
+    TImportedDraws m_draws;
+    TMergeResult m_result;
+    bool m_updating = false;
+    // The dates read both day first and month first, and the user has not said which.
+    bool m_dateOrderOpen = false;
+
+    QPushButton* m_chooseFile = nullptr;
+    QLabel* m_sourceName = nullptr;
+    QPlainTextEdit* m_paste = nullptr;
+    QTimer* m_pasteTimer = nullptr;
+    QComboBox* m_separator = nullptr;
+    QCheckBox* m_header = nullptr;
+    QComboBox* m_dateColumn = nullptr;
+    QComboBox* m_dateOrder = nullptr;
+    QLabel* m_dateOrderNote = nullptr;
+    QLineEdit* m_numbers = nullptr;
+    QLabel* m_numbersNote = nullptr;
+    QComboBox* m_fileOrder = nullptr;
+    QTableWidget* m_preview = nullptr;
+    QLabel* m_counts = nullptr;
+    QListWidget* m_refused = nullptr;
+    QRadioButton* m_addNewer = nullptr;
+    QRadioButton* m_replace = nullptr;
+    QPushButton* m_ok = nullptr;
+};

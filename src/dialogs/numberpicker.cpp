@@ -1,0 +1,204 @@
+#include "numberpicker.h"
+
+#include "core/conversions.h"
+#include "core/geometry.h"
+#include "core/numberformat.h"
+#include "platform/prompter.h"
+#include "widgets/numbergrid.h"
+#include "widgets/uistyle.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTextOption>
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+const QColor LightGreen{173, 251, 136};
+const QColor White{255, 255, 255};
+const QColor LightGrey{199, 209, 211};
+
+const QSize OpeningClientSize{356, 512};
+const QSize MinimumClientSize{272, 200};
+const QSize ButtonSize{75, 25};
+
+} // namespace
+
+TNumberPicker::TNumberPicker(int pool, long double totalWeight, const TProbabilityList& list,
+                             const QString& preset, int cols, int guess, QWidget* parent)
+    : QDialog(parent), m_guess(guess)
+{
+    setObjectName("dlgComb");
+    setWindowTitle(preset.isEmpty() ? QStringLiteral("Enter manual combination")
+                                    : QStringLiteral("Enter winning numbers using mouse"));
+    setFont(TamraStyle::PixelFont("Tahoma", 11));
+    TamraStyle::SetMoneyGreenBackground(this);
+
+    m_grid = new TNumberGrid(pool, cols, this);
+    m_grid->setObjectName("PaintBox1");
+    m_grid->setFont(TamraStyle::PixelFont("Verdana", 13, true));
+    m_grid->setAccessibleName(QStringLiteral("Number grid"));
+
+    m_selectedNumbers = new QPlainTextEdit(this);
+    m_selectedNumbers->setObjectName("Memo1");
+    m_selectedNumbers->setReadOnly(true);
+    m_selectedNumbers->setFrameShape(QFrame::NoFrame);
+    m_selectedNumbers->setFont(TamraStyle::PixelFont("Tahoma", 19));
+    m_selectedNumbers->setAccessibleName(QStringLiteral("Selected numbers"));
+    {
+        QPalette palette = m_selectedNumbers->palette();
+        palette.setColor(QPalette::Text, TamraStyle::Grey);
+        m_selectedNumbers->setPalette(palette);
+    }
+    m_selectedNumbers->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+
+    m_okAction = new QAction(QStringLiteral("OK"), this);
+    m_okAction->setObjectName("OK");
+    connect(m_okAction, &QAction::triggered, this, &QDialog::accept);
+    addAction(m_okAction);
+    m_clearAction = new QAction(QStringLiteral("Clear"), this);
+    m_clearAction->setObjectName("Clear");
+    connect(m_clearAction, &QAction::triggered, this, &TNumberPicker::clearSelection);
+    addAction(m_clearAction);
+
+    m_countHint = new QLabel(this);
+    m_countHint->setObjectName("CountHint");
+
+    m_clearButton = new QPushButton(this);
+    m_clearButton->setObjectName("RzButton1");
+    TamraStyle::BindButtonToAction(m_clearButton, m_clearAction);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName("RzButton2");
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    m_okButton = new QPushButton(this);
+    m_okButton->setObjectName("RzButton3");
+    TamraStyle::BindButtonToAction(m_okButton, m_okAction);
+
+    // Enter must not press "Clear" (the first button in the focus chain) and wipe the picked numbers.
+    for (QPushButton* button : {m_clearButton, m_cancelButton, m_okButton})
+        button->setAutoDefault(false);
+
+    setTabOrder(m_grid, m_selectedNumbers);
+    setTabOrder(m_selectedNumbers, m_clearButton);
+    setTabOrder(m_clearButton, m_cancelButton);
+    setTabOrder(m_cancelButton, m_okButton);
+
+    // Every cell starts black; that colour stays when the list does not fit the pool.
+    QList<QColor> colours(std::max(pool, 0) + 1, QColor(Qt::black));
+    if (list.size() == pool) {
+        for (int rank = 1; rank <= list.size(); ++rank) {
+            const int number = list[rank - 1].Number;
+            if (number < 1 || number > pool)
+                continue;
+            switch (ClassifyRank(list, rank, guess, pool, totalWeight)) {
+            case TNumberClass::MostProbable:
+                colours[number] = LightGreen;
+                break;
+            case TNumberClass::AboveAverage:
+                colours[number] = White;
+                break;
+            case TNumberClass::BelowAverage:
+                colours[number] = LightGrey;
+                break;
+            }
+        }
+    } else {
+        TPrompter::instance().message(parent,
+                                      QStringLiteral("Bad probability data! Please, recalculate network!"));
+    }
+
+    m_grid->setCellColours(colours);
+
+    connect(m_grid, &TNumberGrid::selectionChanged, this, &TNumberPicker::selectionChanged);
+    // Items that are not numbers would match no cell and could only be cleared, so the preset is
+    // brought into the selection's own form at once.
+    m_grid->setSelection(SplitCommaText(preset));
+
+    resize(OpeningClientSize);
+    // Smaller, and "Cancel" would slide over "Clear".
+    setMinimumSize(MinimumClientSize);
+    // A hidden dialog gets its resize event only when shown; the grid must have its size before that.
+    placeComponents();
+}
+
+void TNumberPicker::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    TamraStyle::CentreOnScreen(this);
+}
+
+QStringList TNumberPicker::selection() const
+{
+    return m_grid->selection();
+}
+
+QString TNumberPicker::selectionText() const
+{
+    return selection().join(QLatin1Char(','));
+}
+
+void TNumberPicker::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    placeComponents();
+}
+
+void TNumberPicker::placeComponents()
+{
+    // The anchors: the grid follows all four edges, the memo the top, right and bottom, the
+    // buttons the bottom and their side.
+    const int dw = width() - OpeningClientSize.width();
+    const int dh = height() - OpeningClientSize.height();
+    m_grid->setGeometry(8, 8, std::max(0, 273 + dw), std::max(0, 448 + dh));
+    m_selectedNumbers->setGeometry(288 + dw, 8, 65, std::max(0, 448 + dh));
+    m_clearButton->setGeometry(QRect(QPoint(8, 480 + dh), ButtonSize));
+    m_cancelButton->setGeometry(QRect(QPoint(184 + dw, 480 + dh), ButtonSize));
+    m_okButton->setGeometry(QRect(QPoint(272 + dw, 480 + dh), ButtonSize));
+    m_countHint->setGeometry(8, 458 + dh, std::max(0, 345 + dw), 20);
+}
+
+void TNumberPicker::selectionChanged()
+{
+    updateOkAction();
+    updateClearAction();
+    const QStringList lines = selection();
+    m_selectedNumbers->setPlainText(lines.join(QLatin1Char('\n')));
+    m_grid->setAccessibleDescription(
+        lines.isEmpty() ? QStringLiteral("No numbers selected")
+                        : QStringLiteral("Selected: %1").arg(lines.join(QStringLiteral(", "))));
+}
+
+void TNumberPicker::updateOkAction()
+{
+    const qsizetype picked = selection().size();
+    m_okAction->setEnabled(picked == m_guess);
+    // A disabled OK says nothing by itself once the count has gone past the guess.
+    const QString hint =
+        picked == 0 || picked == m_guess ? QString() : QStringLiteral("pick exactly %1").arg(m_guess);
+    m_countHint->setText(hint);
+    m_okButton->setToolTip(hint);
+    m_okButton->setAccessibleDescription(hint);
+}
+
+QString TNumberPicker::countHint() const
+{
+    return m_countHint->text();
+}
+
+void TNumberPicker::updateClearAction()
+{
+    m_clearAction->setEnabled(!selection().isEmpty());
+}
+
+void TNumberPicker::clearSelection()
+{
+    m_grid->setSelection({});
+}

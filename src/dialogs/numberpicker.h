@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/probability.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QAction;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class TNumberGrid;
+
+// Picks a combination with the mouse from a grid of all numbers of the pool; the cell colours tell how
+// the current prediction rates each number.
+class TNumberPicker : public QDialog
+{
+    Q_OBJECT
+public:
+    TNumberPicker(int pool, long double totalWeight, const TProbabilityList& list, const QString& preset,
+                  int cols, int guess, QWidget* parent = nullptr);
+
+    // The grid that holds the picked numbers.
+    TNumberGrid* grid() const { return m_grid; }
+    // The picked numbers as the column beside the grid shows them.
+    QPlainTextEdit* selectedNumbersView() const { return m_selectedNumbers; }
+    QPushButton* clearButton() const { return m_clearButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
+    QPushButton* okButton() const { return m_okButton; }
+    // Why OK is disabled, or empty.
+    QString countHint() const;
+    // The picked numbers, one "%2.2d" line each, ascending.
+    QStringList selection() const;
+    // The picked numbers joined with ",".
+    QString selectionText() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void updateOkAction();
+    void updateClearAction();
+    void clearSelection();
+    void placeComponents();
+    // Update rules, the memo and the accessible text follow every change of the selection.
+    void selectionChanged();
+
+    int m_guess;
+
+    TNumberGrid* m_grid;
+    QPlainTextEdit* m_selectedNumbers;
+    QLabel* m_countHint;
+    QAction* m_okAction;
+    QAction* m_clearAction;
+    QPushButton* m_clearButton;
+    QPushButton* m_cancelButton;
+    QPushButton* m_okButton;
+};

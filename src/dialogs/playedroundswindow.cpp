@@ -1,0 +1,265 @@
+#include "playedroundswindow.h"
+
+#include "chartpanes.h"
+#include "core/conversions.h"
+#include "core/matchstats.h"
+#include "core/numberformat.h"
+#include "statistics/statistics.h"
+#include "widgets/uistyle.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QSet>
+#include <QSplitter>
+#include <QStringListModel>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+
+namespace {
+
+QSet<QString> NumbersOf(const QString& combination)
+{
+    QSet<QString> numbers;
+    for (const QString& item : SplitCommaText(combination)) {
+        if (!item.isEmpty())
+            numbers.insert(item);
+    }
+    return numbers;
+}
+
+} // namespace
+
+TPlayedRoundsWindow::TPlayedRoundsWindow(TLedger& ledger, const QString& system, const QStringList& history,
+                                         int guess, int pool, QWidget* parent)
+    : QDialog(parent), m_ledger(ledger), m_system(system), m_history(history), m_guess(guess), m_pool(pool)
+{
+    setObjectName("TPlayedRoundsWindow");
+    setWindowTitle("Played rounds <" + system + ">");
+    resize(980, 680);
+
+    m_status = new QLabel(this);
+    m_status->setObjectName("LedgerStatus");
+    m_status->setWordWrap(true);
+
+    m_roundsModel = new TFigureTableModel(
+        {"Date", "Winning numbers", "Tickets", "Best match", "Wins", "Matches", "By chance"});
+    m_roundsView = MakeFigureTable(m_roundsModel, "RoundsTable", "Played rounds", this);
+    m_roundsView->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    m_checkDraw = new QComboBox(this);
+    m_checkDraw->setObjectName("CheckDraw");
+    m_checkDraw->setAccessibleName("Check the tickets against");
+    m_checkDraw->view()->setAccessibleName("Draws to check the tickets against");
+    // A plain list model and a fixed width: a history of 100,000 draws must not be measured item by item.
+    QStringList draws{"its own draw"};
+    draws.reserve(m_history.size() + 1);
+    for (qsizetype i = 0; i < m_history.size(); ++i)
+        draws.append(QString("draw %1: %2").arg(m_history.size() - i).arg(m_history[i]));
+    m_checkDraw->setModel(new QStringListModel(draws, m_checkDraw));
+    m_checkDraw->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_checkDraw->setMinimumContentsLength(40);
+    auto* checkLabel = new QLabel("Check the tickets against:", this);
+    checkLabel->setBuddy(m_checkDraw);
+    m_checkSummary = new QLabel(this);
+    m_checkSummary->setObjectName("CheckSummary");
+    m_checkSummary->setWordWrap(true);
+
+    m_ticketsModel = new TFigureTableModel({});
+    m_ticketsView = MakeFigureTable(m_ticketsModel, "TicketsTable", "Tickets of the selected round", this);
+    m_ticketsView->horizontalHeader()->setStretchLastSection(false);
+
+    loadRounds();
+    m_chart = makeChart();
+
+    QWidget* top = ChartBesideTable(m_chart, m_roundsView, this);
+
+    auto* bottom = new QWidget(this);
+    auto* bottomLayout = new QVBoxLayout(bottom);
+    bottomLayout->setContentsMargins(0, 0, 0, 0);
+    auto* checkRow = new QHBoxLayout;
+    checkRow->addWidget(checkLabel);
+    checkRow->addWidget(m_checkDraw, 1);
+    bottomLayout->addLayout(checkRow);
+    bottomLayout->addWidget(m_checkSummary);
+    bottomLayout->addWidget(m_ticketsView, 1);
+
+    auto* parts = new QSplitter(Qt::Vertical, this);
+    parts->addWidget(top);
+    parts->addWidget(bottom);
+    parts->setChildrenCollapsible(false);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_status);
+    layout->addWidget(parts, 1);
+    layout->addWidget(buttons);
+
+    // By selection, not the current cell: assistive technology selects rows without moving the cell.
+    connect(m_roundsView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TPlayedRoundsWindow::showTickets);
+    connect(m_checkDraw, &QComboBox::currentIndexChanged, this, &TPlayedRoundsWindow::showTickets);
+    // The newest round first in view.
+    if (!m_rounds.isEmpty())
+        selectRound(int(m_rounds.size()) - 1);
+    else
+        showTickets();
+}
+
+void TPlayedRoundsWindow::selectRound(int row)
+{
+    m_roundsView->selectRow(row);
+    m_roundsView->setCurrentIndex(m_roundsModel->index(row, 0));
+    m_roundsView->scrollTo(m_roundsModel->index(row, 0));
+}
+
+void TPlayedRoundsWindow::loadRounds()
+{
+    QStringList notes;
+    if (!m_ledger.problem().isEmpty())
+        notes.append(m_ledger.problem());
+    if (m_ledger.pendingCount() > 0)
+        notes.append(QString("%1 closed rounds wait to be written to the ledger and are not shown yet.")
+                         .arg(m_ledger.pendingCount()));
+    // The newest page only, so that a ledger of many years opens at once.
+    constexpr qint64 ShownRounds = 200;
+    const auto found = m_ledger.roundPage(m_system, {0, ShownRounds});
+    if (!found.ok() && !notes.contains(found.error))
+        notes.append(found.error);
+    m_rounds = found.value.rounds;
+    if (found.value.total > m_rounds.size())
+        notes.append(
+            QString("The newest %1 of %2 rounds are shown.").arg(m_rounds.size()).arg(found.value.total));
+    if (found.ok() && m_rounds.isEmpty())
+        notes.append(
+            "No round of this system has been recorded yet: rounds are recorded when they are closed "
+            "with \"Go to next round\".");
+    m_status->setText(notes.join('\n'));
+    m_status->setVisible(!notes.isEmpty());
+
+    QList<QStringList> rows;
+    for (const TLedgerRoundSummary& round : m_rounds) {
+        const double chance = round.ticketCount * ChanceMatchesPerTicket(round.guess, round.pool);
+        rows.append({round.playedAt.toString("yyyy-MM-dd HH:mm"), round.winning,
+                     QString::number(round.ticketCount), QString::number(round.bestMatch),
+                     QString::number(round.wins), QString::number(round.matchTotal), FormatFixed(chance, 2)});
+    }
+    m_roundsModel->setRows(std::move(rows));
+}
+
+QChartView* TPlayedRoundsWindow::makeChart()
+{
+    auto* chart = new QChart;
+    chart->setTitle("Matched numbers per ticket in every round");
+    auto* played = new QLineSeries;
+    played->setName("Played");
+    played->setPointsVisible(true);
+    auto* chance = new QLineSeries;
+    const double perTicket = ChanceMatchesPerTicket(m_guess, m_pool);
+    chance->setName(QString("Chance: G\u00B2/P = %1").arg(FormatFixed(perTicket, 3)));
+    QPen pen(QColor(200, 0, 0));
+    pen.setWidth(2);
+    chance->setPen(pen);
+    double highest = perTicket;
+    for (qsizetype i = 0; i < m_rounds.size(); ++i) {
+        const TLedgerRoundSummary& round = m_rounds[i];
+        if (round.ticketCount == 0)
+            continue;
+        const double value = double(round.matchTotal) / round.ticketCount;
+        played->append(double(i + 1), value);
+        highest = std::max(highest, value);
+    }
+    const double last = std::max<double>(2, m_rounds.size());
+    chance->append(1, perTicket);
+    chance->append(last, perTicket);
+    chart->addSeries(played);
+    chart->addSeries(chance);
+    AttachAxes(chart, WholeNumberAxis("Round", 1, int(last)), ValueAxis("Per ticket", 0, highest * 1.2));
+    return MakeChartView(chart, "RoundsChart", this);
+}
+
+void TPlayedRoundsWindow::showTickets()
+{
+    const QModelIndexList selected = m_roundsView->selectionModel()->selectedRows();
+    const int row = selected.isEmpty() ? -1 : selected.first().row();
+    if (row < 0 || row >= m_rounds.size()) {
+        m_tickets.clear();
+        m_ticketsModel->setHeaders({});
+        m_ticketsModel->setRows({});
+        m_checkSummary->setText("Select a round to see its tickets.");
+        return;
+    }
+    const TLedgerRoundSummary& round = m_rounds[row];
+    if (round.id != m_shownRound) {
+        const auto found = m_ledger.tickets(round.id);
+        m_tickets = found.value;
+        m_shownRound = round.id;
+        if (!found.ok()) {
+            m_status->setText(found.error);
+            m_status->show();
+        }
+    }
+
+    const int chosen = m_checkDraw->currentIndex();
+    const QString against = chosen >= 1 && chosen <= m_history.size() ? m_history[chosen - 1] : round.winning;
+    const QSet<QString> drawn = NumbersOf(against);
+
+    qsizetype widest = round.guess;
+    QList<QStringList> numbers;
+    numbers.reserve(m_tickets.size());
+    for (const TLedgerTicket& ticket : m_tickets) {
+        numbers.append(SplitCommaText(ticket.combination));
+        widest = std::max(widest, numbers.last().size());
+    }
+    QStringList headers{"No."};
+    for (qsizetype i = 1; i <= widest; ++i)
+        headers.append(QString::number(i));
+    headers.append("Matches");
+
+    QList<QStringList> rows;
+    QList<QList<bool>> marked;
+    int best = 0;
+    int wins = 0;
+    qint64 total = 0;
+    for (qsizetype t = 0; t < m_tickets.size(); ++t) {
+        const int matches = CountMatches(m_tickets[t].combination, against);
+        best = std::max(best, matches);
+        wins += matches >= round.orUp ? 1 : 0;
+        total += matches;
+        QStringList cells{FormatTwoDigits(t + 1)};
+        QList<bool> marks{false};
+        for (qsizetype i = 0; i < widest; ++i) {
+            const QString number = numbers[t].value(i);
+            cells.append(number);
+            marks.append(drawn.contains(number));
+        }
+        cells.append(QString::number(matches));
+        marks.append(false);
+        rows.append(std::move(cells));
+        marked.append(std::move(marks));
+    }
+    m_ticketsModel->setHeaders(headers);
+    m_ticketsModel->setRows(std::move(rows));
+    m_ticketsModel->setMarked(std::move(marked));
+    const double chance = m_tickets.size() * ChanceMatchesPerTicket(round.guess, round.pool);
+    m_checkSummary->setText(
+        QString("%1 of %2 against %3: best match %4, %5 from %6 up, %7 matched "
+                "numbers (chance %8).")
+            .arg(m_tickets.size() == 1 ? QString("1 ticket") : QString("%1 tickets").arg(m_tickets.size()))
+            .arg(round.playedAt.toString("yyyy-MM-dd HH:mm"), against)
+            .arg(best)
+            .arg(wins)
+            .arg(round.orUp)
+            .arg(total)
+            .arg(FormatFixed(chance, 2)));
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ledger/ledger.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QChartView;
+class QComboBox;
+class QLabel;
+class QTableView;
+class TFigureTableModel;
+
+// The rounds of the current system as the ledger keeps them, the tickets of the selected round with
+// their matched numbers marked, and a check of those tickets against any draw of the history.
+class TPlayedRoundsWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    // The history is the current system's, newest first; orUp the system's "Wins start from".
+    TPlayedRoundsWindow(TLedger& ledger, const QString& system, const QStringList& history, int guess,
+                        int pool, QWidget* parent = nullptr);
+
+    QTableView* roundsTable() const { return m_roundsView; }
+    QTableView* ticketsTable() const { return m_ticketsView; }
+    // The draw the selected round's tickets are checked against: 0 is the round's own winning numbers,
+    // i >= 1 the history draw at position i - 1.
+    QComboBox* checkDraw() const { return m_checkDraw; }
+    QLabel* status() const { return m_status; }
+    QLabel* checkSummary() const { return m_checkSummary; }
+    const QList<TLedgerRoundSummary>& rounds() const { return m_rounds; }
+    void selectRound(int row);
+
+private:
+    void loadRounds();
+    void showTickets();
+    QChartView* makeChart();
+
+    TLedger& m_ledger;
+    QString m_system;
+    QStringList m_history;
+    int m_guess;
+    int m_pool;
+    QList<TLedgerRoundSummary> m_rounds;
+    QList<TLedgerTicket> m_tickets;
+    TFigureTableModel* m_roundsModel = nullptr;
+    TFigureTableModel* m_ticketsModel = nullptr;
+    QTableView* m_roundsView = nullptr;
+    QTableView* m_ticketsView = nullptr;
+    QComboBox* m_checkDraw = nullptr;
+    QLabel* m_status = nullptr;
+    QLabel* m_checkSummary = nullptr;
+    QChartView* m_chart = nullptr;
+    qint64 m_shownRound = -1;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/probability.h"
+
+#include <QDialog>
+
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The prediction as a tree of three groups: the most probable combination, the other numbers above
+// the average and those below it, each number a tile coloured by its group with its probability.
+class TPredictionsDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    TPredictionsDialog(const TProbabilityList& list, long double totalWeight, int pool, int guess,
+                       QWidget* parent = nullptr);
+
+    QTreeWidget* tree() const { return m_tree; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void fillTree(const TProbabilityList& list, long double totalWeight, int pool, int guess);
+
+    QTreeWidget* m_tree;
+    QPushButton* m_okButton;
+};

@@ -1,0 +1,349 @@
+#include "cli/clicommand.h"
+#include "cli/clirun.h"
+#include "common/files.h"
+#include "common/testsystems.h"
+#include "common/windowfixture.h"
+#include "core/combinationfile.h"
+#include "core/inifile.h"
+#include "core/systemstore.h"
+#include "ledger/ledger.h"
+#include "network/fannnetwork.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// A whole round through the real tamra-cli, read back by the window; the refusals while the window
+// runs; and the same training run on both sides.
+class TestCliRound : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TWindowFixture> m_fixture;
+
+    QString dataFolder() const { return m_fixture->dataFolder(); }
+    TCliRun cli(QStringList arguments) const
+    {
+        arguments << "--data" << dataFolder();
+        return RunCli(arguments);
+    }
+    // Fails the test with what the tool said when it did not end with the code.
+    static bool ended(const TCliRun& run, int code)
+    {
+        if (run.exitCode == code)
+            return true;
+        qWarning("exit %d, standard error:\n%s", run.exitCode, run.err.constData());
+        return false;
+    }
+    QString resultFile(const QStringList& newestFirst) const
+    {
+        QByteArray text = "Date;N1;N2;N3;N4;N5;N6\n";
+        for (qsizetype i = newestFirst.size() - 1, day = 1; i >= 0; --i, ++day)
+            text +=
+                QByteArray::number(2000 + day) + "-01-01;" + newestFirst[i].toUtf8().replace(',', ';') + '\n';
+        const QString path = m_fixture->homePath() + "/results.csv";
+        WriteBytes(path, text);
+        return path;
+    }
+    void writeTrainedSystem(int epochs)
+    {
+        m_fixture->writeDataFile(
+            "tamra.conf",
+            SystemConfig("Lotto",
+                         "Guess=6\r\nPool=49\r\nOrUp=3\r\nEpochCount=" + QByteArray::number(epochs) +
+                             "\r\nMost probable goes=1\r\nLast match probability goes=0\r\n",
+                         GeneratedDraws(25, 11)));
+    }
+    // The stored prediction, as the configuration file holds it.
+    static QStringList StoredPrediction(const QString& folder)
+    {
+        const TIniFile ini(ConfigurationFilePath(folder));
+        QStringList values;
+        for (int n = 1; n <= 49; ++n)
+            values << ini.readString("Lotto", QString("p %1").arg(n), "missing");
+        return values;
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<TWindowFixture>();
+        QVERIFY(m_fixture->valid());
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    void wholeSeasonIsReadBackByTheWindow()
+    {
+        const QStringList draws = GeneratedDraws(30, 5);
+        QVERIFY(ended(cli({"system", "add", "Lotto", "--guess", "6", "--pool", "49"}), CliDone));
+        QVERIFY(ended(cli({"import", "Lotto", resultFile(draws)}), CliDone));
+        QVERIFY(ended(cli({"system", "set", "Lotto", "epochs=100"}), CliDone));
+        const TCliRun trained = cli({"train", "Lotto", "--epochs", "20", "--seed", "3"});
+        QVERIFY(ended(trained, CliDone));
+        QVERIFY(trained.err.contains("training ended, closing mean square error"));
+        QVERIFY(trained.err.contains("added the most probable combination"));
+
+        const TCliRun predicted = cli({"predict", "Lotto", "--json"});
+        QVERIFY(ended(predicted, CliDone));
+        const QJsonObject prediction = QJsonDocument::fromJson(predicted.out).object();
+        QCOMPARE(prediction["numbers"].toArray().size(), 49);
+        const QString mostProbable = prediction["most-probable"].toString();
+        QCOMPARE(mostProbable.size(), 17);
+
+        QVERIFY(ended(cli({"add", "Lotto", "pseudo-random", "4", "--seed", "9"}), CliDone));
+        const TCliRun listed = cli({"list", "Lotto", "--json"});
+        QVERIFY(ended(listed, CliDone));
+        const QJsonArray entries = QJsonDocument::fromJson(listed.out).object()["entries"].toArray();
+        QCOMPARE(entries.size(), 5); // the training's most probable combination, then the four
+        QCOMPARE(entries.first().toString(), mostProbable);
+
+        // The same seed draws the same combinations.
+        const QStringList saved = ReadStoredSystem(dataFolder(), "Lotto")->combinations;
+        QVERIFY(ended(cli({"clear", "Lotto"}), CliDone));
+        QVERIFY(ReadStoredSystem(dataFolder(), "Lotto")->combinations.isEmpty());
+        QVERIFY(ended(cli({"add", "Lotto", "most-probable"}), CliDone));
+        QVERIFY(ended(cli({"add", "Lotto", "pseudo-random", "4", "--seed", "9"}), CliDone));
+        QCOMPARE(ReadStoredSystem(dataFolder(), "Lotto")->combinations, saved);
+
+        const QString draw = "01,02,03,04,05,06";
+        const TCliRun checked = cli({"check", "Lotto", "6,5,4,3,2,1", "--json"});
+        QVERIFY(ended(checked, CliDone));
+        const QJsonObject check = QJsonDocument::fromJson(checked.out).object();
+        QCOMPARE(check["draw"].toString(), draw);
+        QCOMPARE(check["entries"].toArray().size(), 5);
+        QVERIFY(check["win"].toString().endsWith(")"));
+        QCOMPARE(ReadStoredSystem(dataFolder(), "Lotto")->history.size(), 30);
+
+        QVERIFY(ended(cli({"next-round", "Lotto", draw}), CliRefused));
+        QCOMPARE(ReadStoredSystem(dataFolder(), "Lotto")->history.size(), 30);
+        QVERIFY(ended(cli({"next-round", "Lotto", draw, "--yes"}), CliDone));
+
+        const std::unique_ptr<TMainWindow> window = m_fixture->startWindow();
+        QCOMPARE(window->state().history().size(), 31);
+        QCOMPARE(window->state().history().first(), draw);
+        QCOMPARE(window->state().history().mid(1), draws);
+        QCOMPARE(window->state().winning(), draw);
+        QVERIFY(window->state().combinations().isEmpty());
+        QVERIFY(window->state().weights().TotalWeight != 0);
+        const TLedger ledger(LedgerFilePath(dataFolder()));
+        const auto rounds = ledger.rounds("Lotto");
+        QVERIFY2(rounds.ok(), qPrintable(rounds.error));
+        QCOMPARE(rounds.value.size(), 1);
+        QCOMPARE(rounds.value.first().winning, draw);
+        QCOMPARE(rounds.value.first().ticketCount, 5);
+    }
+
+    void writingCommandIsRefusedWhileTheWindowRuns_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("system add") << QStringList{"system", "add", "Other", "--guess", "6", "--pool", "49"};
+        QTest::newRow("system set") << QStringList{"system", "set", "Lotto", "columns=5"};
+        QTest::newRow("system delete") << QStringList{"system", "delete", "Lotto"};
+        QTest::newRow("train") << QStringList{"train", "Lotto", "--epochs", "5"};
+        QTest::newRow("add pseudo-random") << QStringList{"add", "Lotto", "pseudo-random", "2"};
+        QTest::newRow("add most-probable") << QStringList{"add", "Lotto", "most-probable"};
+        QTest::newRow("add last-probable") << QStringList{"add", "Lotto", "last-probable"};
+        QTest::newRow("add manual") << QStringList{"add", "Lotto", "manual", "1,2,3,4,5,6"};
+        QTest::newRow("clear") << QStringList{"clear", "Lotto"};
+        QTest::newRow("next-round") << QStringList{"next-round", "Lotto", "1,2,3,4,5,6", "--yes"};
+    }
+    void writingCommandIsRefusedWhileTheWindowRuns()
+    {
+        QFETCH(QStringList, arguments);
+        writeTrainedSystem(100);
+        const std::unique_ptr<TMainWindow> window = m_fixture->startWindow();
+        m_fixture->writeDataFile("Lotto.comb", "01,02,03,04,05,07\r\n");
+        const QByteArray config = ReadBytes(m_fixture->configPath());
+        const TCliRun run = cli(arguments);
+        QVERIFY(ended(run, CliRefused));
+        QCOMPARE(run.err, QByteArray("Tamra Combinations is running; close it first\n"));
+        QCOMPARE(ReadBytes(m_fixture->configPath()), config);
+        QCOMPARE(ReadBytes(dataFolder() + "Lotto.comb"), QByteArray("01,02,03,04,05,07\r\n"));
+        QVERIFY(!QFileInfo::exists(LedgerFilePath(dataFolder())) ||
+                TLedger(LedgerFilePath(dataFolder())).rounds("Lotto").value.isEmpty());
+    }
+
+    // The same settings and starting weights give the window's prediction to the last bit.
+    void trainingEqualsTheWindows()
+    {
+        constexpr quint32 seed = 4242;
+        writeTrainedSystem(150);
+        QTemporaryDir cliHome;
+        const QString cliFolder = cliHome.path() + "/";
+        WriteBytes(cliFolder + "tamra.conf", ReadBytes(m_fixture->configPath()));
+        const TCliRun run = RunCli({"train", "Lotto", "--seed", QString::number(seed), "--data", cliFolder});
+        QVERIFY(ended(run, CliDone));
+
+        {
+            const std::unique_ptr<TMainWindow> window = m_fixture->startWindow();
+            window->network().setStartingWeightsSeed(seed);
+            window->executeAction(TWindowFixture::action(*window, "CalculateNetwork"));
+            window->state().saveSettings(window->state().settings());
+            // The run's lines, in the window's message list and on the tool's standard error.
+            QStringList runLines;
+            for (const QString& line : window->messages())
+                if (line.contains("error") || line.startsWith("network training"))
+                    runLines << line;
+            QVERIFY(runLines.size() > 2);
+            for (const QString& line : runLines)
+                QVERIFY2(run.err.contains(line.toUtf8()), qPrintable(line));
+        }
+        const QStringList windows = StoredPrediction(dataFolder());
+        QVERIFY(!windows.contains("missing"));
+        QCOMPARE(StoredPrediction(cliFolder), windows);
+    }
+
+    void refusalsAndBadArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("system add without the pool") << QStringList{"system", "add", "X", "--guess", "6"}
+                                                     << int(CliBadArguments) << "--guess and --pool";
+        QTest::newRow("system add of an existing name, other case")
+            << QStringList{"system", "add", "LOTTO", "--guess", "6", "--pool", "49"} << int(CliRefused)
+            << "There is already a system \"Lotto\".";
+        QTest::newRow("system add with a slash in the name")
+            << QStringList{"system", "add", "6/49", "--guess", "6", "--pool", "49"} << int(CliRefused)
+            << "cannot hold /";
+        QTest::newRow("system add drawing the whole pool")
+            << QStringList{"system", "add", "X", "--guess", "6", "--pool", "6"} << int(CliRefused)
+            << "The pool must hold more numbers than are drawn.";
+        QTest::newRow("system add with wins from the guess")
+            << QStringList{"system", "add", "X", "--guess", "3", "--pool", "9", "--wins-from", "3"}
+            << int(CliRefused) << "Wins must start from fewer numbers than are drawn.";
+        QTest::newRow("system set of an unknown key")
+            << QStringList{"system", "set", "Lotto", "colour=red"} << int(CliBadArguments) << "KEY=VALUE";
+        QTest::newRow("system set beyond the algorithms")
+            << QStringList{"system", "set", "Lotto", "training-algorithm=4"} << int(CliBadArguments)
+            << "not one of 0 to 3";
+        QTest::newRow("system show of a missing system")
+            << QStringList{"system", "show", "Keno"} << int(CliRefused) << "There is no system \"Keno\".";
+        QTest::newRow("train on one draw")
+            << QStringList{"train", "Short"} << int(CliRefused) << "Training needs at least two draws";
+        QTest::newRow("predict untrained")
+            << QStringList{"predict", "Lotto"} << int(CliRefused) << "no prediction yet";
+        QTest::newRow("pseudo-random untrained") << QStringList{"add", "Lotto", "pseudo-random", "3"}
+                                                 << int(CliRefused) << "Please, recalculate network!";
+        QTest::newRow("pseudo-random of none") << QStringList{"add", "Lotto", "pseudo-random", "0"}
+                                               << int(CliBadArguments) << "count of 1 or more";
+        QTest::newRow("last-probable before a round")
+            << QStringList{"add", "Lotto", "last-probable"} << int(CliRefused) << "No winning numbers";
+        QTest::newRow("manual with a number beyond the pool")
+            << QStringList{"add", "Lotto", "manual", "1,2,3,4,5,50"} << int(CliRefused)
+            << "is not a combination of 6";
+        QTest::newRow("unknown maker")
+            << QStringList{"add", "Lotto", "lucky"} << int(CliBadArguments) << "Unknown maker";
+        QTest::newRow("check with five numbers")
+            << QStringList{"check", "Lotto", "1,2,3,4,5"} << int(CliRefused) << "is not a draw of 6";
+        QTest::newRow("next-round with a repeated number")
+            << QStringList{"next-round", "Lotto", "1,1,2,3,4,5", "--yes"} << int(CliRefused)
+            << "is not a draw of 6";
+    }
+    void refusalsAndBadArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        m_fixture->writeDataFile("tamra.conf",
+                                 SystemConfig("Lotto", "Guess=6\r\nPool=49\r\n", GeneratedDraws(5, 2)) +
+                                     SystemConfig("Short", "Guess=6\r\nPool=49\r\n", GeneratedDraws(1, 2)));
+        const QByteArray config = ReadBytes(m_fixture->configPath());
+        const TCliRun run = cli(arguments);
+        QVERIFY(ended(run, exitCode));
+        QVERIFY2(run.err.contains(message.toUtf8()), run.err.constData());
+        QCOMPARE(ReadBytes(m_fixture->configPath()), config);
+        QVERIFY(!QFileInfo::exists(dataFolder() + "Lotto.comb"));
+    }
+
+    // What the window lets a user change, clamped as its boxes clamp, and nothing else.
+    void systemSetChangesTheSettings()
+    {
+        writeTrainedSystem(100);
+        const TCliRun run = cli({"system", "set", "Lotto", "columns=12", "most-probable=off", "epochs=5",
+                                 "hidden=7", "learning-rate=0.354", "activation-output=5"});
+        QVERIFY(ended(run, CliDone));
+        QVERIFY(run.err.contains("columns 12 is outside 1 to 9; 9 is used."));
+        QVERIFY(run.err.contains("epochs 5 is outside 100 to 2147483647; 100 is used."));
+        const TCliRun shown = cli({"system", "show", "Lotto", "--json"});
+        QVERIFY(ended(shown, CliDone));
+        const QJsonObject system = QJsonDocument::fromJson(shown.out).object();
+        const QJsonObject network = system["network"].toObject();
+        QCOMPARE(system["columns"].toInt(), 9);
+        QCOMPARE(system["most-probable"].toBool(), false);
+        QCOMPARE(system["guess"].toInt(), 6);
+        QCOMPARE(system["draws"].toInt(), 25);
+        QCOMPARE(network["epochs"].toInt(), 100);
+        QCOMPARE(network["hidden"].toInt(), 7);
+        QCOMPARE(network["learning-rate"].toDouble(), 0.35);
+        QCOMPARE(network["activation-output"].toInt(), 5);
+        QCOMPARE(ReadStoredSystem(dataFolder(), "Lotto")->history, GeneratedDraws(25, 11));
+    }
+
+    void systemDeleteKeepsOrDeletesTheRounds_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("roundsLeft");
+        QTest::newRow("rounds kept unless told") << QString() << 1;
+        QTest::newRow("--delete-rounds") << QString("--delete-rounds") << 0;
+    }
+    void systemDeleteKeepsOrDeletesTheRounds()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, roundsLeft);
+        writeTrainedSystem(100);
+        QVERIFY(ended(cli({"next-round", "Lotto", "1,2,3,4,5,6", "--yes"}), CliDone));
+        QStringList arguments{"system", "delete", "Lotto"};
+        if (!option.isEmpty())
+            arguments << option;
+        QVERIFY(ended(cli(arguments), CliDone));
+        QVERIFY(!ReadStoredSystem(dataFolder(), "Lotto"));
+        QCOMPARE(TLedger(LedgerFilePath(dataFolder())).rounds("Lotto").value.size(), roundsLeft);
+        const TCliRun listed = cli({"system", "list", "--json"});
+        QVERIFY(ended(listed, CliDone));
+        QCOMPARE(QJsonDocument::fromJson(listed.out).array().size(), 0);
+    }
+
+    void historyIsNewestFirst()
+    {
+        writeTrainedSystem(100);
+        const QStringList draws = GeneratedDraws(25, 11);
+        const TCliRun csv = cli({"history", "Lotto", "--csv"});
+        QVERIFY(ended(csv, CliDone));
+        const QList<QByteArray> lines = csv.out.split('\n');
+        QCOMPARE(lines[0], QByteArray("No;N1;N2;N3;N4;N5;N6"));
+        QCOMPARE(lines[1], "25;" + draws.first().toUtf8().replace(',', ';'));
+        QCOMPARE(lines[25], "1;" + draws.last().toUtf8().replace(',', ';'));
+        const TCliRun json = cli({"history", "Lotto", "--json"});
+        QVERIFY(ended(json, CliDone));
+        const QJsonArray stored = QJsonDocument::fromJson(json.out).object()["draws"].toArray();
+        QCOMPARE(stored.size(), 25);
+        QCOMPARE(stored.first().toObject()["combination"].toString(), draws.first());
+        QCOMPARE(stored.first().toObject()["position"].toInt(), 25);
+    }
+
+    void statsAreTheStatisticsWindowsFigures()
+    {
+        m_fixture->writeDataFile("tamra.conf", SystemConfig("Small", "Guess=2\r\nPool=4\r\nOrUp=1\r\n",
+                                                            {"01,02", "01,03", "01,04"}));
+        const TCliRun run = cli({"stats", "Small", "--json"});
+        QVERIFY(ended(run, CliDone));
+        const QJsonObject stats = QJsonDocument::fromJson(run.out).object();
+        QCOMPARE(stats["draws"].toInt(), 3);
+        const QJsonArray numbers = stats["numbers"].toArray();
+        QCOMPARE(numbers.size(), 4);
+        QCOMPARE(numbers[0].toObject()["drawn"].toInt(), 3);
+        QCOMPARE(numbers[0].toObject()["gap"].toInt(), 0);
+        QCOMPARE(numbers[2].toObject()["gap"].toInt(), 1);
+        const QJsonArray odds = stats["odds"].toArray();
+        QCOMPARE(odds.last().toObject()["fraction"].toString(), QString("1 in 6"));
+    }
+};
+
+QTEST_MAIN(TestCliRound)
+#include "tst_round.moc"

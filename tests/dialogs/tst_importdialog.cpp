@@ -1,0 +1,157 @@
+#include "common/scriptedprompter.h"
+#include "dialogs/importdialog.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+// The import dialog: its preview, the mapping the user changes, the counts and the merge mode.
+class TestImportDialog : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString DatedFile(int rows)
+    {
+        QString text = "Datum;Z1;Z2;Z3;Z4;Z5;Z6;ZZ\n";
+        for (int i = 0; i < rows; ++i) {
+            // Numbers that do not count up from row to row, as a draw column never does.
+            const int a = i * 7 % 20 + 1;
+            text += QString("%1.01.2024;%2;%3;%4;%5;%6;%7;1\n")
+                        .arg(i + 1, 2, 10, QChar('0'))
+                        .arg(a)
+                        .arg(a + 4)
+                        .arg(a + 8)
+                        .arg(a + 12)
+                        .arg(a + 16)
+                        .arg(i == 13 ? 50 : a + 20);
+        }
+        return text;
+    }
+    template <typename T> static T* child(TImportDialog& dialog, const char* name)
+    {
+        T* widget = dialog.findChild<T*>(name);
+        if (!widget)
+            qFatal("no %s", name);
+        return widget;
+    }
+
+private slots:
+    void previewShowsTheFirstRowsWithTheirMapping()
+    {
+        TImportDialog dialog({}, 6, 49);
+        dialog.setPastedText(DatedFile(30));
+        auto* preview = child<QTableWidget>(dialog, "ImportPreview");
+        QCOMPARE(preview->rowCount(), TImportDialog::PreviewRows);
+        QCOMPARE(preview->horizontalHeaderItem(0)->text(), QString("1 Datum\ndate"));
+        QCOMPARE(preview->horizontalHeaderItem(1)->text(), QString("2 Z1\nnumber 1"));
+        QCOMPARE(preview->horizontalHeaderItem(7)->text(), QString("8 ZZ\nignored"));
+        QCOMPARE(preview->verticalHeaderItem(0)->text(), QString("2"));
+        // Line 15 holds 50: the preview says why it is refused.
+        QCOMPARE(preview->item(13, 8)->text(), QString("50 is outside 1..49"));
+        QCOMPARE(preview->item(0, 8)->text(), QString("ok"));
+        QCOMPARE(child<QLabel>(dialog, "ImportCounts")->text(),
+                 QString("29 to add, 0 already in the history, 1 refused"));
+        QCOMPARE(child<QListWidget>(dialog, "ImportRefused")->item(0)->text(),
+                 QString("line 15: 50 is outside 1..49"));
+    }
+
+    void changedMappingUpdatesAtOnce()
+    {
+        TImportDialog dialog({}, 6, 49);
+        dialog.setPastedText(DatedFile(3));
+        QCOMPARE(child<QLineEdit>(dialog, "ImportNumbers")->text(), QString("2-7"));
+        QCOMPARE(dialog.draws().draws.first(), QString("01,05,09,13,17,21"));
+        // The bonus column instead of the first number: 1 is then in the draw of each row.
+        child<QLineEdit>(dialog, "ImportNumbers")->setText("3-8");
+        QCOMPARE(dialog.draws().draws.first(), QString("01,05,09,13,17,21"));
+        QCOMPARE(dialog.draws().draws.last(), QString("01,19,23,27,31,35"));
+        child<QLineEdit>(dialog, "ImportNumbers")->setText("3-7");
+        QCOMPARE(dialog.draws().refused.first().text(), QString("line 2: 5 numbers, 6 needed"));
+        QVERIFY(!child<QPushButton>(dialog, "ImportOk")->isEnabled());
+        child<QLineEdit>(dialog, "ImportNumbers")->setText("3-");
+        QCOMPARE(child<QLabel>(dialog, "ImportNumbersNote")->text(),
+                 QString("Give the columns of the 6 numbers, e.g. 2-7."));
+        child<QLineEdit>(dialog, "ImportNumbers")->setText("2-7");
+        QVERIFY(child<QLabel>(dialog, "ImportNumbersNote")->text().isEmpty());
+        // Another separator reads the columns afresh and maps them anew.
+        child<QComboBox>(dialog, "ImportSeparator")->setCurrentText(",");
+        QCOMPARE(child<QTableWidget>(dialog, "ImportPreview")->columnCount(), 2);
+        QCOMPARE(dialog.draws().draws.size(), 0);
+        child<QComboBox>(dialog, "ImportSeparator")->setCurrentText(";");
+        QCOMPARE(dialog.draws().draws.size(), 3);
+    }
+
+    void ambiguousDatesAskForTheOrder()
+    {
+        TImportDialog dialog({}, 6, 49);
+        dialog.setPastedText("02/01/2024,1,2,3,4,5,6\n01/02/2024,7,8,9,10,11,12\n");
+        QVERIFY(!child<QLabel>(dialog, "ImportDateOrderNote")->text().isEmpty());
+        // Day first, 1 February comes last; month first, it is the 2 January draw that does.
+        QCOMPARE(dialog.draws().draws.last(), QString("07,08,09,10,11,12"));
+        // Nothing is imported before the user has answered.
+        QVERIFY(!child<QPushButton>(dialog, "ImportOk")->isEnabled());
+        auto* order = child<QComboBox>(dialog, "ImportDateOrder");
+        const int monthFirst = order->findData(int(TDateOrder::MonthDayYear));
+        order->setCurrentIndex(monthFirst);
+        emit order->activated(monthFirst);
+        QCOMPARE(dialog.draws().draws.last(), QString("01,02,03,04,05,06"));
+        QVERIFY(child<QPushButton>(dialog, "ImportOk")->isEnabled());
+        QVERIFY(child<QLabel>(dialog, "ImportDateOrderNote")->text().isEmpty());
+        // Without a date column the file's order is asked instead.
+        auto* dateColumn = child<QComboBox>(dialog, "ImportDateColumn");
+        dateColumn->setCurrentIndex(dateColumn->findData(-1));
+        QVERIFY(child<QComboBox>(dialog, "ImportFileOrder")->isEnabled());
+        QVERIFY(!order->isEnabled());
+    }
+
+    void nothingNewCannotBeImported()
+    {
+        TImportDialog dialog({"02,03,04,05,06,07", "01,02,03,04,05,06"}, 6, 49);
+        dialog.setPastedText("2024-01-01;1;2;3;4;5;6\n2024-01-02;2;3;4;5;6;7\n");
+        QCOMPARE(child<QLabel>(dialog, "ImportCounts")->text(),
+                 QString("0 to add, 2 already in the history, 0 refused"));
+        QVERIFY(!child<QPushButton>(dialog, "ImportOk")->isEnabled());
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    void randomBytesShowWithoutHarm()
+    {
+        QByteArray bytes(200000, '\0');
+        quint32 seed = 99;
+        for (char& b : bytes) {
+            seed = seed * 134775813u + 1u;
+            b = char(seed >> 24);
+        }
+        TImportDialog dialog({"01,02,03,04,05,06"}, 6, 49);
+        dialog.setSource(bytes, "noise.bin");
+        QVERIFY(child<QTableWidget>(dialog, "ImportPreview")->rowCount() <= TImportDialog::PreviewRows);
+        QVERIFY(child<QListWidget>(dialog, "ImportRefused")->count() <= 501);
+        QCOMPARE(dialog.merge().history.size(), 1 + dialog.merge().added);
+    }
+
+    void replaceAsksNamingTheCount()
+    {
+        TScriptedPrompter prompter;
+        prompter.answers = {false, true};
+        TImportDialog dialog({"10,11,12,13,14,15", "20,21,22,23,24,25", "30,31,32,33,34,35"}, 6, 49);
+        dialog.setPastedText("2024-01-01;1;2;3;4;5;6\n");
+        dialog.setMergeMode(TMergeMode::Replace);
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const QString question("Replace the 3 draws of the history with the 1 draws of the file?");
+        QCOMPARE(prompter.questions, (QStringList{question, question}));
+        QCOMPARE(dialog.merge().history, QStringList{"01,02,03,04,05,06"});
+    }
+};
+
+QTEST_MAIN(TestImportDialog)
+#include "tst_importdialog.moc"

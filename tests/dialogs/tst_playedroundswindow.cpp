@@ -1,0 +1,112 @@
+#include "common/files.h"
+#include "dialogs/chartpanes.h"
+#include "dialogs/playedroundswindow.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+TLedgerRound Round(const QString& winning, const QList<TLedgerTicket>& tickets)
+{
+    TLedgerRound round;
+    round.system = "Lotto";
+    round.guess = 6;
+    round.pool = 49;
+    round.orUp = 3;
+    round.playedAt = QDateTime(QDate(2026, 12, 19), QTime(20, 15));
+    round.winning = winning;
+    round.tickets = tickets;
+    return round;
+}
+
+QString Cell(const QTableView* table, int row, int column)
+{
+    return table->model()->index(row, column).data().toString();
+}
+
+} // namespace
+
+// The played rounds window on ledgers as they come: full, unusable, with long tickets.
+class TestPlayedRoundsWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void anUnusableLedgerSaysWhyAndShowsNothing()
+    {
+        QTemporaryDir folder;
+        WriteBytes(folder.filePath("tamra.db"), QByteArray(2048, '\x7f'));
+        TLedger ledger(folder.filePath("tamra.db"), 50);
+        QVERIFY(!ledger.record(Round("01,02,03,04,05,06", {{"01,02,03,10,11,12", 3}})).ok());
+
+        TPlayedRoundsWindow dialog(ledger, "Lotto", {"01,02,03,04,05,06"}, 6, 49);
+        QVERIFY(!dialog.status()->isHidden());
+        QVERIFY2(dialog.status()->text().contains("damaged or not a database"),
+                 qPrintable(dialog.status()->text()));
+        QVERIFY(dialog.status()->text().contains("1 closed rounds wait"));
+        QCOMPARE(dialog.roundsTable()->model()->rowCount(), 0);
+        QCOMPARE(dialog.ticketsTable()->model()->rowCount(), 0);
+        dialog.checkDraw()->setCurrentIndex(1);
+        QCOMPARE(dialog.checkSummary()->text(), QString("Select a round to see its tickets."));
+    }
+
+    void ticketsLongerThanTheGameGetColumnsOfTheirOwn()
+    {
+        QTemporaryDir folder;
+        TLedger ledger(folder.filePath("tamra.db"));
+        QVERIFY(ledger
+                    .record(Round("01,02,03,04,05,06",
+                                  {{"01,02,03,04,05,06,07,08", 6}, {"40,41,42,43,44,45", 0}}))
+                    .ok());
+        TPlayedRoundsWindow dialog(ledger, "Lotto", {"07,08,09,10,11,12"}, 6, 49);
+        QVERIFY(dialog.status()->isHidden());
+        const QTableView* tickets = dialog.ticketsTable();
+        QCOMPARE(tickets->model()->columnCount(), 1 + 8 + 1);
+        QCOMPARE(Cell(tickets, 0, 8), QString("08"));
+        QCOMPARE(Cell(tickets, 1, 7), QString());
+        QCOMPARE(Cell(tickets, 0, 9), QString("6"));
+        // Against the one history draw, 07 and 08 of the long ticket match.
+        dialog.checkDraw()->setCurrentIndex(1);
+        QCOMPARE(Cell(tickets, 0, 9), QString("2"));
+        const auto* model = qobject_cast<const TFigureTableModel*>(tickets->model());
+        QVERIFY(model->isMarked(0, 7) && model->isMarked(0, 8) && !model->isMarked(0, 6));
+        QVERIFY(dialog.checkSummary()->text().startsWith(
+            "2 tickets of 2026-12-19 20:15 against 07,08,09,10,11,12"));
+    }
+
+    void anotherSystemsRoundsStayOut()
+    {
+        QTemporaryDir folder;
+        TLedger ledger(folder.filePath("tamra.db"));
+        TLedgerRound other = Round("01,02,03,04,05,06", {});
+        other.system = "Keno";
+        QVERIFY(ledger.record(other).ok());
+        TPlayedRoundsWindow dialog(ledger, "Lotto", {}, 6, 49);
+        QCOMPARE(dialog.roundsTable()->model()->rowCount(), 0);
+        QVERIFY(dialog.status()->text().startsWith("No round of this system has been recorded yet"));
+    }
+
+    // A ledger of many rounds opens on its newest page and says so.
+    void aLongLedgerShowsItsNewestRounds()
+    {
+        QTemporaryDir folder;
+        TLedger ledger(folder.filePath("tamra.db"));
+        for (int n = 1; n <= 205; ++n) {
+            TLedgerRound round = Round("01,02,03,04,05,06", {{"01,02,03,10,11,12", 3}});
+            round.playedAt = round.playedAt.addDays(n);
+            QVERIFY(ledger.record(round).ok());
+        }
+        TPlayedRoundsWindow dialog(ledger, "Lotto", {}, 6, 49);
+        QCOMPARE(dialog.roundsTable()->model()->rowCount(), 200);
+        QVERIFY2(dialog.status()->text().contains("The newest 200 of 205 rounds are shown."),
+                 qPrintable(dialog.status()->text()));
+        QCOMPARE(dialog.rounds().last().playedAt.date(), QDate(2026, 12, 19).addDays(205));
+    }
+};
+
+QTEST_MAIN(TestPlayedRoundsWindow)
+#include "tst_playedroundswindow.moc"

@@ -1,0 +1,173 @@
+#include "common/pixels.h"
+#include "dialogs/chartpanes.h"
+#include "dialogs/statisticswindow.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+const QColor Bars(0, 0, 128);
+const QColor ChanceLine(200, 0, 0);
+
+// 3 of 6, newest first.
+TStatisticsInput SmallSystem()
+{
+    TStatisticsInput input;
+    input.history = {"01,02,03", "02,03,04", "04,05,06", "01,02,05"};
+    input.guess = 3;
+    input.pool = 6;
+    input.probabilities = {{3, 0.9}, {1, 0.6}, {6, 0.3}, {2, 0.1}, {4, 0.1}, {5, 0.0}};
+    input.trainingErrors = {0.5f, 0.6f, 0.25f, 0.25f, 0.2f};
+    return input;
+}
+
+QStringList Column(const QTableView* table, int column)
+{
+    QStringList cells;
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        cells.append(table->model()->index(row, column).data().toString());
+    return cells;
+}
+
+} // namespace
+
+// The statistics window: every tab shows its chart and the same figures as a table.
+class TestStatisticsWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tablesHoldTheFigures_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("cells");
+
+        QTest::newRow("frequency over all draws")
+            << "FrequencyTable" << 1 << QStringList{"2", "3", "2", "2", "2", "1"};
+        QTest::newRow("frequency against the chance of 2")
+            << "FrequencyTable" << 2 << QStringList{"+0.00", "+1.00", "+0.00", "+0.00", "+0.00", "-1.00"};
+        QTest::newRow("gaps") << "GapsTable" << 1 << QStringList{"0", "0", "0", "1", "2", "2"};
+        QTest::newRow("prediction in number order")
+            << "PredictionTable" << 1
+            << QStringList{"0.6000", "0.1000", "0.9000", "0.1000", "0.0000", "0.3000"};
+        QTest::newRow("prediction scaled to sum to 3")
+            << "PredictionTable" << 2
+            << QStringList{"0.9000", "0.1500", "1.3500", "0.1500", "0.0000", "0.4500"};
+        QTest::newRow("training errors")
+            << "TrainingTable" << 1
+            << QStringList{"0.500000", "0.600000", "0.250000", "0.250000", "0.200000"};
+        QTest::newRow("new minimum epochs")
+            << "TrainingTable" << 2 << QStringList{"new min", "", "new min", "", "new min"};
+        QTest::newRow("odds as fractions")
+            << "OddsTable" << 2 << QStringList{"1 in 20", "9 in 20", "9 in 20", "1 in 20"};
+        QTest::newRow("odds as percentages") << "OddsTable" << 4 << QStringList{"5 %", "45 %", "45 %", "5 %"};
+    }
+    void tablesHoldTheFigures()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, column);
+        TStatisticsWindow dialog(SmallSystem());
+        auto* view = dialog.findChild<QTableView*>(table);
+        QVERIFY(view);
+        QTEST(Column(view, column), "cells");
+    }
+
+    void frequencyFollowsTheChosenDraws()
+    {
+        TStatisticsWindow dialog(SmallSystem());
+        auto* table = dialog.findChild<QTableView*>("FrequencyTable");
+        auto* spin = dialog.findChild<QSpinBox*>("LastDraws");
+        QCOMPARE(spin->text(), QString("all"));
+        QCOMPARE(spin->maximum(), 4);
+        dialog.setFrequencyDraws(2);
+        QCOMPARE(Column(table, 1), (QStringList{"1", "2", "2", "1", "0", "0"}));
+        QVERIFY(dialog.findChild<QChartView*>("FrequencyChart")->chart()->title().contains("last 2 draws"));
+        // Counted against its own chance, 2 x 3 / 6 = 1.
+        QCOMPARE(Column(table, 2).first(), QString("+0.00"));
+    }
+
+    void trainingMarksItsNewMinimum()
+    {
+        TStatisticsWindow dialog(SmallSystem());
+        auto* table = dialog.findChild<QTableView*>("TrainingTable");
+        auto* model = qobject_cast<TFigureTableModel*>(table->model());
+        QVERIFY(model->isMarked(2, 1));
+        QVERIFY(!model->isMarked(3, 1));
+        QCOMPARE(model->index(2, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 0));
+    }
+
+    void noTrainingRunSaysSo()
+    {
+        TStatisticsInput input = SmallSystem();
+        input.trainingErrors.clear();
+        TStatisticsWindow dialog(input);
+        QCOMPARE(dialog.findChild<QTableView*>("TrainingTable")->model()->rowCount(), 0);
+        QVERIFY(
+            dialog.findChild<QChartView*>("TrainingChart")->chart()->title().startsWith("No training run"));
+    }
+
+    void everyChartIsDrawnOffscreen_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("chart");
+        QTest::addColumn<bool>("bars");
+        QTest::addColumn<bool>("chanceLine");
+        QTest::newRow("frequency: bars and the chance line") << 0 << "FrequencyChart" << true << true;
+        QTest::newRow("gaps: bars and the expectation") << 1 << "GapsChart" << true << true;
+        QTest::newRow("prediction: bars and the base rate") << 2 << "PredictionChart" << true << true;
+        QTest::newRow("training: the line with red new-min points") << 3 << "TrainingChart" << false << true;
+        QTest::newRow("odds: bars") << 4 << "OddsChart" << true << false;
+    }
+    void everyChartIsDrawnOffscreen()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, chart);
+        QFETCH(bool, bars);
+        QFETCH(bool, chanceLine);
+        TStatisticsWindow dialog(SmallSystem());
+        dialog.show();
+        dialog.tabs()->setCurrentIndex(tab);
+        auto* view = dialog.findChild<QChartView*>(chart);
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_VERIFY(view->isVisible());
+        const QImage picture = view->grab().toImage();
+        QCOMPARE(CountPixels(picture, picture.rect(), Bars.rgb()) > 50, bars);
+        QCOMPARE(CountPixels(picture, picture.rect(), ChanceLine.rgb()) > 10, chanceLine);
+    }
+
+    // No system loaded (the first start's definition was cancelled): an empty window, not a crash.
+    void noSystemOpensEmpty()
+    {
+        TStatisticsWindow dialog(TStatisticsInput{});
+        dialog.show();
+        for (int tab = 0; tab < dialog.tabs()->count(); ++tab) {
+            dialog.tabs()->setCurrentIndex(tab);
+            dialog.grab();
+        }
+        QCOMPARE(dialog.findChild<QTableView*>("FrequencyTable")->model()->rowCount(), 0);
+        QCOMPARE(dialog.findChild<QTableView*>("OddsTable")->model()->rowCount(), 1);
+    }
+
+    void hugeSystemKeepsExactOdds()
+    {
+        TStatisticsInput input;
+        input.guess = 49;
+        input.pool = 99;
+        TStatisticsWindow dialog(input);
+        auto* odds = dialog.findChild<QTableView*>("OddsTable");
+        QCOMPARE(odds->model()->rowCount(), 50);
+        QCOMPARE(odds->model()->index(49, 2).data().toString(),
+                 QString("1 in 50,445,672,272,782,096,667,406,248,628"));
+        // Nothing drawn yet: every number stands at the empty history.
+        QCOMPARE(Column(dialog.findChild<QTableView*>("GapsTable"), 1).first(), QString("never"));
+    }
+};
+
+QTEST_MAIN(TestStatisticsWindow)
+#include "tst_statisticswindow.moc"
