@@ -67,7 +67,7 @@ private slots:
         // Windows-1252 with CR LF, and UTF-8 behind a byte order mark.
         TDrawImport cp1252(ReadBytes(TESTDATA_DIR "/import/cp1252-crlf/input.csv"), 6, 49);
         QCOMPARE(cp1252.headerFields().last(), QStringLiteral("Gewinn (\u20AC)"));
-        QCOMPARE(cp1252.dataRows().first().fields.last(), QStringLiteral("1.000 \u20AC"));
+        QCOMPARE(cp1252.dataRows(1).first().fields.last(), QStringLiteral("1.000 \u20AC"));
         TDrawImport bom(ReadBytes(TESTDATA_DIR "/import/utf8-bom-month-first/input.csv"), 6, 49);
         QCOMPARE(bom.headerFields().first(), QStringLiteral("Date"));
         QCOMPARE(bom.headerFields().at(1), QStringLiteral("N\u00B01"));
