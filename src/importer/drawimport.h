@@ -68,7 +68,7 @@ struct TImportTable
     TSeparator separator = TSeparator::Semicolon;
     QString text;
     std::vector<TImportLine> rows;
-    int columnCount = 0; // of the widest row, which keeps at most 256 fields
+    int columnCount = 0;      // of the widest row, which keeps at most 256 fields
     bool tooManyRows = false; // more than MaxImportRows; then neither rows nor text are kept
 
     qsizetype rowCount() const { return qsizetype(rows.size()); }
