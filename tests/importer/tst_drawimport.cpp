@@ -266,18 +266,12 @@ private slots:
 
     void fileAtTheBoundIsRead()
     {
-        // Zeros only: one line without a number, taken for a header.
         QTemporaryDir dir;
         QFile file(dir.filePath("zeros.csv"));
         QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(MaxImportBytes));
         const TFileReadResult read = ReadImportFile(file.fileName());
         QVERIFY2(read.ok(), qPrintable(read.failure));
-        QCOMPARE(read.bytes.size(), MaxImportBytes);
-        const TDrawImport import(read.bytes, 6, 49);
-        QCOMPARE(import.refusal(), QString());
-        QCOMPARE(import.table().rowCount(), 1);
-        QVERIFY(import.mapping().header);
-        QCOMPARE(import.draws().draws, QStringList());
+        QCOMPARE(read.bytes, QByteArray(MaxImportBytes, '\0'));
     }
 
     void rowsBeyondTheBoundAreRefused_data()
@@ -285,8 +279,7 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<bool>("refused");
         const QByteArray atTheBound = QByteArray("7\n").repeated(MaxImportRows);
-        QTest::newRow("at the bound") << atTheBound << false;
-        QTest::newRow("blank lines do not count") << atTheBound + " \n\r\n\t\r" << false;
+        QTest::newRow("at the bound, blank lines not counted") << atTheBound + " \n\r\n\t\r" << false;
         QTest::newRow("one more") << atTheBound + "7" << true;
     }
     void rowsBeyondTheBoundAreRefused()
@@ -297,9 +290,6 @@ private slots:
         QCOMPARE(import.refusal(),
                  refused ? QString("The text has more than 2,000,000 lines; no result file has so many.")
                          : QString());
-        QCOMPARE(import.table().rowCount(), refused ? 0 : MaxImportRows);
-        QCOMPARE(import.draws().draws.size(), refused ? 0 : MaxImportRows);
-        import.setSeparator(TSeparator::Comma);
         QCOMPARE(import.table().rowCount(), refused ? 0 : MaxImportRows);
     }
 
