@@ -65,7 +65,7 @@ int main(int argc, char* argv[])
         const TDrawImport import(file, 6, 49);
         const TImportedDraws read = import.draws();
         const TMergeResult merged = MergeDraws(history, read.draws, TMergeMode::AddNewer);
-        const QList<TImportRow> preview = import.dataRows().mid(0, 20);
+        const QList<TImportRow> preview = import.dataRows(20);
         const double ms = timer.nsecsElapsed() / 1e6;
         best = std::min(best, ms);
         std::printf(

@@ -4,6 +4,7 @@
 #include "combinationtext.h"
 #include "fuzzcheck.h"
 #include "importer/drawimport.h"
+#include "textdecoding.h"
 
 #include <cstdint>
 
@@ -11,7 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     TDrawImport import(bytes, 6, 49);
-    const int lines = int(ReadTextLines(bytes).size());
+    // A line ends at CR LF, LF or a lone CR; the last one may have no end.
+    const QString text = DecodeTextFile(bytes);
+    const int lines = int(1 + text.count(u'\n') + text.count(u'\r') - text.count(u"\r\n"));
     for (TSeparator separator : {import.separator(), TSeparator::Blanks, TSeparator::Comma}) {
         import.setSeparator(separator);
         const TImportedDraws read = import.draws();

@@ -5,8 +5,9 @@
 #include "importer/drawimport.h"
 #include "platform/datafolderlock.h"
 
-#include <QFile>
 #include <QHash>
+
+#include <utility>
 
 namespace {
 
@@ -127,6 +128,10 @@ int RunImportCommand(const QStringList& arguments, CliStreams streams)
     const bool writing = !parser.isSet(dryRun);
     if (!ReadStoredSystem(dataFolder, positional[0]))
         return Refuse(streams, QStringLiteral("There is no system \"%1\".").arg(positional[0]));
+    // Read before the lock is taken, so that a slow input keeps nobody out.
+    TFileReadResult file = ReadImportFile(positional[1]);
+    if (!file.ok())
+        return Refuse(streams, file.failure);
     // Held until the history is written, so that the window cannot start in the middle.
     TDataFolderLock lock(dataFolder);
     if (writing && lock.tryLock() != TDataFolderLock::Locked)
@@ -135,17 +140,11 @@ int RunImportCommand(const QStringList& arguments, CliStreams streams)
     const std::optional<TStoredSystem> system = ReadStoredSystem(dataFolder, positional[0]);
     if (!system)
         return Refuse(streams, QStringLiteral("There is no system \"%1\".").arg(positional[0]));
-    QFile file(positional[1]);
-    if (!file.open(QIODevice::ReadOnly))
-        return Refuse(streams,
-                      QStringLiteral("Cannot read \"%1\": %2").arg(positional[1], file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Refuse(streams,
-                      QStringLiteral("Cannot read \"%1\": %2").arg(positional[1], file.errorString()));
-
     const TSystemSettings& settings = system->settings;
-    TDrawImport import(bytes, settings.Guess, settings.Pool);
+    // The bytes go once decoded; only the text stays in memory.
+    TDrawImport import(std::exchange(file.bytes, QByteArray()), settings.Guess, settings.Pool);
+    if (!import.refusal().isEmpty())
+        return Refuse(streams, import.refusal());
     if (const QString refusal = ApplyImportOptions(import, options); !refusal.isEmpty())
         return Refuse(streams, refusal);
 

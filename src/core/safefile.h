@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -29,3 +30,16 @@ struct TFileWriteResult
 // disk and checked before the rename, so that on a full disk or a failed write the old file stays as
 // it was: a small write succeeds into the buffer and fails only on its way to the disk.
 [[nodiscard]] TFileWriteResult WriteFileAtomically(const QString& path, QByteArrayView bytes);
+
+// What reading a file gave: its bytes, or the system's words for what failed.
+struct TFileReadResult
+{
+    QByteArray bytes;
+    QString failure; // empty when bytes hold the whole file
+
+    bool ok() const { return failure.isEmpty(); }
+};
+
+// The bytes of a regular file of at most maxBytes. A pipe, a device or a folder is refused unread, as
+// opening or reading one can block or never end, and so is a larger file.
+[[nodiscard]] TFileReadResult ReadRegularFile(const QString& path, qint64 maxBytes);

@@ -61,22 +61,16 @@ QString DecodeUtf8OrWindows1252Lines(QByteArrayView bytes)
     return text;
 }
 
-QList<TTextLine> ReadTextLines(QByteArrayView bytes)
+QString DecodeTextFile(QByteArrayView bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
-    // Spreadsheets save "Unicode text" as UTF-16; as UTF-8 its lines split in the middle of a
-    // character. Its mark tells it; the lines are then split as for any file.
-    QByteArray utf8;
+    // Spreadsheets save "Unicode text" as UTF-16; read as UTF-8 its lines would split in the middle
+    // of a character. Its mark tells it.
     const bool little = bytes.startsWith("\xFF\xFE");
     if (little || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder decode(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        utf8 = QString(decode(bytes.sliced(2))).toUtf8();
-        bytes = utf8;
+        return decode(bytes.sliced(2));
     }
-    QList<TTextLine> lines;
-    ForEachLine(bytes, [&lines](QByteArrayView line, QByteArrayView) {
-        lines.append(TTextLine{int(lines.size()) + 1, DecodeTextLine(line)});
-    });
-    return lines;
+    return DecodeUtf8OrWindows1252Lines(bytes);
 }

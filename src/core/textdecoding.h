@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QList>
 #include <QString>
 
 // Windows-1252, the ANSI code page older Windows installations wrote their files in; the five bytes
@@ -17,13 +16,6 @@ QString DecodeTextLine(QByteArrayView bytes);
 // CR; the line ends are kept as they are.
 QString DecodeUtf8OrWindows1252Lines(QByteArrayView bytes);
 
-// One line of a text file with its 1-based number in the file.
-struct TTextLine
-{
-    int number = 0;
-    QString text;
-};
-
-// The lines of a file: a leading byte order mark dropped (one of UTF-16 decodes the file as such), each line
-// decoded with DecodeTextLine and without its line end. A final line break adds no line.
-QList<TTextLine> ReadTextLines(QByteArrayView bytes);
+// A whole text file: a leading byte order mark dropped (one of UTF-16 decodes the file as such), else
+// as DecodeUtf8OrWindows1252Lines, the line ends kept.
+QString DecodeTextFile(QByteArrayView bytes);

@@ -7,7 +7,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -223,19 +222,12 @@ void TImportDialog::chooseFile()
                                      QStringLiteral("Result files (*.csv *.txt *.tsv);;All files (*)"));
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        TPrompter::instance().error(this,
-                                    QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString()));
+    const TFileReadResult file = ReadImportFile(path);
+    if (!file.ok()) {
+        TPrompter::instance().error(this, file.failure);
         return;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        TPrompter::instance().error(this,
-                                    QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString()));
-        return;
-    }
-    setSource(bytes, QFileInfo(path).fileName());
+    setSource(file.bytes, QFileInfo(path).fileName());
 }
 
 void TImportDialog::setPastedText(const QString& text)
@@ -252,9 +244,14 @@ void TImportDialog::readPastedText()
 
 void TImportDialog::setSource(const QByteArray& bytes, const QString& name)
 {
+    auto import = std::make_unique<TDrawImport>(bytes, m_guess, m_pool);
+    if (!import->refusal().isEmpty()) {
+        TPrompter::instance().error(this, import->refusal());
+        return;
+    }
     if (!name.isEmpty())
         m_sourceName->setText(name);
-    m_import = std::make_unique<TDrawImport>(bytes, m_guess, m_pool);
+    m_import = std::move(import);
     showDetectedMapping();
     recompute();
 }
@@ -359,7 +356,7 @@ void TImportDialog::recompute()
 void TImportDialog::fillPreview()
 {
     const TImportMapping& mapping = m_import->mapping();
-    const QList<TImportRow> rows = m_import->dataRows().mid(0, PreviewRows);
+    const QList<TImportRow> rows = m_import->dataRows(PreviewRows);
     const QStringList names = m_import->headerFields();
     const int columns = m_import->table().columnCount;
     QHash<int, QString> reasons;

@@ -1,9 +1,11 @@
 #include "drawimport.h"
 
 #include "core/combinationtext.h"
+#include "core/textdecoding.h"
 #include "core/trimming.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
@@ -57,18 +59,147 @@ std::optional<int> FieldNumber(QStringView field)
     return value;
 }
 
-// The numbers of a field: one, or several separated by blanks ("5 12 19 36 44 49" in one column).
-// Nothing when any part is no number.
-QList<int> FieldNumbers(QStringView field)
+// Appends the numbers of a field: one, or several separated by blanks ("5 12 19 36 44 49" in one
+// column). Appends nothing when any part is no number.
+void AppendFieldNumbers(QStringView field, QList<int>& numbers)
 {
-    QList<int> numbers;
-    for (QStringView part : field.split(u' ', Qt::SkipEmptyParts)) {
+    const qsizetype before = numbers.size();
+    for (QStringView part : field.tokenize(u' ', Qt::SkipEmptyParts)) {
         const auto value = FieldNumber(part);
-        if (!value)
-            return {};
+        if (!value) {
+            numbers.resize(before);
+            return;
+        }
         numbers.append(*value);
     }
-    return numbers;
+}
+
+qsizetype FieldNumberCount(QStringView field)
+{
+    QList<int> numbers;
+    AppendFieldNumbers(field, numbers);
+    return numbers.size();
+}
+
+// The fields of one line, as views into the line; only a quoted field that is not a plain part of the
+// line (a doubled quote, text after the closing quote) is copied. Kept from row to row, it splits a
+// large file without an allocation per field.
+class TRowFields
+{
+public:
+    void split(QStringView line, TSeparator separator);
+    qsizetype size() const { return qsizetype(m_fields.size()); }
+    // Empty past the end of the row.
+    QStringView at(qsizetype column) const
+    {
+        return column >= 0 && column < size() ? m_fields[std::size_t(column)] : QStringView();
+    }
+    QStringList toStringList() const
+    {
+        QStringList list;
+        list.reserve(size());
+        for (QStringView field : m_fields)
+            list.append(field.toString());
+        return list;
+    }
+
+private:
+    std::vector<QStringView> m_fields;
+    QStringList m_copied; // views into these stay valid while the list grows
+};
+
+void TRowFields::split(QStringView line, TSeparator separator)
+{
+    m_fields.clear();
+    m_copied.clear();
+    const bool blanks = separator == TSeparator::Blanks;
+    const QChar sep = SeparatorChar(separator);
+    const auto isSeparator = [&](QChar c) { return blanks ? IsBlank(c) : c == sep; };
+    const qsizetype size = line.size();
+    qsizetype i = 0;
+    if (blanks) {
+        while (i < size && IsBlank(line[i]))
+            ++i;
+        if (i == size)
+            return;
+    }
+    while (qsizetype(m_fields.size()) < MaxColumns) {
+        while (i < size && IsBlank(line[i]) && !isSeparator(line[i]))
+            ++i;
+        if (i < size && line[i] == u'"') {
+            // A quoted field may hold the separator; a doubled quote stands for one.
+            const qsizetype open = ++i;
+            bool doubled = false;
+            while (i < size && (line[i] != u'"' || (i + 1 < size && line[i + 1] == u'"'))) {
+                doubled = doubled || line[i] == u'"';
+                i += line[i] == u'"' ? 2 : 1;
+            }
+            const QStringView quoted = line.sliced(open, i - open);
+            if (i < size)
+                ++i; // the closing quote
+            const qsizetype rest = i;
+            while (i < size && !isSeparator(line[i]))
+                ++i;
+            const QStringView after = TrimBlanks(line.sliced(rest, i - rest));
+            if (doubled || !after.isEmpty()) {
+                QString field = quoted.toString();
+                field.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+                field += after;
+                m_copied.append(field);
+                m_fields.push_back(m_copied.constLast());
+            } else {
+                m_fields.push_back(quoted);
+            }
+        } else {
+            const qsizetype start = i;
+            while (i < size && !isSeparator(line[i]))
+                ++i;
+            m_fields.push_back(TrimBlanks(line.sliced(start, i - start)));
+        }
+        if (i >= size)
+            break;
+        if (blanks) {
+            while (i < size && IsBlank(line[i]))
+                ++i;
+            if (i == size)
+                break;
+        } else {
+            ++i; // the separator
+        }
+    }
+}
+
+// Calls take(line) for each line of the text that is not blank, until it returns false; a line ends
+// at CR LF, LF or a lone CR.
+template <typename Take> void ForEachFilledLine(QStringView text, Take take)
+{
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    int number = 0;
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        ++number;
+        if (!TrimBlanks(text.sliced(start, end - start)).isEmpty() &&
+            !take(TImportLine{number, start, end - start}))
+            return;
+        start = end < size && text.sliced(end).startsWith(u"\r\n") ? end + 2 : end + 1;
+    }
+}
+
+QStringView LineText(const TImportTable& table, const TImportLine& line)
+{
+    return QStringView(table.text).sliced(line.start, line.length);
+}
+
+// Up to count rows from begin, their fields split.
+QList<TImportRow> Rows(const TImportTable& table, qsizetype begin, qsizetype count)
+{
+    QList<TImportRow> rows;
+    for (qsizetype r = begin; r < std::min(table.rowCount(), begin + count); ++r)
+        rows.append(table.row(r));
+    return rows;
 }
 
 struct DateParts
@@ -150,6 +281,11 @@ QStringView Field(const TImportRow& row, int column)
     return column >= 0 && column < row.fields.size() ? QStringView(row.fields[column]) : QStringView();
 }
 
+QString CannotReadText(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Cannot read \"%1\": %2").arg(path, reason);
+}
+
 } // namespace
 
 QString SeparatorName(TSeparator separator)
@@ -167,78 +303,34 @@ QString SeparatorName(TSeparator separator)
     return QStringLiteral("Blanks");
 }
 
-QStringList SplitFields(QStringView line, TSeparator separator)
+TFileReadResult ReadImportFile(const QString& path)
 {
-    const bool blanks = separator == TSeparator::Blanks;
-    const QChar sep = SeparatorChar(separator);
-    const auto isSeparator = [&](QChar c) { return blanks ? IsBlank(c) : c == sep; };
-    QStringList fields;
-    const qsizetype size = line.size();
-    qsizetype i = 0;
-    if (blanks) {
-        while (i < size && IsBlank(line[i]))
-            ++i;
-        if (i == size)
-            return fields;
-    }
-    while (true) {
-        while (i < size && IsBlank(line[i]) && !isSeparator(line[i]))
-            ++i;
-        QString field;
-        if (i < size && line[i] == u'"') {
-            // A quoted field may hold the separator; a doubled quote stands for one.
-            ++i;
-            while (i < size) {
-                if (line[i] == u'"') {
-                    if (i + 1 < size && line[i + 1] == u'"') {
-                        field += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                field += line[i++];
-            }
-            const qsizetype rest = i;
-            while (i < size && !isSeparator(line[i]))
-                ++i;
-            field += TrimBlanks(line.mid(rest, i - rest));
-        } else {
-            const qsizetype start = i;
-            while (i < size && !isSeparator(line[i]))
-                ++i;
-            field = TrimBlanks(line.mid(start, i - start)).toString();
-        }
-        fields.append(field);
-        if (i >= size)
-            break;
-        if (blanks) {
-            while (i < size && IsBlank(line[i]))
-                ++i;
-            if (i == size)
-                break;
-        } else {
-            ++i; // the separator
-        }
-    }
-    return fields;
+    TFileReadResult file = ReadRegularFile(path, MaxImportBytes);
+    if (!file.ok())
+        file.failure = CannotReadText(path, file.failure);
+    return file;
 }
 
-TSeparator DetectSeparator(const QList<TTextLine>& lines)
+QStringList SplitFields(QStringView line, TSeparator separator)
+{
+    TRowFields fields;
+    fields.split(line, separator);
+    return fields.toStringList();
+}
+
+TSeparator DetectSeparator(QStringView text)
 {
     TSeparator best = TSeparator::Blanks;
     int bestScore = 0;
+    TRowFields fields;
     for (TSeparator candidate : {TSeparator::Semicolon, TSeparator::Tab, TSeparator::Comma}) {
         QHash<qsizetype, int> counts;
         int looked = 0;
-        for (const TTextLine& line : lines) {
-            if (TrimBlanks(line.text).isEmpty())
-                continue;
-            ++counts[SplitFields(line.text, candidate).size()];
-            if (++looked == SampleRows)
-                break;
-        }
+        ForEachFilledLine(text, [&](const TImportLine& line) {
+            fields.split(text.sliced(line.start, line.length), candidate);
+            ++counts[fields.size()];
+            return ++looked < SampleRows;
+        });
         // The separator that gives most lines the same number of fields, two at least, wins.
         int score = 0;
         for (auto it = counts.cbegin(); it != counts.cend(); ++it)
@@ -252,21 +344,31 @@ TSeparator DetectSeparator(const QList<TTextLine>& lines)
     return best;
 }
 
-TImportTable SplitRows(const QList<TTextLine>& lines, TSeparator separator)
+TImportTable SplitRows(const QString& text, TSeparator separator)
 {
     TImportTable table;
     table.separator = separator;
-    table.rows.reserve(lines.size());
-    for (const TTextLine& line : lines) {
-        if (TrimBlanks(line.text).isEmpty())
-            continue;
-        TImportRow row{line.number, SplitFields(line.text, separator)};
-        if (row.fields.size() > MaxColumns)
-            row.fields.resize(MaxColumns);
-        table.columnCount = std::max(table.columnCount, int(row.fields.size()));
-        table.rows.append(std::move(row));
-    }
+    table.text = text;
+    TRowFields fields;
+    ForEachFilledLine(text, [&](const TImportLine& line) {
+        if (table.rowCount() == MaxImportRows) {
+            table = TImportTable{separator, QString(), {}, 0, true};
+            return false;
+        }
+        fields.split(LineText(table, line), separator);
+        table.columnCount = std::max(table.columnCount, int(fields.size()));
+        table.rows.push_back(line);
+        return true;
+    });
     return table;
+}
+
+TImportRow TImportTable::row(qsizetype index) const
+{
+    const TImportLine& line = rows[std::size_t(index)];
+    TRowFields fields;
+    fields.split(LineText(*this, line), separator);
+    return TImportRow{line.number, fields.toStringList()};
 }
 
 std::optional<QDate> ParseDrawDate(QStringView text, TDateOrder order)
@@ -297,10 +399,8 @@ std::optional<QDate> ParseDrawDate(QStringView text, TDateOrder order)
 TDateOrderGuess DetectDateOrder(const TImportTable& table, bool header, int column)
 {
     int yearFirst = 0, dayFirst = 0, monthFirst = 0, either = 0;
-    const qsizetype begin = header ? 1 : 0;
-    const qsizetype end = std::min<qsizetype>(table.rows.size(), begin + SampleRows);
-    for (qsizetype r = begin; r < end; ++r) {
-        const QStringView field = Field(table.rows[r], column);
+    for (const TImportRow& row : Rows(table, header ? 1 : 0, SampleRows)) {
+        const QStringView field = Field(row, column);
         const bool ymd = ParseDrawDate(field, TDateOrder::YearMonthDay).has_value();
         const bool dmy = ParseDrawDate(field, TDateOrder::DayMonthYear).has_value();
         const bool mdy = ParseDrawDate(field, TDateOrder::MonthDayYear).has_value();
@@ -324,7 +424,8 @@ TMappingGuess DetectMapping(const TImportTable& table, int guess, int pool)
 {
     TMappingGuess result;
     TImportMapping& mapping = result.mapping;
-    if (table.rows.isEmpty())
+    const QList<TImportRow> firstRows = Rows(table, 0, 2);
+    if (firstRows.isEmpty())
         return result;
 
     // A header holds no date; it is told from a first draw by holding no number, or by standing over
@@ -337,22 +438,21 @@ TMappingGuess DetectMapping(const TImportTable& table, int guess, int pool)
         return std::any_of(row.fields.cbegin(), row.fields.cend(),
                            [](const QString& f) { return FieldNumber(f).has_value(); });
     };
-    const TImportRow& first = table.rows.first();
+    const TImportRow& first = firstRows.first();
     if (!hasDate(first))
-        mapping.header = !hasNumber(first) || (table.rows.size() > 1 && hasDate(table.rows[1]));
+        mapping.header = !hasNumber(first) || (firstRows.size() > 1 && hasDate(firstRows[1]));
 
-    const qsizetype begin = mapping.header ? 1 : 0;
-    const qsizetype end = std::min<qsizetype>(table.rows.size(), begin + SampleRows);
-    const int sampled = int(end - begin);
-    if (sampled <= 0)
+    const QList<TImportRow> sample = Rows(table, mapping.header ? 1 : 0, SampleRows);
+    const int sampled = int(sample.size());
+    if (sampled == 0)
         return result;
 
     // The date column: the one where most rows hold a date, at least half of them.
     int bestDates = 0;
     for (int column = 0; column < table.columnCount; ++column) {
         int dates = 0;
-        for (qsizetype r = begin; r < end; ++r)
-            dates += IsDateLike(Field(table.rows[r], column)) ? 1 : 0;
+        for (const TImportRow& row : sample)
+            dates += IsDateLike(Field(row, column)) ? 1 : 0;
         if (dates > bestDates && dates * 2 >= sampled) {
             bestDates = dates;
             mapping.dateColumn = column;
@@ -377,14 +477,14 @@ TMappingGuess DetectMapping(const TImportTable& table, int guess, int pool)
         QList<int> values;
         int present = 0;
         int draws = 0;
-        for (qsizetype r = begin; r < end; ++r) {
-            const QStringView field = Field(table.rows[r], column);
+        for (const TImportRow& row : sample) {
+            const QStringView field = Field(row, column);
             if (field.isEmpty())
                 continue;
             ++present;
             if (const auto value = FieldNumber(field); value && *value >= 1 && *value <= pool)
                 values.append(*value);
-            draws += FieldNumbers(field).size() >= 2 ? 1 : 0;
+            draws += FieldNumberCount(field) >= 2 ? 1 : 0;
         }
         if (present * 2 < sampled)
             continue;
@@ -416,17 +516,19 @@ TImportedDraws ReadDraws(const TImportTable& table, const TImportMapping& mappin
     };
     TImportedDraws result;
     std::vector<Accepted> accepted;
-    accepted.reserve(std::size_t(table.rows.size()));
+    accepted.reserve(table.rows.size());
     const bool dated = mapping.dateColumn >= 0;
+    TRowFields fields;
     QList<int> numbers;
-    for (qsizetype r = mapping.header ? 1 : 0; r < table.rows.size(); ++r) {
-        const TImportRow& row = table.rows[r];
+    for (qsizetype r = mapping.header ? 1 : 0; r < table.rowCount(); ++r) {
+        const TImportLine& line = table.rows[std::size_t(r)];
+        fields.split(LineText(table, line), table.separator);
         const auto refuse = [&](const QString& reason) {
-            result.refused.append(TRefusedRow{row.line, reason});
+            result.refused.append(TRefusedRow{line.number, reason});
         };
         QDate date;
         if (dated) {
-            const auto parsed = ParseDrawDate(Field(row, mapping.dateColumn), mapping.dateOrder);
+            const auto parsed = ParseDrawDate(fields.at(mapping.dateColumn), mapping.dateOrder);
             if (!parsed) {
                 refuse(QStringLiteral("no date"));
                 continue;
@@ -435,7 +537,7 @@ TImportedDraws ReadDraws(const TImportTable& table, const TImportMapping& mappin
         }
         numbers.clear();
         for (int column : mapping.numberColumns)
-            numbers += FieldNumbers(Field(row, column));
+            AppendFieldNumbers(fields.at(column), numbers);
         if (numbers.size() != guess) {
             refuse(QStringLiteral("%1 numbers, %2 needed").arg(numbers.size()).arg(guess));
             continue;
@@ -472,17 +574,21 @@ TImportedDraws ReadDraws(const TImportTable& table, const TImportMapping& mappin
             std::reverse(accepted.begin(), accepted.end());
         std::stable_sort(accepted.begin(), accepted.end(),
                          [](const Accepted& a, const Accepted& b) { return a.date < b.date; });
-        QSet<QString> seen;
-        for (const Accepted& a : accepted) {
-            const QString key = a.date.toString(Qt::ISODate) + u' ' + a.draw;
-            if (seen.contains(key)) {
+        // A repeated row has the date and numbers of an earlier one; sorted, it is among that day's.
+        result.draws.reserve(qsizetype(accepted.size()));
+        QSet<QString> sameDay;
+        for (std::size_t i = 0; i < accepted.size(); ++i) {
+            if (i > 0 && accepted[i].date != accepted[i - 1].date)
+                sameDay.clear();
+            if (sameDay.contains(accepted[i].draw)) {
                 ++result.duplicates;
                 continue;
             }
-            seen.insert(key);
-            result.draws.append(a.draw);
+            sameDay.insert(accepted[i].draw);
+            result.draws.append(accepted[i].draw);
         }
     } else {
+        result.draws.reserve(qsizetype(accepted.size()));
         for (const Accepted& a : accepted)
             result.draws.append(a.draw);
         if (mapping.fileOrder == TFileOrder::NewestFirst)
@@ -648,18 +754,21 @@ QString FormatColumnList(const QList<int>& columns)
     return parts.join(u',');
 }
 
-TDrawImport::TDrawImport(const QByteArray& bytes, int guess, int pool)
-    : m_lines(ReadTextLines(bytes)), m_guess(guess), m_pool(pool)
+TDrawImport::TDrawImport(const QByteArray& bytes, int guess, int pool) : m_guess(guess), m_pool(pool)
 {
-    m_table = SplitRows(m_lines, DetectSeparator(m_lines));
+    const QString text = DecodeTextFile(bytes);
+    m_table = SplitRows(text, DetectSeparator(text));
+    if (m_table.tooManyRows)
+        m_refusal = QStringLiteral("The text has more than %1 lines; no result file has so many.")
+                        .arg(QLocale(QLocale::English).toString(MaxImportRows));
     detect();
 }
 
 void TDrawImport::setSeparator(TSeparator separator)
 {
-    if (separator == m_table.separator)
+    if (separator == m_table.separator || m_table.tooManyRows)
         return;
-    m_table = SplitRows(m_lines, separator);
+    m_table = SplitRows(m_table.text, separator);
     detect();
 }
 
@@ -670,12 +779,12 @@ void TDrawImport::detect()
     m_ambiguous = guessed.dateOrderAmbiguous;
 }
 
-QList<TImportRow> TDrawImport::dataRows() const
+QList<TImportRow> TDrawImport::dataRows(qsizetype count) const
 {
-    return m_mapping.header ? m_table.rows.mid(1) : m_table.rows;
+    return Rows(m_table, m_mapping.header ? 1 : 0, count);
 }
 
 QStringList TDrawImport::headerFields() const
 {
-    return m_mapping.header && !m_table.rows.isEmpty() ? m_table.rows.first().fields : QStringList();
+    return m_mapping.header && m_table.rowCount() > 0 ? m_table.row(0).fields : QStringList();
 }

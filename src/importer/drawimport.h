@@ -1,15 +1,21 @@
 #pragma once
 
-#include "core/textdecoding.h"
+#include "core/safefile.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 // Reading the result files that lotteries and result sites publish: a header, a date, the numbers in
 // columns, often a bonus number or a jackpot, separated by ";", ",", tabs or blanks.
+
+// A result file holds some thousand draws. These bounds keep a wrong choice of file (a disk image, a
+// log) from exhausting the memory, while a million draws still fit.
+constexpr qint64 MaxImportBytes = qint64(64) << 20;
+constexpr qsizetype MaxImportRows = 2'000'000;
 
 enum class TSeparator
 {
@@ -47,12 +53,26 @@ struct TImportRow
     QStringList fields;
 };
 
-// The file split into rows of fields; blank lines are left out.
+// Where a row lies in the text, and its 1-based line in the file.
+struct TImportLine
+{
+    int number = 0;
+    qsizetype start = 0;
+    qsizetype length = 0;
+};
+
+// The text split into rows of fields; blank lines are left out. Only where each row lies is kept, and
+// its fields are split again whenever it is read, so that a large file costs little more than its text.
 struct TImportTable
 {
     TSeparator separator = TSeparator::Semicolon;
-    QList<TImportRow> rows;
-    int columnCount = 0;
+    QString text;
+    std::vector<TImportLine> rows;
+    int columnCount = 0;      // of the widest row, which keeps at most 256 fields
+    bool tooManyRows = false; // more than MaxImportRows; then neither rows nor text are kept
+
+    qsizetype rowCount() const { return qsizetype(rows.size()); }
+    TImportRow row(qsizetype index) const;
 };
 
 // Which columns mean what. Columns are 0-based here; the user counts them from 1.
@@ -97,9 +117,13 @@ struct TMergeResult
     int replaced = 0; // draws of the old history that Replace drops
 };
 
-TSeparator DetectSeparator(const QList<TTextLine>& lines);
+// The bytes of a result file, or the refusal the user reads: "Cannot read "x.csv": not a regular
+// file". A pipe or a device is refused unread, as is a file larger than MaxImportBytes.
+TFileReadResult ReadImportFile(const QString& path);
+
+TSeparator DetectSeparator(QStringView text);
 QStringList SplitFields(QStringView line, TSeparator separator);
-TImportTable SplitRows(const QList<TTextLine>& lines, TSeparator separator);
+TImportTable SplitRows(const QString& text, TSeparator separator);
 
 std::optional<QDate> ParseDrawDate(QStringView text, TDateOrder order);
 TMappingGuess DetectMapping(const TImportTable& table, int guess, int pool);
@@ -135,9 +159,11 @@ public:
 
     int guess() const { return m_guess; }
     int pool() const { return m_pool; }
+    // Why the text is not read (more than MaxImportRows rows), or nothing; a refused text has no rows.
+    const QString& refusal() const { return m_refusal; }
     const TImportTable& table() const { return m_table; }
-    // The rows that hold draws (the header row left out).
-    QList<TImportRow> dataRows() const;
+    // The first count rows that hold draws (the header row left out).
+    QList<TImportRow> dataRows(qsizetype count) const;
     QStringList headerFields() const;
 
     TSeparator separator() const { return m_table.separator; }
@@ -153,10 +179,10 @@ public:
 private:
     void detect();
 
-    QList<TTextLine> m_lines;
     int m_guess;
     int m_pool;
     TImportTable m_table;
     TImportMapping m_mapping;
     bool m_ambiguous = false;
+    QString m_refusal;
 };

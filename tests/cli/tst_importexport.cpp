@@ -1,10 +1,12 @@
 #include "cli/exportcommand.h"
 #include "cli/importcommand.h"
+#include "clirun.h"
 #include "common/files.h"
 #include "common/scriptedprompter.h"
 #include "common/testsystems.h"
 #include "core/combinationfile.h"
 #include "core/systemstore.h"
+#include "importer/drawimport.h"
 #include "main/mainwindow.h"
 
 #include <QDialog>
@@ -13,6 +15,8 @@
 #include <QTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 // tamra-cli import and export against a data folder of the test's own, and beside a running window.
 class TestCliImportExport : public QObject
@@ -172,6 +176,48 @@ private slots:
         writeConfig(System("Lotto", {}));
         QCOMPARE(run(RunImportCommand, arguments), int(CliBadArguments));
         QVERIFY(m_err.contains("Usage:"));
+    }
+
+    // The real tamra-cli given what no result file is: it says so at once, changes nothing and holds
+    // no lock afterwards. A pipe would wait for a writer, a device never ends, and a huge file would
+    // exhaust the memory.
+    void inputThatIsNoResultFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // after "Cannot read "path": "
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a pipe") << "fifo"
+                                << "not a regular file" << QString();
+        QTest::newRow("an endless device") << "/dev/zero"
+                                           << "not a regular file" << QString();
+        QTest::newRow("a sparse file over the bound") << "sparse"
+                                                      << "larger than 64 MB" << QString();
+        QTest::newRow("more lines than a result file has")
+            << "lines" << QString() << "The text has more than 2,000,000 lines; no result file has so many.";
+    }
+    void inputThatIsNoResultFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QFETCH(QString, message);
+        writeConfig(System("Lotto", {"20,21,22,23,24,25"}));
+        const QByteArray before = ReadBytes(configPath());
+        const QString path = kind.startsWith('/') ? kind : m_home->filePath(kind);
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == "sparse") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(MaxImportBytes + 1));
+        } else if (kind == "lines") {
+            WriteBytes(path, QByteArray("2024-01-01;1;2;3;4;5;6\n").repeated(MaxImportRows + 1));
+        }
+        const TCliRun cli = RunCli({"import", "Lotto", path, "--data", dataFolder()});
+        QCOMPARE(cli.exitCode, int(CliRefused));
+        if (message.isEmpty())
+            message = QString("Cannot read \"%1\": %2").arg(path, reason);
+        QCOMPARE(QString::fromUtf8(cli.err), message + "\n");
+        QCOMPARE(ReadBytes(configPath()), before);
+        QCOMPARE(run(RunImportCommand, {"Lotto", SemicolonFile}), int(CliDone));
     }
 
     void refusedWhileTheWindowRuns()

@@ -2,18 +2,21 @@
 
 #include <QTest>
 
-// Text of unknown encoding, decided line by line: the configuration file read whole, a result file
-// read as numbered lines.
+// Text of unknown encoding, decided line by line: the configuration file and a result file, each read
+// whole.
 class TestTextDecoding : public QObject
 {
     Q_OBJECT
 
+private:
+    static QString UnicodeText() { return QStringLiteral("Datum\tZ\u00E4hl\r\n01.02.2020\t5\r\n\u20AC\r\n"); }
+
 private slots:
     void perLine_data();
     void perLine();
-    void fileLines();
-    void utf16FileLines_data();
-    void utf16FileLines();
+    void textFile();
+    void utf16TextFile_data();
+    void utf16TextFile();
 };
 
 void TestTextDecoding::perLine_data()
@@ -45,27 +48,21 @@ void TestTextDecoding::perLine()
     QCOMPARE(DecodeUtf8OrWindows1252Lines(bytes), text);
 }
 
-void TestTextDecoding::fileLines()
+void TestTextDecoding::textFile()
 {
-    // A file edited on two systems: one line UTF-8, the next Windows-1252, line ends of three kinds.
-    const QList<TTextLine> lines = ReadTextLines("\xEF\xBB\xBF"
-                                                 "a\xC3\xA4\r\nb\xE4\rc\x80\n\nd");
-    QCOMPARE(lines.size(), 5);
-    QCOMPARE(lines[0].text, QStringLiteral("a\u00E4"));
-    QCOMPARE(lines[1].text, QStringLiteral("b\u00E4"));
-    QCOMPARE(lines[2].text, QStringLiteral("c\u20AC"));
-    QCOMPARE(lines[3].text, QString());
-    QCOMPARE(lines[4].number, 5);
+    // A file edited on two systems: one line UTF-8, the next Windows-1252, behind a byte order mark.
+    QCOMPARE(DecodeTextFile("\xEF\xBB\xBF"
+                            "a\xC3\xA4\r\nb\xE4\rc\x80\n\nd"),
+             QStringLiteral("a\u00E4\r\nb\u00E4\rc\u20AC\n\nd"));
 }
 
-void TestTextDecoding::utf16FileLines_data()
+void TestTextDecoding::utf16TextFile_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     // What a spreadsheet writes as "Unicode text": UTF-16 with its byte order mark.
-    const QString text = QStringLiteral("Datum\tZ\u00E4hl\r\n01.02.2020\t5\r\n\u20AC\r\n");
     QByteArray little("\xFF\xFE");
     QByteArray big("\xFE\xFF");
-    for (const QChar c : text) {
+    for (const QChar c : UnicodeText()) {
         const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
         little.append(low).append(high);
         big.append(high).append(low);
@@ -74,15 +71,10 @@ void TestTextDecoding::utf16FileLines_data()
     QTest::newRow("big endian") << big;
 }
 
-void TestTextDecoding::utf16FileLines()
+void TestTextDecoding::utf16TextFile()
 {
     QFETCH(QByteArray, bytes);
-    const QList<TTextLine> lines = ReadTextLines(bytes);
-    QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines[0].text, QStringLiteral("Datum\tZ\u00E4hl"));
-    QCOMPARE(lines[1].text, QStringLiteral("01.02.2020\t5"));
-    QCOMPARE(lines[2].text, QStringLiteral("\u20AC"));
-    QCOMPARE(lines[2].number, 3);
+    QCOMPARE(DecodeTextFile(bytes), UnicodeText());
 }
 
 QTEST_GUILESS_MAIN(TestTextDecoding)

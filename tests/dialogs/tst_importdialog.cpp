@@ -1,14 +1,20 @@
 #include "common/scriptedprompter.h"
 #include "dialogs/importdialog.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 // The import dialog: its preview, the mapping the user changes, the counts and the merge mode.
 class TestImportDialog : public QObject
@@ -41,7 +47,21 @@ private:
         return widget;
     }
 
+    // Types the path into the file dialog that opens next, as a user can, and accepts it.
+    static void chooseInNextFileDialog(const QString& path)
+    {
+        QTimer::singleShot(10, [path] {
+            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!files)
+                return chooseInNextFileDialog(path);
+            files->findChild<QLineEdit*>("fileNameEdit")->setText(path);
+            static_cast<QDialog*>(files)->accept(); // QFileDialog hides it
+        });
+    }
+
 private slots:
+    void initTestCase() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
+
     void previewShowsTheFirstRowsWithTheirMapping()
     {
         TImportDialog dialog({}, 6, 49);
@@ -134,6 +154,54 @@ private slots:
         QVERIFY(child<QTableWidget>(dialog, "ImportPreview")->rowCount() <= TImportDialog::PreviewRows);
         QVERIFY(child<QListWidget>(dialog, "ImportRefused")->count() <= 501);
         QCOMPARE(dialog.merge().history.size(), 1 + dialog.merge().added);
+    }
+
+    // "Choose file..." on what is no result file says so at once and keeps what the dialog showed: a
+    // pipe would freeze it, a device never ends, and a huge file would exhaust the memory.
+    void chosenInputThatIsNoResultFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a pipe") << "fifo"
+                                << "not a regular file";
+        QTest::newRow("an endless device") << "/dev/zero"
+                                           << "not a regular file";
+        QTest::newRow("a sparse file over the bound") << "sparse"
+                                                      << "larger than 64 MB";
+    }
+    void chosenInputThatIsNoResultFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = kind.startsWith('/') ? kind : dir.filePath(kind);
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == "sparse") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(MaxImportBytes + 1));
+        }
+        TScriptedPrompter prompter;
+        TImportDialog dialog({}, 6, 49);
+        dialog.setPastedText(DatedFile(3));
+        const QString counts = child<QLabel>(dialog, "ImportCounts")->text();
+        chooseInNextFileDialog(path);
+        child<QPushButton>(dialog, "ImportChooseFile")->click();
+        QCOMPARE(prompter.errors, QStringList{QString("Cannot read \"%1\": %2").arg(path, reason)});
+        QCOMPARE(child<QLabel>(dialog, "ImportCounts")->text(), counts);
+        QCOMPARE(dialog.draws().draws.size(), 3);
+    }
+
+    void tooManyLinesAreRefusedKeepingWhatWasShown()
+    {
+        TScriptedPrompter prompter;
+        TImportDialog dialog({}, 6, 49);
+        dialog.setPastedText(DatedFile(3));
+        dialog.setSource(QByteArray("2024-01-01;1;2;3;4;5;6\n").repeated(MaxImportRows + 1), "many.csv");
+        QCOMPARE(prompter.errors,
+                 QStringList{"The text has more than 2,000,000 lines; no result file has so many."});
+        QCOMPARE(dialog.draws().draws.size(), 3);
     }
 
     void replaceAsksNamingTheCount()

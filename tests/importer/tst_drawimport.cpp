@@ -2,7 +2,10 @@
 #include "importer/drawimport.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(TSeparator)
 Q_DECLARE_METATYPE(TDateOrder)
@@ -67,7 +70,7 @@ private slots:
         // Windows-1252 with CR LF, and UTF-8 behind a byte order mark.
         TDrawImport cp1252(ReadBytes(TESTDATA_DIR "/import/cp1252-crlf/input.csv"), 6, 49);
         QCOMPARE(cp1252.headerFields().last(), QStringLiteral("Gewinn (\u20AC)"));
-        QCOMPARE(cp1252.dataRows().first().fields.last(), QStringLiteral("1.000 \u20AC"));
+        QCOMPARE(cp1252.dataRows(1).first().fields.last(), QStringLiteral("1.000 \u20AC"));
         TDrawImport bom(ReadBytes(TESTDATA_DIR "/import/utf8-bom-month-first/input.csv"), 6, 49);
         QCOMPARE(bom.headerFields().first(), QStringLiteral("Date"));
         QCOMPARE(bom.headerFields().at(1), QStringLiteral("N\u00B01"));
@@ -87,6 +90,12 @@ private slots:
             << "  2024/01/31   5\t12  " << TSeparator::Blanks << QStringList{"2024/01/31", "5", "12"};
         QTest::newRow("tab keeps blanks inside")
             << "Ball 1\tBall 2" << TSeparator::Tab << QStringList{"Ball 1", "Ball 2"};
+        QTest::newRow("quoted fields as they stand")
+            << "\"5\"; \"\" ;\"7\"" << TSeparator::Semicolon << QStringList{"5", "", "7"};
+        QTest::newRow("text after the closing quote joins the field")
+            << "\"5\" 1 ;7" << TSeparator::Semicolon << QStringList{"51", "7"};
+        QTest::newRow("an unclosed quote runs to the line's end")
+            << "4;\"5;6" << TSeparator::Semicolon << QStringList{"4", "5;6"};
     }
     void fields()
     {
@@ -203,6 +212,85 @@ private slots:
         QCOMPARE(import.table().columnCount, 256);
         QCOMPARE(import.draws().draws, Draws("01,02,03,04,05,06 07,08,09,10,11,12"));
         QCOMPARE(import.draws().refused.first().text(), QString("line 2: no date"));
+    }
+
+    void refusedRowsNameTheirLine()
+    {
+        // Every kind of line end ends a line, and blank lines are counted.
+        TDrawImport import("1;2;3;4;5;6\r\n\r\n1;2;3;4;5\r7;8;9;10;11;12\n\n50;1;2;3;4;5\n", 6, 49);
+        const TImportedDraws read = import.draws();
+        QCOMPARE(read.draws, Draws("01,02,03,04,05,06 07,08,09,10,11,12"));
+        QStringList refused;
+        for (const TRefusedRow& row : read.refused)
+            refused << row.text();
+        QCOMPARE(refused, (QStringList{"line 3: 5 numbers, 6 needed", "line 6: 50 is outside 1..49"}));
+    }
+
+    // What is no result file is refused unread: a pipe would wait for a writer, a device never ends,
+    // and a huge file would exhaust the memory.
+    void inputThatIsNoResultFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a pipe") << "fifo"
+                                << "not a regular file";
+        QTest::newRow("an endless device") << "/dev/zero"
+                                           << "not a regular file";
+        QTest::newRow("a folder") << "folder"
+                                  << "not a regular file";
+        QTest::newRow("one byte over the bound") << "sparse"
+                                                 << "larger than 64 MB";
+        QTest::newRow("a missing file") << "missing"
+                                        << "No such file or directory";
+    }
+    void inputThatIsNoResultFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = kind.startsWith('/') ? kind : dir.filePath(kind);
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == "sparse") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(MaxImportBytes + 1));
+        }
+        const TFileReadResult read = ReadImportFile(path);
+        QFETCH(QString, reason);
+        QCOMPARE(read.failure, QString("Cannot read \"%1\": %2").arg(path, reason));
+        QVERIFY(read.bytes.isEmpty());
+    }
+
+    void fileAtTheBoundIsRead()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("zeros.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(MaxImportBytes));
+        const TFileReadResult read = ReadImportFile(file.fileName());
+        QVERIFY2(read.ok(), qPrintable(read.failure));
+        QCOMPARE(read.bytes, QByteArray(MaxImportBytes, '\0'));
+    }
+
+    void rowsBeyondTheBoundAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("refused");
+        const QByteArray atTheBound = QByteArray("7\n").repeated(MaxImportRows);
+        QTest::newRow("at the bound, blank lines not counted") << atTheBound + " \n\r\n\t\r" << false;
+        QTest::newRow("one more") << atTheBound + "7" << true;
+    }
+    void rowsBeyondTheBoundAreRefused()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, refused);
+        TDrawImport import(text, 1, 9);
+        QCOMPARE(import.refusal(),
+                 refused ? QString("The text has more than 2,000,000 lines; no result file has so many.")
+                         : QString());
+        QCOMPARE(import.table().rowCount(), refused ? 0 : MaxImportRows);
     }
 
     void sameDayKeepsFileOrder()
