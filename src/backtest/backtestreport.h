@@ -16,8 +16,13 @@ QByteArray BacktestJson(const TBacktestResult& result);
 QString BacktestCsv(const TBacktestResult& result);
 // The plain summary table: strategy, mean matches, chance, p-value and the verdict in words.
 QString BacktestSummaryTable(const TBacktestResult& result);
-// "0.735 [0.61, 0.86]" or "0.735" without an interval.
+// "0.735 [≥ 0.612]", the mean with its one-sided 95 % lower bound, or "0.000" without tickets.
 QString MeanWithInterval(const TStrategySummary& strategy);
+// "better than chance" or "no better than chance" by the Holm-corrected p-value, "no tickets"; the
+// uniform strategy's is marked as the control's.
+QString StrategyVerdict(TStrategy strategy, const TStrategySummary& summary);
+// What the control is for, and why its p below 0.05 is no alarm.
+QString ControlNote(const TBacktestSummary& summary);
 
 // Writes the text through QSaveFile; an empty result or the error text the user sees.
 QString SaveTextFile(const QString& path, const QByteArray& bytes);

@@ -62,8 +62,17 @@ private slots:
 
         const QJsonObject root = QJsonDocument::fromJson(one.out).object();
         QStringList keys = root.keys();
-        QCOMPARE(keys, (QStringList{"brier", "expected_matches", "guess", "hypergeometric", "per_round",
-                                    "pool", "reliability", "rounds", "strategies", "tickets"}));
+        QCOMPARE(keys, (QStringList{"brier", "epochs", "expected_matches", "guess", "hypergeometric",
+                                    "network", "per_round", "pool", "reliability", "rounds", "seed",
+                                    "strategies", "tickets"}));
+        QCOMPARE(root["seed"].toInt(), 1);
+        QCOMPARE(root["epochs"].toInt(), 4);
+        const QJsonObject network = root["network"].toObject();
+        QCOMPARE(network.keys(),
+                 (QStringList{"Activation Function Hidden", "Activation Function Output", "Alpha",
+                              "EpochCount", "MiddleLayers", "Momentum", "TeachRate", "Training Algorithm"}));
+        QCOMPARE(network["MiddleLayers"].toInt(), 3);
+        QCOMPARE(network["EpochCount"].toInt(), 4);
         QCOMPARE(root["guess"].toInt(), 6);
         QCOMPARE(root["pool"].toInt(), 49);
         QCOMPARE(root["rounds"].toInt(), 5);
@@ -76,9 +85,12 @@ private slots:
         QCOMPARE(strategies.keys(), (QStringList{"frequency", "most_probable", "pseudo_random", "uniform"}));
         for (const QString& name : strategies.keys()) {
             const QJsonObject s = strategies[name].toObject();
-            QCOMPARE(s.keys(), (QStringList{"ci95", "expected_winning_tickets", "mean_matches", "p_value",
-                                            "ticket_count", "total_matches", "winning_tickets"}));
-            QCOMPARE(s["ci95"].toArray().size(), 2);
+            QCOMPARE(s.keys(), (QStringList{"expected_winning_tickets", "log10_p_value", "lower_bound95",
+                                            "mean_matches", "p_value", "p_value_holm", "ticket_count",
+                                            "total_matches", "winning_tickets"}));
+            QVERIFY(s["lower_bound95"].toDouble() >= 0.0);
+            QVERIFY(s["p_value_holm"].toDouble() >= s["p_value"].toDouble());
+            QVERIFY(std::fabs(s["log10_p_value"].toDouble() - std::log10(s["p_value"].toDouble())) < 1e-12);
         }
         QCOMPARE(strategies["most_probable"].toObject()["ticket_count"].toInt(), 5);
         QCOMPARE(strategies["uniform"].toObject()["ticket_count"].toInt(), 15);
@@ -88,8 +100,11 @@ private slots:
         QCOMPARE(perRound.first().toObject()["target"].toString(), draws[4]); // oldest first
         QCOMPARE(perRound.last().toObject()["target"].toString(), draws[0]);
         const QJsonObject newest = perRound.last().toObject();
-        QCOMPARE(newest.keys(), (QStringList{"frequency", "matches", "most_probable", "pseudo_random",
-                                             "target", "uniform"}));
+        QCOMPARE(newest.keys(), (QStringList{"draw", "frequency", "matches", "most_probable", "outputs",
+                                             "pseudo_random", "target", "uniform"}));
+        QCOMPARE(perRound.first().toObject()["draw"].toInt(), 12); // 1 = the oldest of 16
+        QCOMPARE(newest["draw"].toInt(), 16);
+        QCOMPARE(newest["outputs"].toArray().size(), 49);
         QCOMPARE(newest["uniform"].toArray().size(), 3);
         QCOMPARE(newest["matches"].toObject()["uniform"].toArray().size(), 3);
         QCOMPARE(newest["matches"].toObject()["most_probable"].toArray().size(), 1);
@@ -102,7 +117,8 @@ private slots:
             {"backtest", "Lotto", "--data", m_data.path(), "--rounds", "3", "--tickets", "2", "--csv", csv});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.contains("Most probable"));
-        QVERIFY(run.out.contains("better than chance (p = "));
+        QVERIFY(run.out.contains("better than chance"));
+        QVERIFY(run.out.contains("Holm p"));
         const QList<QByteArray> lines = ReadBytes(csv).split('\n');
         QCOMPARE(lines.size(), 1 + 3 * 4 + 1); // header, a row per round and strategy, the final line end
         QVERIFY(lines[0].startsWith("round,draw,target,strategy,"));
