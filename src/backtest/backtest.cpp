@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int MaxTickets = 100'000;
-
 // Thrown inside a round when a cancel was asked; the round is dropped, the finished ones are kept.
 struct TRoundCancelled
 {
@@ -191,7 +189,7 @@ TBacktestInput CheckedBacktestInput(TBacktestInput input)
                 .arg(draws - 2)
                 .arg(draws)
                 .arg(input.Rounds));
-    if (input.Tickets < 0 || input.Tickets > MaxTickets)
+    if (input.Tickets < 0 || input.Tickets > MaxBacktestTickets)
         throw TamraError(QStringLiteral("The tickets per round must be from 0 to 100,000; %1 was given.")
                              .arg(input.Tickets));
     if (!input.Epochs)

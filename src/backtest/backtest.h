@@ -29,6 +29,8 @@ using TBacktestNetworkFactory = std::function<std::unique_ptr<TBacktestNetwork>(
 // The FANN network with the system's network settings.
 std::unique_ptr<TBacktestNetwork> MakeFannBacktestNetwork(const TSystemSettings& settings);
 
+constexpr int MaxBacktestTickets = 100'000;
+
 struct TBacktestInput
 {
     TSystemSettings Settings;

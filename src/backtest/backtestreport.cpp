@@ -1,5 +1,6 @@
 #include "backtestreport.h"
 
+#include "chance.h"
 #include "core/safefile.h"
 
 #include <QJsonArray>
@@ -200,12 +201,19 @@ QString BacktestCsv(const TBacktestResult& result)
 QString BacktestSummaryTable(const TBacktestResult& result)
 {
     const TBacktestSummary& summary = result.Summary;
+    // A tiny system has fewer distinct tickets than a round may ask for, and repeats them.
+    const long double distinct = CombinationCount(result.Guess, result.Pool);
+    const QString few =
+        distinct < result.Tickets
+            ? QStringLiteral(" (the system has only %1 distinct tickets)").arg(std::llround(double(distinct)))
+            : QString();
     QString text =
-        QStringLiteral("%1 of %2, %3 rounds, %4 tickets a round, %5 epochs%6\n\n")
+        QStringLiteral("%1 of %2, %3 rounds, %4 tickets a round%5, %6 epochs%7\n\n")
             .arg(result.Guess)
             .arg(result.Pool)
             .arg(result.Rounds.size())
             .arg(result.Tickets)
+            .arg(few)
             .arg(result.Epochs)
             .arg(result.Cancelled ? QStringLiteral(" (cancelled: only the finished rounds)") : QString());
     const QString chance = QString::number(summary.ExpectedMatches, 'f', 3);

@@ -78,6 +78,11 @@ double IncompleteBeta(double x, double a, double b)
 
 } // namespace
 
+long double CombinationCount(int guess, int pool)
+{
+    return Binomial(pool, guess);
+}
+
 std::vector<long double> HypergeometricTable(int guess, int pool)
 {
     std::vector<long double> table(std::size_t(std::max(guess, 0) + 1), 0.0L);

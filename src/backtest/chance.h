@@ -5,6 +5,9 @@
 
 // The exact odds of a lottery of guess numbers drawn from 1..pool, in extended precision.
 
+// C(pool, guess), the number of distinct combinations.
+long double CombinationCount(int guess, int pool);
+
 // P(k) for k = 0..guess: C(guess, k) C(pool - guess, guess - k) / C(pool, guess), the matches of one
 // ticket of guess numbers against a uniformly drawn combination.
 std::vector<long double> HypergeometricTable(int guess, int pool);

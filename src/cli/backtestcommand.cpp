@@ -40,10 +40,31 @@ std::optional<qint64> NumberOption(const QCommandLineParser& parser, const QComm
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
     if (!ok || value < low || value > high) {
-        message = QStringLiteral("--%1 needs a whole number, not \"%2\".").arg(option.names().first(), text);
+        const QString range = high == std::numeric_limits<int>::max()
+                                  ? QStringLiteral("of at least %1").arg(low)
+                                  : QStringLiteral("from %1 to %2").arg(low).arg(high);
+        message = QStringLiteral("--%1 needs a whole number %2, not \"%3\".")
+                      .arg(option.names().first(), range, text);
         return std::nullopt;
     }
     return value;
+}
+
+// A file the run could not write at its end is refused before the run.
+QString UnwritablePathProblem(const QString& path)
+{
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    QString problem;
+    if (file.isDir())
+        problem = QStringLiteral("it is a folder");
+    else if (!folder.isDir())
+        problem = QStringLiteral("the folder %1 does not exist").arg(folder.filePath());
+    else if (!folder.isWritable())
+        problem = QStringLiteral("the folder %1 is not writable").arg(folder.filePath());
+    else if (file.exists() && !file.isWritable())
+        problem = QStringLiteral("the file is not writable");
+    return problem.isEmpty() ? QString() : QStringLiteral("Unable to write to %1: %2.").arg(path, problem);
 }
 
 int RunBacktestCommand(const QStringList& arguments, CliStreams streams)
@@ -65,17 +86,20 @@ int RunBacktestCommand(const QStringList& arguments, CliStreams streams)
                             positional.isEmpty() ? QStringLiteral("No system given.")
                                                  : QStringLiteral("Only one system can be given."));
 
-    // Ranges here only keep the numbers within int; the engine refuses what it cannot test.
-    constexpr qint64 intLow = std::numeric_limits<int>::min();
+    // A number out of its fixed range is as bad an argument as no number; only the rounds' ceiling
+    // depends on the history, and the engine refuses that.
     constexpr qint64 intHigh = std::numeric_limits<int>::max();
     QString message;
-    const auto rounds = NumberOption(parser, RoundsOption, intLow, intHigh, message);
-    const auto epochs = NumberOption(parser, EpochsOption, intLow, intHigh, message);
-    const auto tickets = NumberOption(parser, TicketsOption, intLow, intHigh, message);
+    const auto rounds = NumberOption(parser, RoundsOption, 1, intHigh, message);
+    const auto epochs = NumberOption(parser, EpochsOption, 1, intHigh, message);
+    const auto tickets = NumberOption(parser, TicketsOption, 0, MaxBacktestTickets, message);
     const auto seed = NumberOption(parser, SeedOption, 0, std::numeric_limits<quint32>::max(), message);
-    const auto jobs = NumberOption(parser, JobsOption, intLow, intHigh, message);
+    const auto jobs = NumberOption(parser, JobsOption, 1, intHigh, message);
     if (!message.isEmpty())
         return BadArguments(parser, streams, message);
+    if (parser.isSet(CsvOption))
+        if (const QString problem = UnwritablePathProblem(parser.value(CsvOption)); !problem.isEmpty())
+            return Refuse(streams, problem);
 
     const QString dataFolder = CliDataFolder(parser);
     const QString configPath = ConfigurationFilePath(dataFolder);

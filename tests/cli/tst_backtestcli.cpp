@@ -136,21 +136,36 @@ private slots:
             << QStringList{"Lotto"} << QByteArray() << 1 << "Unknown system \"Lotto\": there is no ";
         QTest::newRow("two draws") << QStringList{"Lotto"} << ConfigWith(Draws(2)) << 1
                                    << "A backtest needs at least 3 draws in the history; \"Lotto\" has 2.";
-        QTest::newRow("zero rounds")
-            << QStringList{"Lotto", "--rounds", "0"} << good << 1
-            << "The rounds must be from 1 to 14 (the history holds 16 draws); 0 was given.";
         QTest::newRow("rounds beyond the history")
             << QStringList{"Lotto", "--rounds", "15"} << good << 1
             << "The rounds must be from 1 to 14 (the history holds 16 draws); 15 was given.";
-        QTest::newRow("negative tickets") << QStringList{"Lotto", "--tickets", "-1"} << good << 1
-                                          << "The tickets per round must be from 0 to 100,000; -1 was given.";
+        // Out of its fixed range is as bad an argument as no number at all.
+        QTest::newRow("zero rounds") << QStringList{"Lotto", "--rounds", "0"} << good << 2
+                                     << "--rounds needs a whole number of at least 1, not \"0\".";
+        QTest::newRow("negative tickets") << QStringList{"Lotto", "--tickets", "-1"} << good << 2
+                                          << "--tickets needs a whole number from 0 to 100000, not \"-1\".";
         QTest::newRow("too many tickets")
-            << QStringList{"Lotto", "--tickets", "100001"} << good << 1
-            << "The tickets per round must be from 0 to 100,000; 100001 was given.";
-        QTest::newRow("zero epochs") << QStringList{"Lotto", "--epochs", "0"} << good << 1
-                                     << "The epochs must be at least 1; 0 was given.";
-        QTest::newRow("zero jobs") << QStringList{"Lotto", "--jobs", "0"} << good << 1
-                                   << "The jobs must be at least 1; 0 was given.";
+            << QStringList{"Lotto", "--tickets", "100001"} << good << 2
+            << "--tickets needs a whole number from 0 to 100000, not \"100001\".";
+        QTest::newRow("zero epochs") << QStringList{"Lotto", "--epochs", "0"} << good << 2
+                                     << "--epochs needs a whole number of at least 1, not \"0\".";
+        QTest::newRow("zero jobs") << QStringList{"Lotto", "--jobs", "0"} << good << 2
+                                   << "--jobs needs a whole number of at least 1, not \"0\".";
+        QTest::newRow("epochs not a number") << QStringList{"Lotto", "--epochs", "1e3"} << good << 2
+                                             << "--epochs needs a whole number of at least 1, not \"1e3\".";
+        const QString missing = m_data.filePath(QStringLiteral("missing/rounds.csv"));
+        QTest::newRow("a csv file in a missing folder")
+            << QStringList{"Lotto", "--csv", missing} << good << 1
+            << QStringLiteral("Unable to write to %1: the folder %2 does not exist.")
+                   .arg(missing, m_data.filePath(QStringLiteral("missing")));
+        QTest::newRow("a csv file that is a folder")
+            << QStringList{"Lotto", "--csv", m_data.path()} << good << 1
+            << QStringLiteral("Unable to write to %1: it is a folder.").arg(m_data.path());
+        QStringList repeated = Draws(16);
+        repeated[3] = QStringLiteral("03,03,11,12,14,41");
+        QTest::newRow("a stored draw with a number twice")
+            << QStringList{"Lotto"} << ConfigWith(repeated) << 1
+            << "Draw 13 of \"Lotto\" (\"03,03,11,12,14,41\") is not 6 distinct numbers from 1 to 49.";
         QStringList bad = Draws(16);
         bad[5] = QStringLiteral("01,02,03,04,05,4q");
         QTest::newRow("a stored draw that is no number")
@@ -164,9 +179,10 @@ private slots:
         QTest::newRow("two systems") << QStringList{"Lotto", "Keno"} << good << 2
                                      << "Only one system can be given.";
         QTest::newRow("rounds not a number") << QStringList{"Lotto", "--rounds", "many"} << good << 2
-                                             << "--rounds needs a whole number, not \"many\".";
-        QTest::newRow("seed out of range") << QStringList{"Lotto", "--seed", "4294967296"} << good << 2
-                                           << "--seed needs a whole number, not \"4294967296\".";
+                                             << "--rounds needs a whole number of at least 1, not \"many\".";
+        QTest::newRow("seed out of range")
+            << QStringList{"Lotto", "--seed", "4294967296"} << good << 2
+            << "--seed needs a whole number from 0 to 4294967295, not \"4294967296\".";
         QTest::newRow("unknown option")
             << QStringList{"Lotto", "--fast"} << good << 2 << "Unknown option 'fast'.";
     }
@@ -187,6 +203,24 @@ private slots:
         QVERIFY(run.out.isEmpty());
         if (exitCode == 2)
             QVERIFY(run.err.contains("Usage:"));
+    }
+
+    // 3 of 5 has 10 distinct tickets; asking for 12 a round repeats some, and the heading says so.
+    void tinySystemSaysHowFewTicketsExist()
+    {
+        WriteBytes(configPath(),
+                   "[General]\r\nSystem=Tiny\r\n" +
+                       SystemConfig("Tiny",
+                                    "Guess=3\r\nPool=5\r\nOrUp=2\r\nEpochCount=2\r\nMiddleLayers=2\r\n",
+                                    {"01,02,03", "02,04,05", "01,03,05", "03,04,05", "01,02,05"}));
+        const TCliRun few = RunCli({"backtest", "Tiny", "--data", m_data.path(), "--tickets", "12"});
+        QCOMPARE(few.exitCode, 0);
+        QVERIFY2(few.out.startsWith("3 of 5, 3 rounds, 12 tickets a round (the system has only 10 distinct "
+                                    "tickets), 2 epochs\n"),
+                 few.out.constData());
+        const TCliRun enough = RunCli({"backtest", "Tiny", "--data", m_data.path(), "--tickets", "10"});
+        QVERIFY2(enough.out.startsWith("3 of 5, 3 rounds, 10 tickets a round, 2 epochs\n"),
+                 enough.out.constData());
     }
 
     // The tool's own --help and --version are tested with its other top-level runs.
