@@ -127,6 +127,14 @@ quint32 RoundSeed(quint32 seed, int drawNumber, TSeedStream stream)
     return quint32((z ^ (z >> 31)) >> 16);
 }
 
+std::vector<int> ShardPositions(int rounds, TShard shard)
+{
+    std::vector<int> positions;
+    for (int i = shard.Index - 1; i < rounds; i += shard.Count)
+        positions.push_back(rounds - 1 - i);
+    return positions;
+}
+
 QString MostFrequentCombination(const QStringList& draws, int guess, int pool)
 {
     std::vector<qint64> counts(std::size_t(std::max(pool, 0)) + 1, 0);
@@ -196,6 +204,10 @@ TBacktestInput CheckedBacktestInput(TBacktestInput input)
         input.Epochs = s.Network.EpochCount;
     if (*input.Epochs < 1)
         throw TamraError(QStringLiteral("The epochs must be at least 1; %1 was given.").arg(*input.Epochs));
+    if (input.Shard.Count < 1 || input.Shard.Index < 1 || input.Shard.Index > input.Shard.Count)
+        throw TamraError(QStringLiteral("The shard must be K/N with K from 1 to N; %1/%2 was given.")
+                             .arg(input.Shard.Index)
+                             .arg(input.Shard.Count));
     if (!input.Jobs)
         input.Jobs = std::max(1, QThread::idealThreadCount());
     if (*input.Jobs < 1)
@@ -259,7 +271,8 @@ TBacktestResult RunBacktest(const TBacktestInput& given, const TBacktestControl&
                             const TBacktestNetworkFactory& makeNetwork)
 {
     const TBacktestInput input = CheckedBacktestInput(given);
-    const int rounds = input.Rounds;
+    const std::vector<int> positions = ShardPositions(input.Rounds, input.Shard);
+    const int rounds = int(positions.size());
     const int jobs = std::min(*input.Jobs, rounds);
 
     std::vector<std::optional<TBacktestRound>> finished(static_cast<std::size_t>(rounds));
@@ -270,13 +283,14 @@ TBacktestResult RunBacktest(const TBacktestInput& given, const TBacktestControl&
     int done = 0;
     const auto stopAsked = [&] { return failed.load() || (control.Cancel && control.Cancel->load()); };
 
-    // Round i targets history position rounds - 1 - i, so the oldest target comes first; each job keeps
-    // one network and takes the next round when it is free.
+    // The positions come oldest target first; each job keeps one network and takes the next round
+    // when it is free.
     const auto work = [&] {
         try {
             const std::unique_ptr<TBacktestNetwork> network = makeNetwork(input.Settings);
             for (int i = next++; i < rounds && !stopAsked(); i = next++) {
-                TBacktestRound round = RunBacktestRound(input, rounds - 1 - i, *network, control.Cancel);
+                TBacktestRound round =
+                    RunBacktestRound(input, positions[std::size_t(i)], *network, control.Cancel);
                 const std::lock_guard lock(report);
                 finished[std::size_t(i)] = std::move(round);
                 ++done;
@@ -307,7 +321,7 @@ TBacktestResult RunBacktest(const TBacktestInput& given, const TBacktestControl&
     result.Guess = input.Settings.Guess;
     result.Pool = input.Settings.Pool;
     result.OrUp = input.Settings.OrUp;
-    result.RoundsAsked = rounds;
+    result.RoundsAsked = input.Rounds;
     result.Epochs = *input.Epochs;
     result.Tickets = input.Tickets;
     result.Seed = input.Seed;

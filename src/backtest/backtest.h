@@ -31,6 +31,17 @@ std::unique_ptr<TBacktestNetwork> MakeFannBacktestNetwork(const TSystemSettings&
 
 constexpr int MaxBacktestTickets = 100'000;
 
+// The K-th of N slices of a run's rounds, so that machines can share one run: round i (0 = the
+// oldest target) belongs to slice i mod N + 1, which spreads the longer pasts evenly.
+struct TShard
+{
+    int Index = 1;
+    int Count = 1;
+    bool operator==(const TShard&) const = default;
+};
+// The history positions of the slice's targets, oldest first, of a run of the given rounds.
+std::vector<int> ShardPositions(int rounds, TShard shard);
+
 struct TBacktestInput
 {
     TSystemSettings Settings;
@@ -40,6 +51,7 @@ struct TBacktestInput
     int Tickets = 10;
     quint32 Seed = 1;
     std::optional<int> Jobs; // one per core when not given
+    TShard Shard;            // the whole run when not given
 };
 
 enum class TStrategy
@@ -107,7 +119,7 @@ struct TBacktestResult
     int Guess = 0;
     int Pool = 0;
     int OrUp = 0;
-    int RoundsAsked = 0;
+    int RoundsAsked = 0; // of the whole run, all shards together
     int Epochs = 0;
     int Tickets = 0;
     quint32 Seed = 0;

@@ -43,18 +43,6 @@ QJsonValue Log10Json(long double p)
     return double(std::log10(p));
 }
 
-QJsonObject NetworkJson(const TNetworkSettings& network)
-{
-    return QJsonObject{{"EpochCount", network.EpochCount},
-                       {"Alpha", double(network.Alpha)},
-                       {"Momentum", double(network.Momentum)},
-                       {"TeachRate", double(network.TeachRate)},
-                       {"MiddleLayers", network.MiddleLayers},
-                       {"Activation Function Hidden", int(network.ActivationFunctionHidden)},
-                       {"Activation Function Output", int(network.ActivationFunctionOutput)},
-                       {"Training Algorithm", int(network.TrainingAlgorithm)}};
-}
-
 QJsonArray IntArray(const QList<int>& values)
 {
     QJsonArray array;
@@ -104,6 +92,35 @@ QString ControlNote(const TBacktestSummary& summary)
     return note;
 }
 
+QJsonObject BacktestRoundJson(const TBacktestRound& round)
+{
+    QJsonObject object;
+    object["draw"] = round.DrawNumber;
+    object["target"] = round.Target;
+    object["outputs"] = OutputArray(round.Outputs);
+    object["most_probable"] = round.Tickets[int(TStrategy::MostProbable)].value(0);
+    object["frequency"] = round.Tickets[int(TStrategy::Frequency)].value(0);
+    object["pseudo_random"] = TextArray(round.Tickets[int(TStrategy::PseudoRandom)]);
+    object["uniform"] = TextArray(round.Tickets[int(TStrategy::Uniform)]);
+    QJsonObject matches;
+    for (const TStrategy strategy : AllStrategies)
+        matches[StrategyKey(strategy)] = IntArray(round.Matches[std::size_t(strategy)]);
+    object["matches"] = matches;
+    return object;
+}
+
+QJsonObject NetworkSettingsJson(const TNetworkSettings& network)
+{
+    return QJsonObject{{"EpochCount", network.EpochCount},
+                       {"Alpha", double(network.Alpha)},
+                       {"Momentum", double(network.Momentum)},
+                       {"TeachRate", double(network.TeachRate)},
+                       {"MiddleLayers", network.MiddleLayers},
+                       {"Activation Function Hidden", int(network.ActivationFunctionHidden)},
+                       {"Activation Function Output", int(network.ActivationFunctionOutput)},
+                       {"Training Algorithm", int(network.TrainingAlgorithm)}};
+}
+
 QByteArray BacktestJson(const TBacktestResult& result)
 {
     const TBacktestSummary& summary = result.Summary;
@@ -114,7 +131,7 @@ QByteArray BacktestJson(const TBacktestResult& result)
     root["tickets"] = result.Tickets;
     root["seed"] = qint64(result.Seed);
     root["epochs"] = result.Epochs;
-    root["network"] = NetworkJson(result.Network);
+    root["network"] = NetworkSettingsJson(result.Network);
     root["expected_matches"] = summary.ExpectedMatches;
     QJsonArray hypergeometric;
     for (const long double p : summary.Hypergeometric)
@@ -151,21 +168,8 @@ QByteArray BacktestJson(const TBacktestResult& result)
     root["reliability"] = reliability;
 
     QJsonArray perRound;
-    for (const TBacktestRound& round : result.Rounds) {
-        QJsonObject object;
-        object["draw"] = round.DrawNumber;
-        object["target"] = round.Target;
-        object["outputs"] = OutputArray(round.Outputs);
-        object["most_probable"] = round.Tickets[int(TStrategy::MostProbable)].value(0);
-        object["frequency"] = round.Tickets[int(TStrategy::Frequency)].value(0);
-        object["pseudo_random"] = TextArray(round.Tickets[int(TStrategy::PseudoRandom)]);
-        object["uniform"] = TextArray(round.Tickets[int(TStrategy::Uniform)]);
-        QJsonObject matches;
-        for (const TStrategy strategy : AllStrategies)
-            matches[StrategyKey(strategy)] = IntArray(round.Matches[std::size_t(strategy)]);
-        object["matches"] = matches;
-        perRound.append(object);
-    }
+    for (const TBacktestRound& round : result.Rounds)
+        perRound.append(BacktestRoundJson(round));
     root["per_round"] = perRound;
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
@@ -234,7 +238,7 @@ QString BacktestSummaryTable(const TBacktestResult& result)
                 StrategyVerdict(strategy, s) + u'\n';
     }
     text += QStringLiteral("\nThe verdict is taken from Holm's p, corrected for the %1 strategies tested "
-                           "together; the bound is one-sided, as p is. %2\n")
+                           "together; the bound is one-sided, as p is.\n%2\n")
                 .arg(StrategyCount)
                 .arg(ControlNote(summary));
     text +=

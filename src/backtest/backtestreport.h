@@ -3,15 +3,20 @@
 #include "backtest.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 #include <vector>
 
 // The faces of a backtest result that the window and tamra-cli share.
 
-// One JSON document: guess, pool, rounds, tickets, expected_matches, hypergeometric, strategies, brier,
-// reliability and per_round (oldest first).
+// One JSON document: guess, pool, rounds, tickets, seed, epochs, network, expected_matches,
+// hypergeometric, strategies, brier, reliability and per_round (oldest first).
 QByteArray BacktestJson(const TBacktestResult& result);
+// One round of the JSON's per_round: draw (1 = oldest), target, outputs, the tickets and their matches.
+QJsonObject BacktestRoundJson(const TBacktestRound& round);
+// The network settings under their keys in the system's section.
+QJsonObject NetworkSettingsJson(const TNetworkSettings& network);
 // One row per round and strategy, with a header row.
 QString BacktestCsv(const TBacktestResult& result);
 // The plain summary table: strategy, mean matches, chance, p-value and the verdict in words.

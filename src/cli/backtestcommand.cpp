@@ -2,6 +2,7 @@
 
 #include "backtest/backtest.h"
 #include "backtest/backtestreport.h"
+#include "backtest/shards.h"
 #include "core/systemstore.h"
 #include "core/tamraerror.h"
 #include "platform/datafolder.h"
@@ -28,27 +29,10 @@ const QCommandLineOption SeedOption("seed", "Seed S of every random draw (defaul
 const QCommandLineOption JobsOption("jobs", "Train J rounds at once (default: one per core).", "J");
 const QCommandLineOption CsvOption("csv", "Also write one row per round and strategy to FILE.", "FILE");
 const QCommandLineOption JsonOption("json", "Print one JSON document instead of the table.");
-
-// The option's value as a whole number in the range, nothing when it is not given; a bad value is
-// reported through message.
-std::optional<qint64> NumberOption(const QCommandLineParser& parser, const QCommandLineOption& option,
-                                   qint64 low, qint64 high, QString& message)
-{
-    if (!parser.isSet(option))
-        return std::nullopt;
-    const QString text = parser.value(option);
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    if (!ok || value < low || value > high) {
-        const QString range = high == std::numeric_limits<int>::max()
-                                  ? QStringLiteral("of at least %1").arg(low)
-                                  : QStringLiteral("from %1 to %2").arg(low).arg(high);
-        message = QStringLiteral("--%1 needs a whole number %2, not \"%3\".")
-                      .arg(option.names().first(), range, text);
-        return std::nullopt;
-    }
-    return value;
-}
+const QCommandLineOption ShardOption("shard",
+                                     "Run only the K-th of N slices of the rounds and print it as a part "
+                                     "for \"tamra-cli merge\".",
+                                     "K/N");
 
 // A file the run could not write at its end is refused before the run.
 QString UnwritablePathProblem(const QString& path)
@@ -75,8 +59,8 @@ int RunBacktestCommand(const QStringList& arguments, CliStreams streams)
         "alone, and the tickets it would have given are scored against that draw and against the "
         "exact odds. Nothing is written to the data folder."));
     parser.addPositionalArgument(QStringLiteral("SYSTEM"), QStringLiteral("The system to test."));
-    parser.addOptions(
-        {RoundsOption, EpochsOption, TicketsOption, SeedOption, JobsOption, CsvOption, JsonOption});
+    parser.addOptions({RoundsOption, EpochsOption, TicketsOption, SeedOption, JobsOption, CsvOption,
+                       JsonOption, ShardOption});
     AddCommonOptions(parser);
     if (const std::optional<int> done = ParseCommandLine(parser, arguments, streams))
         return *done;
@@ -90,11 +74,18 @@ int RunBacktestCommand(const QStringList& arguments, CliStreams streams)
     // depends on the history, and the engine refuses that.
     constexpr qint64 intHigh = std::numeric_limits<int>::max();
     QString message;
-    const auto rounds = NumberOption(parser, RoundsOption, 1, intHigh, message);
-    const auto epochs = NumberOption(parser, EpochsOption, 1, intHigh, message);
-    const auto tickets = NumberOption(parser, TicketsOption, 0, MaxBacktestTickets, message);
-    const auto seed = NumberOption(parser, SeedOption, 0, std::numeric_limits<quint32>::max(), message);
-    const auto jobs = NumberOption(parser, JobsOption, 1, intHigh, message);
+    const auto rounds = WholeNumberOption(parser, RoundsOption, 1, intHigh, message);
+    const auto epochs = WholeNumberOption(parser, EpochsOption, 1, intHigh, message);
+    const auto tickets = WholeNumberOption(parser, TicketsOption, 0, MaxBacktestTickets, message);
+    const auto seed = WholeNumberOption(parser, SeedOption, 0, std::numeric_limits<quint32>::max(), message);
+    const auto jobs = WholeNumberOption(parser, JobsOption, 1, intHigh, message);
+    const std::optional<TShard> shard =
+        parser.isSet(ShardOption) ? ParseShard(parser.value(ShardOption)) : std::optional(TShard{});
+    if (!shard)
+        message = QStringLiteral("--shard needs K/N with K from 1 to N, not \"%1\".")
+                      .arg(parser.value(ShardOption));
+    else if (parser.isSet(ShardOption) && parser.isSet(CsvOption))
+        message = QStringLiteral("--shard prints a part; the merge of the parts writes the CSV.");
     if (!message.isEmpty())
         return BadArguments(parser, streams, message);
     if (parser.isSet(CsvOption))
@@ -130,6 +121,7 @@ int RunBacktestCommand(const QStringList& arguments, CliStreams streams)
             input.Seed = quint32(*seed);
         if (jobs)
             input.Jobs = int(*jobs);
+        input.Shard = *shard;
         input = CheckedBacktestInput(input);
 
         TBacktestControl control;
@@ -148,7 +140,9 @@ int RunBacktestCommand(const QStringList& arguments, CliStreams streams)
             if (!error.isEmpty())
                 return Refuse(streams, error);
         }
-        if (parser.isSet(JsonOption))
+        if (parser.isSet(ShardOption))
+            streams.out << QString::fromUtf8(BacktestPartJson(input, result));
+        else if (parser.isSet(JsonOption))
             streams.out << QString::fromUtf8(BacktestJson(result));
         else
             streams.out << BacktestSummaryTable(result);

@@ -7,6 +7,7 @@
 #include "historycommand.h"
 #include "importcommand.h"
 #include "listcommand.h"
+#include "mergecommand.h"
 #include "nextroundcommand.h"
 #include "predictcommand.h"
 #include "statscommand.h"
@@ -30,6 +31,7 @@ QList<CliCommand> CliCommands()
         NextRoundCommand(),
         StatsCommand(),
         BacktestCommand(),
+        MergeCommand(),
         {QStringLiteral("export"), QStringLiteral("Write a saved combination list as CSV or text"),
          &RunExportCommand},
     };

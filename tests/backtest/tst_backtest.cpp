@@ -125,6 +125,8 @@ TBacktestInput SmallInput(int draws, int rounds)
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::vector<int>)
+
 class TestBacktest : public QObject
 {
     Q_OBJECT
@@ -292,6 +294,27 @@ private slots:
             }
         }
         QCOMPARE(grown.Rounds.last().Target, QStringLiteral("02,07,11"));
+    }
+
+    // Round i (0 = the oldest target, at position rounds - 1) goes to shard i mod N + 1.
+    void shardPositions_data()
+    {
+        QTest::addColumn<int>("rounds");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<std::vector<int>>("positions");
+        QTest::newRow("the whole run") << 4 << 1 << 1 << std::vector<int>{3, 2, 1, 0};
+        QTest::newRow("first of two") << 5 << 1 << 2 << std::vector<int>{4, 2, 0};
+        QTest::newRow("second of two") << 5 << 2 << 2 << std::vector<int>{3, 1};
+        QTest::newRow("a shard beyond the rounds is empty") << 2 << 3 << 3 << std::vector<int>{};
+    }
+    void shardPositions()
+    {
+        QFETCH(int, rounds);
+        QFETCH(int, index);
+        QFETCH(int, count);
+        QFETCH(std::vector<int>, positions);
+        QCOMPARE(ShardPositions(rounds, {index, count}), positions);
     }
 
     void badStoredDrawFailsAsTrainingDoes()

@@ -141,18 +141,18 @@ private slots:
             << "The rounds must be from 1 to 14 (the history holds 16 draws); 15 was given.";
         // Out of its fixed range is as bad an argument as no number at all.
         QTest::newRow("zero rounds") << QStringList{"Lotto", "--rounds", "0"} << good << 2
-                                     << "--rounds needs a whole number of at least 1, not \"0\".";
+                                     << "--rounds needs a whole number from 1 to 2147483647, not \"0\".";
         QTest::newRow("negative tickets") << QStringList{"Lotto", "--tickets", "-1"} << good << 2
                                           << "--tickets needs a whole number from 0 to 100000, not \"-1\".";
         QTest::newRow("too many tickets")
             << QStringList{"Lotto", "--tickets", "100001"} << good << 2
             << "--tickets needs a whole number from 0 to 100000, not \"100001\".";
         QTest::newRow("zero epochs") << QStringList{"Lotto", "--epochs", "0"} << good << 2
-                                     << "--epochs needs a whole number of at least 1, not \"0\".";
+                                     << "--epochs needs a whole number from 1 to 2147483647, not \"0\".";
         QTest::newRow("zero jobs") << QStringList{"Lotto", "--jobs", "0"} << good << 2
-                                   << "--jobs needs a whole number of at least 1, not \"0\".";
+                                   << "--jobs needs a whole number from 1 to 2147483647, not \"0\".";
         QTest::newRow("epochs not a number") << QStringList{"Lotto", "--epochs", "1e3"} << good << 2
-                                             << "--epochs needs a whole number of at least 1, not \"1e3\".";
+                                             << "--epochs needs a whole number from 1 to 2147483647, not \"1e3\".";
         const QString missing = m_data.filePath(QStringLiteral("missing/rounds.csv"));
         QTest::newRow("a csv file in a missing folder")
             << QStringList{"Lotto", "--csv", missing} << good << 1
@@ -179,7 +179,7 @@ private slots:
         QTest::newRow("two systems") << QStringList{"Lotto", "Keno"} << good << 2
                                      << "Only one system can be given.";
         QTest::newRow("rounds not a number") << QStringList{"Lotto", "--rounds", "many"} << good << 2
-                                             << "--rounds needs a whole number of at least 1, not \"many\".";
+                                             << "--rounds needs a whole number from 1 to 2147483647, not \"many\".";
         QTest::newRow("seed out of range")
             << QStringList{"Lotto", "--seed", "4294967296"} << good << 2
             << "--seed needs a whole number from 0 to 4294967295, not \"4294967296\".";
