@@ -3,16 +3,12 @@
 #include "backtest/backtest.h"
 #include "backtest/backtestreport.h"
 #include "backtest/shards.h"
+#include "backtestsystem.h"
 #include "core/systemstore.h"
 #include "core/tamraerror.h"
-#include "platform/datafolder.h"
 
-#include <QFileInfo>
-
-#include <cstdio>
 #include <limits>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -33,23 +29,6 @@ const QCommandLineOption ShardOption("shard",
                                      "Run only the K-th of N slices of the rounds and print it as a part "
                                      "for \"tamra-cli merge\".",
                                      "K/N");
-
-// A file the run could not write at its end is refused before the run.
-QString UnwritablePathProblem(const QString& path)
-{
-    const QFileInfo file(path);
-    const QFileInfo folder(file.absolutePath());
-    QString problem;
-    if (file.isDir())
-        problem = QStringLiteral("it is a folder");
-    else if (!folder.isDir())
-        problem = QStringLiteral("the folder %1 does not exist").arg(folder.filePath());
-    else if (!folder.isWritable())
-        problem = QStringLiteral("the folder %1 is not writable").arg(folder.filePath());
-    else if (file.exists() && !file.isWritable())
-        problem = QStringLiteral("the file is not writable");
-    return problem.isEmpty() ? QString() : QStringLiteral("Unable to write to %1: %2.").arg(path, problem);
-}
 
 int RunBacktestCommand(const QStringList& arguments, CliStreams streams)
 {
@@ -92,23 +71,12 @@ int RunBacktestCommand(const QStringList& arguments, CliStreams streams)
         if (const QString problem = UnwritablePathProblem(parser.value(CsvOption)); !problem.isEmpty())
             return Refuse(streams, problem);
 
-    const QString dataFolder = CliDataFolder(parser);
-    const QString configPath = ConfigurationFilePath(dataFolder);
-    if (!QFileInfo::exists(configPath))
-        return Refuse(
-            streams,
-            QStringLiteral("Unknown system \"%1\": there is no %2").arg(positional.first(), configPath));
     try {
-        const std::optional<TStoredSystem> system = ReadStoredSystem(dataFolder, positional.first());
+        int exitCode = CliDone;
+        const std::optional<TStoredSystem> system =
+            BacktestSystem(CliDataFolder(parser), positional.first(), streams, exitCode);
         if (!system)
-            return Refuse(streams,
-                          QStringLiteral("Unknown system \"%1\" in %2").arg(positional.first(), configPath));
-        if (system->historyDropped)
-            return Refuse(streams,
-                          QStringLiteral("The history of \"%1\" cannot be read: its newest draw does not "
-                                         "hold %2 numbers.")
-                              .arg(system->settings.Name)
-                              .arg(system->settings.Guess));
+            return exitCode;
         TBacktestInput input;
         input.Settings = system->settings;
         input.History = system->history;
@@ -125,14 +93,7 @@ int RunBacktestCommand(const QStringList& arguments, CliStreams streams)
         input = CheckedBacktestInput(input);
 
         TBacktestControl control;
-        const bool terminal = isatty(fileno(stderr)) == 1;
-        if (terminal)
-            control.Progress = [&streams](int done, int total) {
-                streams.err << QStringLiteral("\rround %1 of %2").arg(done).arg(total);
-                if (done == total)
-                    streams.err << '\n';
-                streams.err.flush();
-            };
+        control.Progress = TerminalProgress(streams);
         const TBacktestResult result = RunBacktest(input, control);
 
         if (parser.isSet(CsvOption)) {

@@ -11,6 +11,7 @@
 #include "nextroundcommand.h"
 #include "predictcommand.h"
 #include "statscommand.h"
+#include "sweepcommand.h"
 #include "systemcommand.h"
 #include "traincommand.h"
 
@@ -31,6 +32,7 @@ QList<CliCommand> CliCommands()
         NextRoundCommand(),
         StatsCommand(),
         BacktestCommand(),
+        SweepCommand(),
         MergeCommand(),
         {QStringLiteral("export"), QStringLiteral("Write a saved combination list as CSV or text"),
          &RunExportCommand},
