@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backtest.h"
+#include "sweep.h"
 
 #include <QByteArray>
 #include <QList>
@@ -8,7 +9,7 @@
 
 #include <optional>
 
-// A backtest split over machines: each shard writes its rounds as a part, and the parts merge into
+// A backtest or a sweep split over machines: each shard writes its rounds as a part, and the parts merge into
 // exactly the result of one run (the statistics are computed from all rounds again, so nothing is
 // approximated).
 
@@ -28,3 +29,8 @@ struct TBacktestPart
 // The whole run from all its parts, in any order, or TamraError naming the part that does not fit:
 // not a part, of another run, twice, missing or short of rounds.
 TBacktestResult MergeBacktestParts(const QList<TBacktestPart>& parts);
+
+// The same for a sweep: each shard runs its share of the (setting, round) pairs.
+QByteArray SweepPartJson(const TSweepInput& input, const TSweepResult& result);
+bool IsSweepPart(const QByteArray& json);
+TSweepResult MergeSweepParts(const QList<TBacktestPart>& parts);

@@ -102,20 +102,6 @@ QString SweepKeyList()
     return keys.join(QStringLiteral(", "));
 }
 
-// Every combination of the axes' values, the first axis changing slowest.
-std::vector<QStringList> Combinations(const QList<TSweepAxis>& grid)
-{
-    std::vector<QStringList> combinations{{}};
-    for (const TSweepAxis& axis : grid) {
-        std::vector<QStringList> longer;
-        for (const QStringList& start : combinations)
-            for (const QString& value : axis.values)
-                longer.push_back(start + QStringList{value});
-        combinations = std::move(longer);
-    }
-    return combinations;
-}
-
 QString Verdict(long double corrected)
 {
     return corrected < 0.05L ? QStringLiteral("better than chance") : QStringLiteral("no better than chance");
@@ -171,6 +157,36 @@ QList<TSweepAxis> ParseSweepGrid(const QString& text)
     return grid;
 }
 
+std::vector<TSweepSetting> SweepSettings(const TNetworkSettings& base, const QList<TSweepAxis>& grid)
+{
+    std::vector<QStringList> combinations{{}};
+    for (const TSweepAxis& axis : grid) {
+        std::vector<QStringList> longer;
+        for (const QStringList& start : combinations)
+            for (const QString& value : axis.values)
+                longer.push_back(start + QStringList{value});
+        combinations = std::move(longer);
+    }
+    std::vector<TSweepSetting> settings;
+    for (const QStringList& values : combinations) {
+        TSweepSetting setting;
+        setting.Values = values;
+        setting.Network = base;
+        for (qsizetype i = 0; i < values.size(); ++i)
+            if (const TSweepKey* key = FindSweepKey(grid[i].key);
+                !key || !key->apply(setting.Network, values[i]))
+                throw TamraError(QStringLiteral("\"%1\" is not a value of %2.").arg(values[i], grid[i].key));
+        settings.push_back(std::move(setting));
+    }
+    return settings;
+}
+
+TShard SweepSettingShard(TShard shard, int setting, int rounds)
+{
+    const qint64 first = (qint64(shard.Index - 1) - qint64(setting) * rounds) % shard.Count;
+    return {int((first + shard.Count) % shard.Count) + 1, shard.Count};
+}
+
 QString SweepSettingLabel(const QList<TSweepAxis>& grid, const TSweepSetting& setting)
 {
     QStringList parts;
@@ -189,6 +205,7 @@ TSweepResult RunSweep(const TSweepInput& input, const TBacktestControl& control,
     base.Tickets = input.Tickets;
     base.Seed = input.Seed;
     base.Jobs = input.Jobs;
+    base.Shard = input.Shard; // checked with the rest; each setting's is its own slice of the sweep's
     base = CheckedBacktestInput(base);
     if (input.Holdout < 1 || input.Holdout >= input.Rounds)
         throw TamraError(
@@ -205,28 +222,30 @@ TSweepResult RunSweep(const TSweepInput& input, const TBacktestControl& control,
     result.Tickets = input.Tickets;
     result.Seed = input.Seed;
     result.Grid = input.Grid;
-    const std::vector<QStringList> combinations = Combinations(input.Grid);
-    const int total = int(combinations.size()) * input.Rounds;
-    for (const QStringList& values : combinations) {
-        TSweepSetting setting;
-        setting.Values = values;
-        setting.Network = input.Settings.Network;
-        for (qsizetype i = 0; i < values.size(); ++i)
-            FindSweepKey(input.Grid[i].key)->apply(setting.Network, values[i]);
+    result.Network = input.Settings.Network;
+    result.Settings = SweepSettings(input.Settings.Network, input.Grid);
+    int total = 0;
+    for (std::size_t s = 0; s < result.Settings.size(); ++s)
+        total +=
+            int(ShardPositions(input.Rounds, SweepSettingShard(input.Shard, int(s), input.Rounds)).size());
+    int before = 0;
+    for (std::size_t s = 0; s < result.Settings.size(); ++s) {
+        TSweepSetting& setting = result.Settings[s];
         TBacktestInput one = base;
         one.Settings.Network = setting.Network;
         one.Epochs = setting.Network.EpochCount;
+        one.Shard = SweepSettingShard(input.Shard, int(s), input.Rounds);
         TBacktestControl part{control.Cancel, {}};
-        const int before = int(result.Settings.size()) * input.Rounds;
         if (control.Progress)
             part.Progress = [&](int done, int) { control.Progress(before + done, total); };
         TBacktestResult run = RunBacktest(one, part, makeNetwork);
         if (run.Cancelled)
             throw TamraError(QStringLiteral("The sweep was cancelled."));
+        before += int(run.Rounds.size());
         setting.Rounds = std::move(run.Rounds);
-        result.Settings.push_back(std::move(setting));
     }
-    RankAndConfirm(result);
+    if (input.Shard == TShard{})
+        RankAndConfirm(result);
     return result;
 }
 

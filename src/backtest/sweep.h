@@ -35,6 +35,7 @@ struct TSweepInput
     int Tickets = 10;
     quint32 Seed = 1;
     std::optional<int> Jobs;
+    TShard Shard; // the whole sweep when not given
 };
 
 struct TSweepSetting
@@ -58,6 +59,7 @@ struct TSweepResult
     int Tickets = 0;
     quint32 Seed = 0;
     QList<TSweepAxis> Grid;
+    TNetworkSettings Network;            // the system's, which the grid's values change
     std::vector<TSweepSetting> Settings; // in the grid's order
     int Best = 0;                        // index into Settings
     TBacktestSummary Confirmation;       // of the best setting on the hold-out rounds
@@ -65,11 +67,19 @@ struct TSweepResult
     long double PValueCorrected = 1;     // times the settings tried, at most 1
 };
 
+// Every combination of the grid's values, the first axis changing slowest, each with the base
+// network settings changed by its values; no rounds yet.
+std::vector<TSweepSetting> SweepSettings(const TNetworkSettings& base, const QList<TSweepAxis>& grid);
+
+// The shard of one setting's rounds: the (setting, round) pairs s * rounds + i are dealt out to the
+// shards in turn, so that every shard gets a share of every setting's work.
+TShard SweepSettingShard(TShard shard, int setting, int rounds);
+
 // "MiddleLayers=4, EpochCount=2000".
 QString SweepSettingLabel(const QList<TSweepAxis>& grid, const TSweepSetting& setting);
 
-// Runs the sweep; TamraError for a refused input. The rounds are the backtest's, so each setting's
-// rounds are those of a backtest with it.
+// Runs the sweep, or the shard's part of it, which has no ranking yet; TamraError for a refused input.
+// The rounds are the backtest's, so each setting's rounds are those of a backtest with it.
 TSweepResult RunSweep(const TSweepInput& input, const TBacktestControl& control = {},
                       const TBacktestNetworkFactory& makeNetwork = MakeFannBacktestNetwork);
 

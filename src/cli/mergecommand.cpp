@@ -14,9 +14,9 @@ const QCommandLineOption CsvOption("csv", "Print one row per round and strategy 
 int RunMergeCommand(const QStringList& arguments, CliStreams streams)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Combines the parts that \"tamra-cli backtest --shard K/N\" printed into exactly "
-                       "what the run on one machine prints."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Combines the parts that \"tamra-cli backtest --shard K/N\" or \"tamra-cli sweep --shard "
+        "K/N\" printed into exactly what the run on one machine prints."));
     parser.addPositionalArgument(QStringLiteral("PARTS"), QStringLiteral("The part files, in any order."),
                                  QStringLiteral("PARTS..."));
     parser.addOptions({JsonOption, CsvOption});
@@ -37,6 +37,14 @@ int RunMergeCommand(const QStringList& arguments, CliStreams streams)
         parts.append({path, file.readAll()});
     }
     try {
+        if (IsSweepPart(parts.first().json)) {
+            const TSweepResult result = MergeSweepParts(parts);
+            streams.out << (parser.isSet(JsonOption)  ? QString::fromUtf8(SweepJson(result))
+                            : parser.isSet(CsvOption) ? SweepCsv(result)
+                                                      : SweepTable(result));
+            streams.out.flush();
+            return CliDone;
+        }
         const TBacktestResult result = MergeBacktestParts(parts);
         if (parser.isSet(JsonOption))
             streams.out << QString::fromUtf8(BacktestJson(result));

@@ -1,11 +1,18 @@
 #include "sweepcommand.h"
 
 #include "backtest/backtestreport.h"
+#include "backtest/shards.h"
 #include "backtest/sweep.h"
 #include "backtestsystem.h"
 #include "core/tamraerror.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -30,6 +37,82 @@ const QCommandLineOption SeedOption("seed", "Seed S of every random draw (defaul
 const QCommandLineOption JobsOption("jobs", "Train J rounds at once (default: one per core).", "J");
 const QCommandLineOption CsvOption("csv", "Also write one row per setting to FILE.", "FILE");
 const QCommandLineOption JsonOption("json", "Print one JSON document instead of the table.");
+const QCommandLineOption
+    ShardOption("shard",
+                "Run only the K-th of N slices of the settings' rounds and print it as a "
+                "part for \"tamra-cli merge\".",
+                "K/N");
+const QCommandLineOption
+    SlurmOption("slurm",
+                "Run nothing: write to DIR the Slurm batch scripts of a job array of the "
+                "shards and of the merge after it, and submit.sh, which submits both.",
+                "DIR");
+const QCommandLineOption
+    TasksOption("tasks", "With --slurm: the shards, one array task each (default: one per setting).", "N");
+
+// A word for the shell, whatever it holds.
+QString ShellQuoted(const QString& word)
+{
+    return u'\'' + QString(word).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+}
+
+// The job array runs the shards, each with --jobs set to the cores Slurm gave it; the merge job,
+// submitted to start after all of them succeeded, writes the table, the JSON and the CSV.
+QString WriteSlurmScripts(const QString& folder, const QStringList& sweep, int tasks, int cores)
+{
+    const QDir dir(folder);
+    if (!dir.mkpath(QStringLiteral(".")))
+        return QStringLiteral("Unable to create the folder %1.").arg(folder);
+    const QString root = QFileInfo(folder).absoluteFilePath();
+    const auto at = [&root](const QString& name) { return ShellQuoted(root + u'/' + name); };
+    QStringList command;
+    for (const QString& word : sweep)
+        command.append(ShellQuoted(word));
+    const QString part = at(QStringLiteral("part-")) + QStringLiteral("\"$SLURM_ARRAY_TASK_ID\".json");
+    const QString array =
+        QStringLiteral("#!/bin/bash\n"
+                       "#SBATCH --job-name=tamra-sweep\n"
+                       "#SBATCH --array=1-%1\n"
+                       "#SBATCH --cpus-per-task=%2\n"
+                       "#SBATCH --output=%3/task-%a.log\n"
+                       "set -euo pipefail\n"
+                       "%4 --jobs \"${SLURM_CPUS_PER_TASK:-%2}\" --shard \"$SLURM_ARRAY_TASK_ID/%1\" "
+                       "> %5.partial\n"
+                       "mv %5.partial %5\n")
+            .arg(tasks)
+            .arg(cores)
+            .arg(root, command.join(u' '), part);
+    QStringList parts;
+    for (int k = 1; k <= tasks; ++k)
+        parts.append(at(QStringLiteral("part-%1.json").arg(k)));
+    const QString merge =
+        ShellQuoted(QCoreApplication::applicationFilePath()) + QStringLiteral(" merge ") + parts.join(u' ');
+    const QString merging = QStringLiteral("#!/bin/bash\n"
+                                           "#SBATCH --job-name=tamra-sweep-merge\n"
+                                           "#SBATCH --output=%1/merge.log\n"
+                                           "set -euo pipefail\n"
+                                           "%2 > %3\n"
+                                           "%2 --json > %4\n"
+                                           "%2 --csv > %5\n")
+                                .arg(root, merge, at(QStringLiteral("result.txt")),
+                                     at(QStringLiteral("result.json")), at(QStringLiteral("result.csv")));
+    const QString submit =
+        QStringLiteral("#!/bin/sh\n"
+                       "# Submits the shards as a job array and the merge to run after all of them.\n"
+                       "set -e\n"
+                       "array=$(sbatch --parsable %1)\n"
+                       "sbatch --parsable --dependency=afterok:\"${array%%;*}\" %2\n")
+            .arg(at(QStringLiteral("sweep-array.sbatch")), at(QStringLiteral("merge.sbatch")));
+    for (const auto& [name, text] : {std::pair{QStringLiteral("sweep-array.sbatch"), array},
+                                     std::pair{QStringLiteral("merge.sbatch"), merging},
+                                     std::pair{QStringLiteral("submit.sh"), submit}}) {
+        const QString path = dir.filePath(name);
+        if (const QString error = SaveTextFile(path, text.toUtf8()); !error.isEmpty())
+            return error;
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup);
+    }
+    return {};
+}
 
 int RunSweepCommand(const QStringList& arguments, CliStreams streams)
 {
@@ -41,7 +124,7 @@ int RunSweepCommand(const QStringList& arguments, CliStreams streams)
         "the data folder."));
     parser.addPositionalArgument(QStringLiteral("SYSTEM"), QStringLiteral("The system to test."));
     parser.addOptions({GridOption, RoundsOption, HoldoutOption, TicketsOption, SeedOption, JobsOption,
-                       CsvOption, JsonOption});
+                       CsvOption, JsonOption, ShardOption, SlurmOption, TasksOption});
     AddCommonOptions(parser);
     if (const std::optional<int> done = ParseCommandLine(parser, arguments, streams))
         return *done;
@@ -60,6 +143,16 @@ int RunSweepCommand(const QStringList& arguments, CliStreams streams)
     const auto tickets = WholeNumberOption(parser, TicketsOption, 0, MaxBacktestTickets, message);
     const auto seed = WholeNumberOption(parser, SeedOption, 0, std::numeric_limits<quint32>::max(), message);
     const auto jobs = WholeNumberOption(parser, JobsOption, 1, intHigh, message);
+    const auto tasks = WholeNumberOption(parser, TasksOption, 1, 100000, message);
+    const std::optional<TShard> shard =
+        parser.isSet(ShardOption) ? ParseShard(parser.value(ShardOption)) : std::optional(TShard{});
+    if (!shard)
+        message = QStringLiteral("--shard needs K/N with K from 1 to N, not \"%1\".")
+                      .arg(parser.value(ShardOption));
+    else if (parser.isSet(ShardOption) && (parser.isSet(CsvOption) || parser.isSet(SlurmOption)))
+        message = QStringLiteral("--shard prints a part; the merge of the parts writes the CSV.");
+    else if (parser.isSet(TasksOption) && !parser.isSet(SlurmOption))
+        message = QStringLiteral("--tasks belongs to --slurm.");
     QList<TSweepAxis> grid;
     try {
         grid = ParseSweepGrid(parser.value(GridOption));
@@ -90,9 +183,57 @@ int RunSweepCommand(const QStringList& arguments, CliStreams streams)
             input.Seed = quint32(*seed);
         if (jobs)
             input.Jobs = int(*jobs);
+        input.Shard = *shard;
+        if (parser.isSet(SlurmOption)) {
+            // Checked here as the tasks will check it, so that a bad sweep is not sent to a queue.
+            TBacktestInput check;
+            check.Settings = input.Settings;
+            check.History = input.History;
+            check.Rounds = input.Rounds;
+            check.Tickets = input.Tickets;
+            CheckedBacktestInput(check);
+            if (input.Holdout < 1 || input.Holdout >= input.Rounds)
+                return Refuse(streams,
+                              QStringLiteral("The hold-out must be from 1 to %1 rounds (fewer than the "
+                                             "rounds); %2 was given.")
+                                  .arg(input.Rounds - 1)
+                                  .arg(input.Holdout));
+            const int count = tasks ? int(*tasks) : int(SweepSettings(input.Settings.Network, grid).size());
+            const QStringList sweep{QCoreApplication::applicationFilePath(),
+                                    QStringLiteral("sweep"),
+                                    input.Settings.Name,
+                                    QStringLiteral("--data"),
+                                    QFileInfo(CliDataFolder(parser)).absoluteFilePath(),
+                                    QStringLiteral("--grid"),
+                                    parser.value(GridOption),
+                                    QStringLiteral("--rounds"),
+                                    QString::number(input.Rounds),
+                                    QStringLiteral("--holdout"),
+                                    QString::number(input.Holdout),
+                                    QStringLiteral("--tickets"),
+                                    QString::number(input.Tickets),
+                                    QStringLiteral("--seed"),
+                                    QString::number(input.Seed)};
+            if (const QString error =
+                    WriteSlurmScripts(parser.value(SlurmOption), sweep, count, jobs ? int(*jobs) : 1);
+                !error.isEmpty())
+                return Refuse(streams, error);
+            streams.out << QStringLiteral(
+                               "Wrote the job array of %1 shards and its merge to %2; on the cluster, run "
+                               "%2/submit.sh. The result will be in %2/result.txt, .json and .csv.\n")
+                               .arg(count)
+                               .arg(QFileInfo(parser.value(SlurmOption)).absoluteFilePath());
+            streams.out.flush();
+            return CliDone;
+        }
         TBacktestControl control;
         control.Progress = TerminalProgress(streams);
         const TSweepResult result = RunSweep(input, control);
+        if (parser.isSet(ShardOption)) {
+            streams.out << QString::fromUtf8(SweepPartJson(input, result));
+            streams.out.flush();
+            return CliDone;
+        }
 
         if (parser.isSet(CsvOption)) {
             const QString error = SaveTextFile(parser.value(CsvOption), SweepCsv(result).toUtf8());
