@@ -80,6 +80,32 @@ private slots:
         QCOMPARE(mergedCsv.out, ReadBytes(csv));
     }
 
+    // A sweep's (setting, round) pairs dealt to three shards merge into the sweep of one machine.
+    void sweepShardsMergedEqualOneRun()
+    {
+        const QStringList sweep{
+            "sweep", "Lotto",    "--data", m_data.path(), "--grid", "MiddleLayers=1,4", "--seed",
+            "9",     "--rounds", "5",      "--holdout",   "2",      "--tickets",        "2"};
+        const QString csv = m_data.filePath(QStringLiteral("sweep.csv"));
+        const TCliRun json = RunCli(sweep + QStringList{"--json"});
+        const TCliRun table = RunCli(sweep + QStringList{"--csv", csv});
+        QVERIFY2(json.exitCode == 0, json.err.constData());
+        QStringList parts;
+        for (const int index : {2, 3, 1}) {
+            const TCliRun part = RunCli(sweep + QStringList{"--shard", QStringLiteral("%1/3").arg(index)});
+            QCOMPARE(part.exitCode, 0);
+            parts.append(m_data.filePath(QStringLiteral("sweep-part-%1.json").arg(index)));
+            WriteBytes(parts.last(), part.out);
+        }
+        QCOMPARE(RunCli(QStringList{"merge", "--json"} + parts).out, json.out);
+        QCOMPARE(RunCli(QStringList{"merge"} + parts).out, table.out);
+        QCOMPARE(RunCli(QStringList{"merge", "--csv"} + parts).out, ReadBytes(csv));
+        // A sweep's part does not pass for a backtest's, nor the other way round.
+        const TCliRun mixed = RunCli({"merge", parts.first(), writePart(1, 3)});
+        QCOMPARE(mixed.exitCode, 1);
+        QVERIFY2(mixed.err.contains("is not a part of a sweep."), mixed.err.constData());
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("fault");
