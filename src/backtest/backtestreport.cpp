@@ -28,21 +28,6 @@ QJsonArray OutputArray(const QList<float>& outputs)
     return array;
 }
 
-// A p-value below the range of a double is written as the table writes it, since 0 would be false.
-QJsonValue PValueJson(long double p)
-{
-    if (double(p) == 0.0 && p > 0.0L)
-        return FormatPValue(p);
-    return double(p);
-}
-
-QJsonValue Log10Json(long double p)
-{
-    if (p <= 0.0L)
-        return QJsonValue();
-    return double(std::log10(p));
-}
-
 QJsonArray IntArray(const QList<int>& values)
 {
     QJsonArray array;
@@ -64,6 +49,21 @@ QString Padded(const QString& text, int width)
 }
 
 } // namespace
+
+QJsonValue PValueJson(long double p)
+{
+    // 0 would be false: the exponent is still known.
+    if (double(p) == 0.0 && p > 0.0L)
+        return FormatPValue(p);
+    return double(p);
+}
+
+QJsonValue Log10Json(long double p)
+{
+    if (p <= 0.0L)
+        return QJsonValue();
+    return double(std::log10(p));
+}
 
 QString MeanWithInterval(const TStrategySummary& strategy)
 {

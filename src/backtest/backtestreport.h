@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 #include <vector>
@@ -13,6 +14,10 @@
 // One JSON document: guess, pool, rounds, tickets, seed, epochs, network, expected_matches,
 // hypergeometric, strategies, brier, reliability and per_round (oldest first).
 QByteArray BacktestJson(const TBacktestResult& result);
+// A p-value as a JSON number, or below the range of a double as the table writes it ("2.7e-715").
+QJsonValue PValueJson(long double p);
+// Its log10, null for 0.
+QJsonValue Log10Json(long double p);
 // One round of the JSON's per_round: draw (1 = oldest), target, outputs, the tickets and their matches.
 QJsonObject BacktestRoundJson(const TBacktestRound& round);
 // The network settings under their keys in the system's section.

@@ -353,8 +353,9 @@ QByteArray SweepJson(const TSweepResult& result)
                         {"network", NetworkSettingsJson(best.Network)},
                         {"holdout", QJsonObject{{"mean_matches", mp.MeanMatches},
                                                 {"expected_matches", result.Confirmation.ExpectedMatches},
-                                                {"p_value", double(result.PValue)},
-                                                {"p_value_corrected", double(result.PValueCorrected)},
+                                                {"p_value", PValueJson(result.PValue)},
+                                                {"log10_p_value", Log10Json(result.PValue)},
+                                                {"p_value_corrected", PValueJson(result.PValueCorrected)},
                                                 {"better_than_chance", result.PValueCorrected < 0.05L},
                                                 {"brier_scaled", result.Confirmation.BrierScaled},
                                                 {"brier_base_rate", result.Confirmation.BrierBaseRate}}}};

@@ -126,6 +126,7 @@ TBacktestInput SmallInput(int draws, int rounds)
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<int>)
+Q_DECLARE_METATYPE(long double)
 
 class TestBacktest : public QObject
 {
@@ -510,6 +511,28 @@ private slots:
         QFETCH(double, p);
         QFETCH(QString, text);
         QCOMPARE(FormatPValue(p), text);
+    }
+
+    // A p-value the JSON cannot hold as a double is written as the table writes it, with its log10.
+    void pValueInJson_data()
+    {
+        QTest::addColumn<long double>("p");
+        QTest::addColumn<QJsonValue>("json");
+        QTest::addColumn<double>("log10");
+        QTest::newRow("a double") << 0.03L << QJsonValue(0.03) << std::log10(0.03);
+        QTest::newRow("the smallest a double holds")
+            << 2.5e-308L << QJsonValue(2.5e-308) << std::log10(2.5e-308);
+        QTest::newRow("below the range of a double")
+            << 2.7e-715L << QJsonValue("2.7e-715") << -714.568636235841;
+    }
+    void pValueInJson()
+    {
+        QFETCH(long double, p);
+        QFETCH(QJsonValue, json);
+        QFETCH(double, log10);
+        QCOMPARE(PValueJson(p), json);
+        QVERIFY(std::fabs(Log10Json(p).toDouble() - log10) < 1e-9);
+        QVERIFY(Log10Json(0.0L).isNull());
     }
 
     void verdictInWords_data()
