@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -239,7 +240,8 @@ QString BacktestSummaryTable(const TBacktestResult& result)
     }
     text += QStringLiteral("\nThe verdict is taken from Holm's p, corrected for the %1 strategies tested "
                            "together; the bound is one-sided, as p is.\n%2\n")
-                .arg(StrategyCount)
+                .arg(std::count_if(summary.Strategies.begin(), summary.Strategies.end(),
+                                   [](const TStrategySummary& s) { return s.TicketCount > 0; }))
                 .arg(ControlNote(summary));
     text +=
         QStringLiteral("\nBrier score (lower is better): network outputs %1, scaled to sum %2 a round %3, "

@@ -119,6 +119,11 @@ private slots:
         QVERIFY(run.out.contains("Most probable"));
         QVERIFY(run.out.contains("better than chance"));
         QVERIFY(run.out.contains("Holm p"));
+        QVERIFY(run.out.contains("corrected for the 4 strategies tested together"));
+        // Without random tickets two strategies are tested, and the correction says so.
+        const TCliRun two =
+            RunCli({"backtest", "Lotto", "--data", m_data.path(), "--rounds", "3", "--tickets", "0"});
+        QVERIFY2(two.out.contains("corrected for the 2 strategies tested together"), two.out.constData());
         const QList<QByteArray> lines = ReadBytes(csv).split('\n');
         QCOMPARE(lines.size(), 1 + 3 * 4 + 1); // header, a row per round and strategy, the final line end
         QVERIFY(lines[0].startsWith("round,draw,target,strategy,"));
@@ -151,8 +156,9 @@ private slots:
                                      << "--epochs needs a whole number from 1 to 2147483647, not \"0\".";
         QTest::newRow("zero jobs") << QStringList{"Lotto", "--jobs", "0"} << good << 2
                                    << "--jobs needs a whole number from 1 to 2147483647, not \"0\".";
-        QTest::newRow("epochs not a number") << QStringList{"Lotto", "--epochs", "1e3"} << good << 2
-                                             << "--epochs needs a whole number from 1 to 2147483647, not \"1e3\".";
+        QTest::newRow("epochs not a number")
+            << QStringList{"Lotto", "--epochs", "1e3"} << good << 2
+            << "--epochs needs a whole number from 1 to 2147483647, not \"1e3\".";
         const QString missing = m_data.filePath(QStringLiteral("missing/rounds.csv"));
         QTest::newRow("a csv file in a missing folder")
             << QStringList{"Lotto", "--csv", missing} << good << 1
@@ -178,8 +184,9 @@ private slots:
         QTest::newRow("no system") << QStringList{} << good << 2 << "No system given.";
         QTest::newRow("two systems") << QStringList{"Lotto", "Keno"} << good << 2
                                      << "Only one system can be given.";
-        QTest::newRow("rounds not a number") << QStringList{"Lotto", "--rounds", "many"} << good << 2
-                                             << "--rounds needs a whole number from 1 to 2147483647, not \"many\".";
+        QTest::newRow("rounds not a number")
+            << QStringList{"Lotto", "--rounds", "many"} << good << 2
+            << "--rounds needs a whole number from 1 to 2147483647, not \"many\".";
         QTest::newRow("seed out of range")
             << QStringList{"Lotto", "--seed", "4294967296"} << good << 2
             << "--seed needs a whole number from 0 to 4294967295, not \"4294967296\".";
