@@ -4,6 +4,10 @@
 // It prints the wall time for 1 job and for 2, 4, ... up to all cores, the parallel efficiency
 // T(1) / (jobs * T(jobs)) against the goal of 0.85, and the engine's CPU time per round against a plain
 // "Recalculate network" run (TTrainingRun on the FANN network) on the same pasts, against the goal 1.03.
+// Then the run split into J shards run as J processes against the same rounds run as J processes of
+// independent one-round backtests, measured in turns in this one run, since a shared machine slows
+// every process as it fills: the shards' throughput should reach 0.95 of theirs (TAMRA_BENCH_SHARDS
+// sets J, default 4 or the cores).
 
 #include "backtest/backtest.h"
 #include "benchtools.h"
@@ -13,8 +17,12 @@
 #include <QStringList>
 #include <QThread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -41,6 +49,53 @@ double PlainRuns(const TBacktestInput& input)
         RefillProbabilities(list, run.finish(network));
     }
     return ThreadSeconds() - start;
+}
+
+// Runs each work in a process of its own, all at once; the wall time until the last one ends.
+double ProcessesWall(int count, const std::function<void(int)>& work)
+{
+    const double start = WallSeconds();
+    std::vector<pid_t> children;
+    for (int k = 0; k < count; ++k) {
+        const pid_t child = fork();
+        if (child == 0) {
+            work(k);
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children)
+        waitpid(child, nullptr, 0);
+    return WallSeconds() - start;
+}
+
+// Shard k + 1 of count as one process, against the same rounds as one-round backtests of their own
+// (the history cut so that each target is the newest draw): the best of two turns each.
+void ShardThroughput(TBacktestInput input, int count)
+{
+    input.Jobs = 1;
+    double shards = 1e300;
+    double independent = 1e300;
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        shards = std::min(shards, ProcessesWall(count, [&](int k) {
+                              TBacktestInput shard = input;
+                              shard.Shard = {k + 1, count};
+                              RunBacktest(shard);
+                          }));
+        independent = std::min(independent, ProcessesWall(count, [&](int k) {
+                                   for (const int position : ShardPositions(input.Rounds, {k + 1, count})) {
+                                       TBacktestInput one = input;
+                                       one.History = input.History.mid(position);
+                                       one.Rounds = 1;
+                                       RunBacktest(one);
+                                   }
+                               }));
+    }
+    const double ratio = independent / shards; // throughput of the shards over theirs
+    std::printf("%d shards as %d processes: %8.3f s wall for %d rounds; as independent one-round runs: %8.3f "
+                "s; throughput ratio %.3f, %s\n",
+                count, count, shards, input.Rounds, independent, ratio,
+                ratio >= 0.95 ? "meets the goal of 0.95" : "misses the goal of 0.95");
 }
 
 } // namespace
@@ -105,5 +160,8 @@ int main()
     std::printf("per round: backtest %.4f s CPU, plain \"Recalculate network\" %.4f s CPU, ratio %.4f, %s\n",
                 engineCpu / input.Rounds, plainCpu / input.Rounds, ratio,
                 ratio <= 1.03 ? "meets the goal of 1.03" : "misses the goal of 1.03");
+
+    const int shards = std::clamp(EnvInt("TAMRA_BENCH_SHARDS", std::min(4, cores)), 1, cores);
+    ShardThroughput(input, shards);
     return 0;
 }

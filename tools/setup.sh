@@ -10,7 +10,7 @@ TAMRA_PACKAGES=(
     fonts-dejavu-core
 )
 TAMRA_TEST_PACKAGES=(xvfb xauth libbenchmark-dev clang-14 clang-format-14 libclang-rt-14-dev python3-pyatspi at-spi2-core dbus imagemagick
-    desktop-file-utils appstream poppler-utils man-db)
+    desktop-file-utils appstream poppler-utils man-db slurm-wlm munge)
 
 tamra_missing_packages() {
     local missing=() pkg

@@ -18,11 +18,10 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 namespace {
-
-constexpr int MaxTickets = 100'000;
 
 // Thrown inside a round when a cancel was asked; the round is dropped, the finished ones are kept.
 struct TRoundCancelled
@@ -57,6 +56,29 @@ std::array<qint32, 100> EqualWeights(int pool)
     for (int n = 1; n <= pool && n < int(weights.size()); ++n)
         weights[std::size_t(n)] = 1;
     return weights;
+}
+
+// Matches are counted on the draw's text, so a draw must be in the form the tickets have: a number
+// written "3" would match the "3" of a ticket's "36", and a repeated one would count twice.
+QString CheckedStoredDraw(const QString& draw, const TSystemSettings& s, int drawNumber)
+{
+    const QStringList items = SplitCommaText(draw);
+    QStringList written;
+    std::set<qint32> numbers;
+    for (const QString& item : items) {
+        const qint32 number = StrToInt(item); // a non-number fails with the conversion's own text
+        if (number < 1 || number > s.Pool)
+            break;
+        numbers.insert(number);
+        written.append(FormatTwoDigits(number));
+    }
+    if (items.size() != s.Guess || written.size() != s.Guess || numbers.size() != std::size_t(s.Guess))
+        throw TamraError(QStringLiteral("Draw %1 of \"%2\" (\"%3\") is not %4 distinct numbers from 1 to %5.")
+                             .arg(drawNumber)
+                             .arg(s.Name, draw)
+                             .arg(s.Guess)
+                             .arg(s.Pool));
+    return written.join(u',');
 }
 
 } // namespace
@@ -96,13 +118,21 @@ QString StrategyCaption(TStrategy strategy)
     return QStringLiteral("Most frequent");
 }
 
-quint32 RoundSeed(quint32 seed, int position, TSeedStream stream)
+quint32 RoundSeed(quint32 seed, int drawNumber, TSeedStream stream)
 {
     // SplitMix64 of the three, so that neighbouring rounds and streams get unrelated seeds.
-    quint64 z = (quint64(seed) << 32 | quint32(position)) + 0x9E3779B97F4A7C15ull * (quint64(stream) + 1);
+    quint64 z = (quint64(seed) << 32 | quint32(drawNumber)) + 0x9E3779B97F4A7C15ull * (quint64(stream) + 1);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return quint32((z ^ (z >> 31)) >> 16);
+}
+
+std::vector<int> ShardPositions(int rounds, TShard shard)
+{
+    std::vector<int> positions;
+    for (int i = shard.Index - 1; i < rounds; i += shard.Count)
+        positions.push_back(rounds - 1 - i);
+    return positions;
 }
 
 QString MostFrequentCombination(const QStringList& draws, int guess, int pool)
@@ -136,7 +166,13 @@ QString FormatPValue(long double pValue)
         const long double mantissa = pValue / std::pow(10.0L, exponent);
         return QStringLiteral("%1e%2").arg(double(mantissa), 0, 'f', 1).arg(qint64(exponent));
     }
-    return QString::number(p, 'g', 2);
+    for (int digits = 2; digits < 17; ++digits) {
+        const QString text = QString::number(p, 'g', digits);
+        const double shown = text.toDouble();
+        if ((shown < 0.05) == (p < 0.05) && (shown != 0.05 || p == 0.05))
+            return text;
+    }
+    return QString::number(p, 'g', 17);
 }
 
 QString ChanceVerdict(long double pValue)
@@ -161,13 +197,17 @@ TBacktestInput CheckedBacktestInput(TBacktestInput input)
                 .arg(draws - 2)
                 .arg(draws)
                 .arg(input.Rounds));
-    if (input.Tickets < 0 || input.Tickets > MaxTickets)
+    if (input.Tickets < 0 || input.Tickets > MaxBacktestTickets)
         throw TamraError(QStringLiteral("The tickets per round must be from 0 to 100,000; %1 was given.")
                              .arg(input.Tickets));
     if (!input.Epochs)
         input.Epochs = s.Network.EpochCount;
     if (*input.Epochs < 1)
         throw TamraError(QStringLiteral("The epochs must be at least 1; %1 was given.").arg(*input.Epochs));
+    if (input.Shard.Count < 1 || input.Shard.Index < 1 || input.Shard.Index > input.Shard.Count)
+        throw TamraError(QStringLiteral("The shard must be K/N with K from 1 to N; %1/%2 was given.")
+                             .arg(input.Shard.Index)
+                             .arg(input.Shard.Count));
     if (!input.Jobs)
         input.Jobs = std::max(1, QThread::idealThreadCount());
     if (*input.Jobs < 1)
@@ -175,6 +215,8 @@ TBacktestInput CheckedBacktestInput(TBacktestInput input)
     // A stored draw that the training run cannot read fails here with the training run's own error.
     const TTrainingRun check(input.History, s.Guess, s.Pool, s.Network.MiddleLayers, 1,
                              [](const QString&) {});
+    for (qsizetype i = 0; i < draws; ++i)
+        input.History[i] = CheckedStoredDraw(input.History[i], s, int(draws - i));
     return input;
 }
 
@@ -192,7 +234,7 @@ TBacktestRound RunBacktestRound(const TBacktestInput& input, int position, TBack
 
     TTrainingRun run(past, s.Guess, s.Pool, s.Network.MiddleLayers,
                      input.Epochs.value_or(s.Network.EpochCount), [](const QString&) {});
-    network.setStartingWeightsSeed(RoundSeed(input.Seed, position, TSeedStream::StartingWeights));
+    network.setStartingWeightsSeed(RoundSeed(input.Seed, round.DrawNumber, TSeedStream::StartingWeights));
     run.start(network);
     while (!run.epochsDone()) {
         if (cancel && cancel->load())
@@ -210,11 +252,11 @@ TBacktestRound RunBacktestRound(const TBacktestInput& input, int position, TBack
     if (CheckStringCombination(mostProbable, s.Guess, s.Pool))
         round.Tickets[int(TStrategy::MostProbable)] = {mostProbable};
     if (PositiveWeightCount(weights.Weight, s.Pool) >= s.Guess) {
-        TRandomGenerator random(RoundSeed(input.Seed, position, TSeedStream::PseudoRandom));
+        TRandomGenerator random(RoundSeed(input.Seed, round.DrawNumber, TSeedStream::PseudoRandom));
         round.Tickets[int(TStrategy::PseudoRandom)] =
             DrawPseudoRandomBatch(random, weights.Weight, s.Pool, s.Guess, input.Tickets);
     }
-    TRandomGenerator uniform(RoundSeed(input.Seed, position, TSeedStream::Uniform));
+    TRandomGenerator uniform(RoundSeed(input.Seed, round.DrawNumber, TSeedStream::Uniform));
     round.Tickets[int(TStrategy::Uniform)] =
         DrawPseudoRandomBatch(uniform, EqualWeights(s.Pool), s.Pool, s.Guess, input.Tickets);
     round.Tickets[int(TStrategy::Frequency)] = {MostFrequentCombination(past, s.Guess, s.Pool)};
@@ -229,7 +271,8 @@ TBacktestResult RunBacktest(const TBacktestInput& given, const TBacktestControl&
                             const TBacktestNetworkFactory& makeNetwork)
 {
     const TBacktestInput input = CheckedBacktestInput(given);
-    const int rounds = input.Rounds;
+    const std::vector<int> positions = ShardPositions(input.Rounds, input.Shard);
+    const int rounds = int(positions.size());
     const int jobs = std::min(*input.Jobs, rounds);
 
     std::vector<std::optional<TBacktestRound>> finished(static_cast<std::size_t>(rounds));
@@ -240,13 +283,14 @@ TBacktestResult RunBacktest(const TBacktestInput& given, const TBacktestControl&
     int done = 0;
     const auto stopAsked = [&] { return failed.load() || (control.Cancel && control.Cancel->load()); };
 
-    // Round i targets history position rounds - 1 - i, so the oldest target comes first; each job keeps
-    // one network and takes the next round when it is free.
+    // The positions come oldest target first; each job keeps one network and takes the next round
+    // when it is free.
     const auto work = [&] {
         try {
             const std::unique_ptr<TBacktestNetwork> network = makeNetwork(input.Settings);
             for (int i = next++; i < rounds && !stopAsked(); i = next++) {
-                TBacktestRound round = RunBacktestRound(input, rounds - 1 - i, *network, control.Cancel);
+                TBacktestRound round =
+                    RunBacktestRound(input, positions[std::size_t(i)], *network, control.Cancel);
                 const std::lock_guard lock(report);
                 finished[std::size_t(i)] = std::move(round);
                 ++done;
@@ -277,10 +321,11 @@ TBacktestResult RunBacktest(const TBacktestInput& given, const TBacktestControl&
     result.Guess = input.Settings.Guess;
     result.Pool = input.Settings.Pool;
     result.OrUp = input.Settings.OrUp;
-    result.RoundsAsked = rounds;
+    result.RoundsAsked = input.Rounds;
     result.Epochs = *input.Epochs;
     result.Tickets = input.Tickets;
     result.Seed = input.Seed;
+    result.Network = input.Settings.Network;
     for (std::optional<TBacktestRound>& round : finished)
         if (round)
             result.Rounds.append(std::move(*round));
@@ -301,7 +346,6 @@ TBacktestSummary SummarizeBacktest(const QList<TBacktestRound>& rounds, int gues
     for (int strategy = 0; strategy < StrategyCount; ++strategy) {
         TStrategySummary& out = summary.Strategies[std::size_t(strategy)];
         std::vector<TDiscreteDistribution> chance;
-        std::vector<std::pair<qint64, qint64>> perRound; // tickets, matches
         for (const TBacktestRound& round : rounds) {
             const QList<int>& matches = round.Matches[strategy];
             if (matches.isEmpty())
@@ -320,7 +364,6 @@ TBacktestSummary SummarizeBacktest(const QList<TBacktestRound>& rounds, int gues
                 if (m >= orUp)
                     ++out.WinningTickets;
             }
-            perRound.emplace_back(matches.size(), total);
             out.TicketCount += matches.size();
             out.TotalMatches += total;
         }
@@ -329,23 +372,19 @@ TBacktestSummary SummarizeBacktest(const QList<TBacktestRound>& rounds, int gues
         if (out.TicketCount == 0)
             continue;
         out.MeanMatches = double(out.TotalMatches) / double(out.TicketCount);
-        // Tickets of one round share their draw, so the rounds are the independent units: the ratio
-        // estimator's spread across rounds, with Student's t.
-        const auto units = qint64(perRound.size());
-        if (units >= 2) {
-            const double meanTickets = double(out.TicketCount) / double(units);
-            double squares = 0;
-            for (const auto& [tickets, total] : perRound) {
-                const double residual = (double(total) - out.MeanMatches * double(tickets)) / meanTickets;
-                squares += residual * residual;
-            }
-            const double half =
-                StudentT975(int(units - 1)) * std::sqrt(squares / (double(units) * double(units - 1)));
-            out.HasInterval = true;
-            out.Ci95Low = out.MeanMatches - half;
-            out.Ci95High = out.MeanMatches + half;
-        }
+        // The lowest mean that the exact test, shifted to it, would not reject: the chance mean plus
+        // the total's excess over the largest total chance reaches in 5 % of runs.
+        const qint64 excess = out.TotalMatches - ChanceLimit95(chance);
+        out.LowerBound95 = std::max(0.0, summary.ExpectedMatches + double(excess) / double(out.TicketCount));
     }
+    std::vector<long double> tested;
+    for (const TStrategySummary& s : summary.Strategies)
+        if (s.TicketCount > 0)
+            tested.push_back(s.PValue);
+    const std::vector<long double> adjusted = HolmAdjusted(tested);
+    std::size_t next = 0;
+    for (TStrategySummary& s : summary.Strategies)
+        s.PValueHolm = s.TicketCount > 0 ? adjusted[next++] : 1.0L;
 
     // Calibration over every number of every round.
     const double baseRate = pool > 0 ? double(guess) / pool : 0.0;

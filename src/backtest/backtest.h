@@ -29,6 +29,19 @@ using TBacktestNetworkFactory = std::function<std::unique_ptr<TBacktestNetwork>(
 // The FANN network with the system's network settings.
 std::unique_ptr<TBacktestNetwork> MakeFannBacktestNetwork(const TSystemSettings& settings);
 
+constexpr int MaxBacktestTickets = 100'000;
+
+// The K-th of N slices of a run's rounds, so that machines can share one run: round i (0 = the
+// oldest target) belongs to slice i mod N + 1, which spreads the longer pasts evenly.
+struct TShard
+{
+    int Index = 1;
+    int Count = 1;
+    bool operator==(const TShard&) const = default;
+};
+// The history positions of the slice's targets, oldest first, of a run of the given rounds.
+std::vector<int> ShardPositions(int rounds, TShard shard);
+
 struct TBacktestInput
 {
     TSystemSettings Settings;
@@ -38,6 +51,7 @@ struct TBacktestInput
     int Tickets = 10;
     quint32 Seed = 1;
     std::optional<int> Jobs; // one per core when not given
+    TShard Shard;            // the whole run when not given
 };
 
 enum class TStrategy
@@ -58,7 +72,7 @@ QString StrategyCaption(TStrategy strategy);
 struct TBacktestRound
 {
     int Position = 0;   // history position of the target draw (0 = newest)
-    int DrawNumber = 0; // its draw number, count - position
+    int DrawNumber = 0; // its position from the oldest draw (1 = oldest), count - position
     int PastDraws = 0;  // how many older draws trained the network
     QString Target;
     std::array<QStringList, StrategyCount> Tickets;
@@ -71,10 +85,11 @@ struct TStrategySummary
     qint64 TicketCount = 0;
     qint64 TotalMatches = 0;
     double MeanMatches = 0;
-    bool HasInterval = false; // needs two rounds or more
-    double Ci95Low = 0;
-    double Ci95High = 0;
-    long double PValue = 1; // P(at least TotalMatches) when every draw is chance
+    // The one-sided 95 % lower bound of the mean matches, by inverting the exact test: above chance
+    // exactly when PValue < 0.05, never below 0.
+    double LowerBound95 = 0;
+    long double PValue = 1;     // P(at least TotalMatches) when every draw is chance
+    long double PValueHolm = 1; // corrected for the strategies tested together; the verdict's p-value
     qint64 WinningTickets = 0;
     double ExpectedWinningTickets = 0;
 };
@@ -104,10 +119,11 @@ struct TBacktestResult
     int Guess = 0;
     int Pool = 0;
     int OrUp = 0;
-    int RoundsAsked = 0;
+    int RoundsAsked = 0; // of the whole run, all shards together
     int Epochs = 0;
     int Tickets = 0;
     quint32 Seed = 0;
+    TNetworkSettings Network; // as the system gave them; Epochs is what each round trained
     bool Cancelled = false;
     QList<TBacktestRound> Rounds; // the finished rounds, oldest target first
     TBacktestSummary Summary;
@@ -120,7 +136,8 @@ struct TBacktestControl
     std::function<void(int done, int total)> Progress;
 };
 
-// The input with its defaults filled in, or TamraError with the refusal's text.
+// The input with its defaults filled in and its draws written "%2.2d", or TamraError with the refusal's
+// text; every stored draw must be Guess distinct numbers of 1..Pool.
 TBacktestInput CheckedBacktestInput(TBacktestInput input);
 
 // Runs the backtest; the same input gives the same result for any number of jobs. Throws TamraError
@@ -136,17 +153,20 @@ TBacktestRound RunBacktestRound(const TBacktestInput& input, int position, TBack
 TBacktestSummary SummarizeBacktest(const QList<TBacktestRound>& rounds, int guess, int pool, int orUp);
 
 // The seed of one stream of one round: the starting weights, the pseudo-random and the uniform tickets.
+// A round is named by its draw number (1 = oldest), which newer draws never change.
 enum class TSeedStream
 {
     StartingWeights,
     PseudoRandom,
     Uniform
 };
-quint32 RoundSeed(quint32 seed, int position, TSeedStream stream);
+quint32 RoundSeed(quint32 seed, int drawNumber, TSeedStream stream);
 
 // The guess numbers drawn most often in the draws, ties to the lower number; a combination text.
 QString MostFrequentCombination(const QStringList& draws, int guess, int pool);
 
 // "better than chance (p = 0.012)" or "no better than chance (p = 0.41)".
 QString ChanceVerdict(long double pValue);
+// Two significant digits, more where they decide the side of 0.05 (0.0497), and the exponent of one
+// below the range of a double ("2.7e-715").
 QString FormatPValue(long double pValue);

@@ -1,11 +1,14 @@
 #include "backtestreport.h"
 
+#include "chance.h"
 #include "core/safefile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -15,6 +18,14 @@ QJsonArray TextArray(const QStringList& texts)
     QJsonArray array;
     for (const QString& text : texts)
         array.append(text);
+    return array;
+}
+
+QJsonArray OutputArray(const QList<float>& outputs)
+{
+    QJsonArray array;
+    for (const float output : outputs)
+        array.append(double(output));
     return array;
 }
 
@@ -40,13 +51,75 @@ QString Padded(const QString& text, int width)
 
 } // namespace
 
+QJsonValue PValueJson(long double p)
+{
+    // 0 would be false: the exponent is still known.
+    if (double(p) == 0.0 && p > 0.0L)
+        return FormatPValue(p);
+    return double(p);
+}
+
+QJsonValue Log10Json(long double p)
+{
+    if (p <= 0.0L)
+        return QJsonValue();
+    return double(std::log10(p));
+}
+
 QString MeanWithInterval(const TStrategySummary& strategy)
 {
     const QString mean = QString::number(strategy.MeanMatches, 'f', 3);
-    if (!strategy.HasInterval)
+    if (strategy.TicketCount == 0)
         return mean;
-    return QStringLiteral("%1 [%2, %3]")
-        .arg(mean, QString::number(strategy.Ci95Low, 'f', 3), QString::number(strategy.Ci95High, 'f', 3));
+    return QStringLiteral("%1 [\u2265 %2]").arg(mean, QString::number(strategy.LowerBound95, 'f', 3));
+}
+
+QString StrategyVerdict(TStrategy strategy, const TStrategySummary& summary)
+{
+    if (summary.TicketCount == 0)
+        return QStringLiteral("no tickets");
+    const QString words = summary.PValueHolm < 0.05L ? QStringLiteral("better than chance")
+                                                     : QStringLiteral("no better than chance");
+    return strategy == TStrategy::Uniform ? words + QStringLiteral(" (the control)") : words;
+}
+
+QString ControlNote(const TBacktestSummary& summary)
+{
+    QString note = QStringLiteral("%1 is the control: random tickets, to check the test itself.")
+                       .arg(StrategyCaption(TStrategy::Uniform));
+    const TStrategySummary& control = summary.Strategies[std::size_t(TStrategy::Uniform)];
+    if (control.TicketCount > 0 && control.PValue < 0.05L)
+        note += QStringLiteral(" Its p below 0.05 is chance too: expected about once in 20 runs.");
+    return note;
+}
+
+QJsonObject BacktestRoundJson(const TBacktestRound& round)
+{
+    QJsonObject object;
+    object["draw"] = round.DrawNumber;
+    object["target"] = round.Target;
+    object["outputs"] = OutputArray(round.Outputs);
+    object["most_probable"] = round.Tickets[int(TStrategy::MostProbable)].value(0);
+    object["frequency"] = round.Tickets[int(TStrategy::Frequency)].value(0);
+    object["pseudo_random"] = TextArray(round.Tickets[int(TStrategy::PseudoRandom)]);
+    object["uniform"] = TextArray(round.Tickets[int(TStrategy::Uniform)]);
+    QJsonObject matches;
+    for (const TStrategy strategy : AllStrategies)
+        matches[StrategyKey(strategy)] = IntArray(round.Matches[std::size_t(strategy)]);
+    object["matches"] = matches;
+    return object;
+}
+
+QJsonObject NetworkSettingsJson(const TNetworkSettings& network)
+{
+    return QJsonObject{{"EpochCount", network.EpochCount},
+                       {"Alpha", double(network.Alpha)},
+                       {"Momentum", double(network.Momentum)},
+                       {"TeachRate", double(network.TeachRate)},
+                       {"MiddleLayers", network.MiddleLayers},
+                       {"Activation Function Hidden", int(network.ActivationFunctionHidden)},
+                       {"Activation Function Output", int(network.ActivationFunctionOutput)},
+                       {"Training Algorithm", int(network.TrainingAlgorithm)}};
 }
 
 QByteArray BacktestJson(const TBacktestResult& result)
@@ -57,6 +130,9 @@ QByteArray BacktestJson(const TBacktestResult& result)
     root["pool"] = result.Pool;
     root["rounds"] = int(result.Rounds.size());
     root["tickets"] = result.Tickets;
+    root["seed"] = qint64(result.Seed);
+    root["epochs"] = result.Epochs;
+    root["network"] = NetworkSettingsJson(result.Network);
     root["expected_matches"] = summary.ExpectedMatches;
     QJsonArray hypergeometric;
     for (const long double p : summary.Hypergeometric)
@@ -68,10 +144,12 @@ QByteArray BacktestJson(const TBacktestResult& result)
         const TStrategySummary& s = summary.Strategies[std::size_t(strategy)];
         QJsonObject object;
         object["mean_matches"] = s.MeanMatches;
-        object["ci95"] = s.HasInterval ? QJsonValue(QJsonArray{s.Ci95Low, s.Ci95High}) : QJsonValue();
+        object["lower_bound95"] = s.TicketCount > 0 ? QJsonValue(s.LowerBound95) : QJsonValue();
         object["total_matches"] = s.TotalMatches;
         object["ticket_count"] = s.TicketCount;
-        object["p_value"] = double(s.PValue);
+        object["p_value"] = PValueJson(s.PValue);
+        object["log10_p_value"] = Log10Json(s.PValue);
+        object["p_value_holm"] = PValueJson(s.PValueHolm);
         object["winning_tickets"] = s.WinningTickets;
         object["expected_winning_tickets"] = s.ExpectedWinningTickets;
         strategies[StrategyKey(strategy)] = object;
@@ -91,19 +169,8 @@ QByteArray BacktestJson(const TBacktestResult& result)
     root["reliability"] = reliability;
 
     QJsonArray perRound;
-    for (const TBacktestRound& round : result.Rounds) {
-        QJsonObject object;
-        object["target"] = round.Target;
-        object["most_probable"] = round.Tickets[int(TStrategy::MostProbable)].value(0);
-        object["frequency"] = round.Tickets[int(TStrategy::Frequency)].value(0);
-        object["pseudo_random"] = TextArray(round.Tickets[int(TStrategy::PseudoRandom)]);
-        object["uniform"] = TextArray(round.Tickets[int(TStrategy::Uniform)]);
-        QJsonObject matches;
-        for (const TStrategy strategy : AllStrategies)
-            matches[StrategyKey(strategy)] = IntArray(round.Matches[std::size_t(strategy)]);
-        object["matches"] = matches;
-        perRound.append(object);
-    }
+    for (const TBacktestRound& round : result.Rounds)
+        perRound.append(BacktestRoundJson(round));
     root["per_round"] = perRound;
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
@@ -139,27 +206,43 @@ QString BacktestCsv(const TBacktestResult& result)
 QString BacktestSummaryTable(const TBacktestResult& result)
 {
     const TBacktestSummary& summary = result.Summary;
+    // A tiny system has fewer distinct tickets than a round may ask for, and repeats them.
+    const long double distinct = CombinationCount(result.Guess, result.Pool);
+    const QString few =
+        distinct < result.Tickets
+            ? QStringLiteral(" (the system has only %1 distinct tickets)").arg(std::llround(double(distinct)))
+            : QString();
     QString text =
-        QStringLiteral("%1 of %2, %3 rounds, %4 tickets a round, %5 epochs%6\n\n")
+        QStringLiteral("%1 of %2, %3 rounds, %4 tickets a round%5, %6 epochs%7\n\n")
             .arg(result.Guess)
             .arg(result.Pool)
             .arg(result.Rounds.size())
             .arg(result.Tickets)
+            .arg(few)
             .arg(result.Epochs)
             .arg(result.Cancelled ? QStringLiteral(" (cancelled: only the finished rounds)") : QString());
     const QString chance = QString::number(summary.ExpectedMatches, 'f', 3);
     text += Padded(QStringLiteral("Strategy"), 16) + Padded(QStringLiteral("Tickets"), 9) +
-            Padded(QStringLiteral("Mean matches [95 % interval]"), 30) + Padded(QStringLiteral("Chance"), 8) +
-            Padded(QStringLiteral("Wins (chance)"), 17) + QStringLiteral("Verdict\n");
+            Padded(QStringLiteral("Mean matches [95 % bound]"), 27) + Padded(QStringLiteral("Chance"), 8) +
+            Padded(QStringLiteral("Wins (chance)"), 17) + Padded(QStringLiteral("p"), 10) +
+            Padded(QStringLiteral("Holm p"), 10) + QStringLiteral("Verdict\n");
     for (const TStrategy strategy : AllStrategies) {
         const TStrategySummary& s = summary.Strategies[std::size_t(strategy)];
         const QString wins = QStringLiteral("%1 (%2)")
                                  .arg(s.WinningTickets)
                                  .arg(QString::number(s.ExpectedWinningTickets, 'f', 2));
+        const bool tested = s.TicketCount > 0;
         text += Padded(StrategyCaption(strategy), 16) + Padded(QString::number(s.TicketCount), 9) +
-                Padded(MeanWithInterval(s), 30) + Padded(chance, 8) + Padded(wins, 17) +
-                (s.TicketCount > 0 ? ChanceVerdict(s.PValue) : QStringLiteral("no tickets")) + u'\n';
+                Padded(MeanWithInterval(s), 27) + Padded(chance, 8) + Padded(wins, 17) +
+                Padded(tested ? FormatPValue(s.PValue) : QStringLiteral("-"), 10) +
+                Padded(tested ? FormatPValue(s.PValueHolm) : QStringLiteral("-"), 10) +
+                StrategyVerdict(strategy, s) + u'\n';
     }
+    text += QStringLiteral("\nThe verdict is taken from Holm's p, corrected for the %1 strategies tested "
+                           "together; the bound is one-sided, as p is.\n%2\n")
+                .arg(std::count_if(summary.Strategies.begin(), summary.Strategies.end(),
+                                   [](const TStrategySummary& s) { return s.TicketCount > 0; }))
+                .arg(ControlNote(summary));
     text +=
         QStringLiteral("\nBrier score (lower is better): network outputs %1, scaled to sum %2 a round %3, "
                        "chance forecast of %4 for every number %5\n")

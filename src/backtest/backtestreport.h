@@ -3,21 +3,36 @@
 #include "backtest.h"
 
 #include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 #include <vector>
 
 // The faces of a backtest result that the window and tamra-cli share.
 
-// One JSON document: guess, pool, rounds, tickets, expected_matches, hypergeometric, strategies, brier,
-// reliability and per_round (oldest first).
+// One JSON document: guess, pool, rounds, tickets, seed, epochs, network, expected_matches,
+// hypergeometric, strategies, brier, reliability and per_round (oldest first).
 QByteArray BacktestJson(const TBacktestResult& result);
+// A p-value as a JSON number, or below the range of a double as the table writes it ("2.7e-715").
+QJsonValue PValueJson(long double p);
+// Its log10, null for 0.
+QJsonValue Log10Json(long double p);
+// One round of the JSON's per_round: draw (1 = oldest), target, outputs, the tickets and their matches.
+QJsonObject BacktestRoundJson(const TBacktestRound& round);
+// The network settings under their keys in the system's section.
+QJsonObject NetworkSettingsJson(const TNetworkSettings& network);
 // One row per round and strategy, with a header row.
 QString BacktestCsv(const TBacktestResult& result);
 // The plain summary table: strategy, mean matches, chance, p-value and the verdict in words.
 QString BacktestSummaryTable(const TBacktestResult& result);
-// "0.735 [0.61, 0.86]" or "0.735" without an interval.
+// "0.735 [≥ 0.612]", the mean with its one-sided 95 % lower bound, or "0.000" without tickets.
 QString MeanWithInterval(const TStrategySummary& strategy);
+// "better than chance" or "no better than chance" by the Holm-corrected p-value, "no tickets"; the
+// uniform strategy's is marked as the control's.
+QString StrategyVerdict(TStrategy strategy, const TStrategySummary& summary);
+// What the control is for, and why its p below 0.05 is no alarm.
+QString ControlNote(const TBacktestSummary& summary);
 
 // Writes the text through QSaveFile; an empty result or the error text the user sees.
 QString SaveTextFile(const QString& path, const QByteArray& bytes);

@@ -78,6 +78,11 @@ double IncompleteBeta(double x, double a, double b)
 
 } // namespace
 
+long double CombinationCount(int guess, int pool)
+{
+    return Binomial(pool, guess);
+}
+
 std::vector<long double> HypergeometricTable(int guess, int pool)
 {
     std::vector<long double> table(std::size_t(std::max(guess, 0) + 1), 0.0L);
@@ -147,6 +152,77 @@ long double UpperTail(const std::vector<TDiscreteDistribution>& parts, qint64 ob
             return std::clamp(tail, 0.0L, 1.0L);
     }
     return std::clamp(LowerTailFromZero(mirrored, span - above), 0.0L, 1.0L);
+}
+
+qint64 ChanceLimit95(const std::vector<TDiscreteDistribution>& parts)
+{
+    qint64 low = 0; // P(X >= low) = 1
+    qint64 span = 0;
+    long double mean = 0;
+    long double variance = 0;
+    for (const TDiscreteDistribution& part : parts) {
+        if (part.Probability.empty())
+            continue;
+        low += part.Offset;
+        span += qint64(part.Probability.size()) - 1;
+        long double m = 0;
+        long double square = 0;
+        for (std::size_t i = 0; i < part.Probability.size(); ++i) {
+            const long double value = (long double)(part.Offset) + (long double)(i);
+            m += part.Probability[i] * value;
+            square += part.Probability[i] * value * value;
+        }
+        mean += m;
+        variance += std::max(0.0L, square - m * m);
+    }
+    qint64 high = low + span + 1; // P(X >= high) = 0
+    if (high - low <= 1)
+        return low;
+    const auto significant = [&parts](qint64 total) { return UpperTail(parts, total) < 0.05L; };
+    // Each exact tail is a whole convolution: start where the normal approximation puts the limit
+    // and widen from there, so that only a few are taken.
+    qint64 probe =
+        std::clamp<qint64>(std::llround(double(mean + 1.6448536L * std::sqrt(variance))), low + 1, high - 1);
+    if (significant(probe)) {
+        high = probe;
+        for (qint64 step = 1; high - step > low; step *= 2) {
+            if (!significant(high - step)) {
+                low = high - step;
+                break;
+            }
+            high -= step;
+        }
+    } else {
+        low = probe;
+        for (qint64 step = 1; low + step < high; step *= 2) {
+            if (significant(low + step)) {
+                high = low + step;
+                break;
+            }
+            low += step;
+        }
+    }
+    while (high - low > 1) {
+        const qint64 middle = low + (high - low) / 2;
+        (significant(middle) ? high : low) = middle;
+    }
+    return low;
+}
+
+std::vector<long double> HolmAdjusted(const std::vector<long double>& pValues)
+{
+    std::vector<std::size_t> order(pValues.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&pValues](std::size_t a, std::size_t b) { return pValues[a] < pValues[b]; });
+    std::vector<long double> adjusted(pValues.size(), 1.0L);
+    long double running = 0;
+    for (std::size_t rank = 0; rank < order.size(); ++rank) {
+        const auto factor = (long double)(order.size() - rank);
+        running = std::max(running, std::min(1.0L, factor * pValues[order[rank]]));
+        adjusted[order[rank]] = running;
+    }
+    return adjusted;
 }
 
 double StudentT975(int degreesOfFreedom)

@@ -5,6 +5,9 @@
 
 // The exact odds of a lottery of guess numbers drawn from 1..pool, in extended precision.
 
+// C(pool, guess), the number of distinct combinations.
+long double CombinationCount(int guess, int pool);
+
 // P(k) for k = 0..guess: C(guess, k) C(pool - guess, guess - k) / C(pool, guess), the matches of one
 // ticket of guess numbers against a uniformly drawn combination.
 std::vector<long double> HypergeometricTable(int guess, int pool);
@@ -23,6 +26,14 @@ TDiscreteDistribution RoundMatchDistribution(const std::vector<int>& coverage, i
 
 // P(X_1 + ... + X_r >= observed) for independent parts, by exact convolution.
 long double UpperTail(const std::vector<TDiscreteDistribution>& parts, qint64 observed);
+
+// The largest total that chance reaches with probability 0.05 or more, P(X_1 + ... + X_r >= t) >= 0.05:
+// a total above it is significant at 5 %, one-sided.
+qint64 ChanceLimit95(const std::vector<TDiscreteDistribution>& parts);
+
+// Holm's step-down adjustment of p-values tested together, in the order given: the i-th smallest of m
+// becomes the largest (m - j + 1) p_(j) over j <= i, at most 1.
+std::vector<long double> HolmAdjusted(const std::vector<long double>& pValues);
 
 // The 97.5 % quantile of Student's t distribution with the given degrees of freedom (at least 1).
 double StudentT975(int degreesOfFreedom);

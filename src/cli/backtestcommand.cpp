@@ -2,16 +2,13 @@
 
 #include "backtest/backtest.h"
 #include "backtest/backtestreport.h"
+#include "backtest/shards.h"
+#include "backtestsystem.h"
 #include "core/systemstore.h"
 #include "core/tamraerror.h"
-#include "platform/datafolder.h"
 
-#include <QFileInfo>
-
-#include <cstdio>
 #include <limits>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -28,23 +25,10 @@ const QCommandLineOption SeedOption("seed", "Seed S of every random draw (defaul
 const QCommandLineOption JobsOption("jobs", "Train J rounds at once (default: one per core).", "J");
 const QCommandLineOption CsvOption("csv", "Also write one row per round and strategy to FILE.", "FILE");
 const QCommandLineOption JsonOption("json", "Print one JSON document instead of the table.");
-
-// The option's value as a whole number in the range, nothing when it is not given; a bad value is
-// reported through message.
-std::optional<qint64> NumberOption(const QCommandLineParser& parser, const QCommandLineOption& option,
-                                   qint64 low, qint64 high, QString& message)
-{
-    if (!parser.isSet(option))
-        return std::nullopt;
-    const QString text = parser.value(option);
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    if (!ok || value < low || value > high) {
-        message = QStringLiteral("--%1 needs a whole number, not \"%2\".").arg(option.names().first(), text);
-        return std::nullopt;
-    }
-    return value;
-}
+const QCommandLineOption ShardOption("shard",
+                                     "Run only the K-th of N slices of the rounds and print it as a part "
+                                     "for \"tamra-cli merge\".",
+                                     "K/N");
 
 int RunBacktestCommand(const QStringList& arguments, CliStreams streams)
 {
@@ -54,8 +38,8 @@ int RunBacktestCommand(const QStringList& arguments, CliStreams streams)
         "alone, and the tickets it would have given are scored against that draw and against the "
         "exact odds. Nothing is written to the data folder."));
     parser.addPositionalArgument(QStringLiteral("SYSTEM"), QStringLiteral("The system to test."));
-    parser.addOptions(
-        {RoundsOption, EpochsOption, TicketsOption, SeedOption, JobsOption, CsvOption, JsonOption});
+    parser.addOptions({RoundsOption, EpochsOption, TicketsOption, SeedOption, JobsOption, CsvOption,
+                       JsonOption, ShardOption});
     AddCommonOptions(parser);
     if (const std::optional<int> done = ParseCommandLine(parser, arguments, streams))
         return *done;
@@ -65,35 +49,34 @@ int RunBacktestCommand(const QStringList& arguments, CliStreams streams)
                             positional.isEmpty() ? QStringLiteral("No system given.")
                                                  : QStringLiteral("Only one system can be given."));
 
-    // Ranges here only keep the numbers within int; the engine refuses what it cannot test.
-    constexpr qint64 intLow = std::numeric_limits<int>::min();
+    // A number out of its fixed range is as bad an argument as no number; only the rounds' ceiling
+    // depends on the history, and the engine refuses that.
     constexpr qint64 intHigh = std::numeric_limits<int>::max();
     QString message;
-    const auto rounds = NumberOption(parser, RoundsOption, intLow, intHigh, message);
-    const auto epochs = NumberOption(parser, EpochsOption, intLow, intHigh, message);
-    const auto tickets = NumberOption(parser, TicketsOption, intLow, intHigh, message);
-    const auto seed = NumberOption(parser, SeedOption, 0, std::numeric_limits<quint32>::max(), message);
-    const auto jobs = NumberOption(parser, JobsOption, intLow, intHigh, message);
+    const auto rounds = WholeNumberOption(parser, RoundsOption, 1, intHigh, message);
+    const auto epochs = WholeNumberOption(parser, EpochsOption, 1, intHigh, message);
+    const auto tickets = WholeNumberOption(parser, TicketsOption, 0, MaxBacktestTickets, message);
+    const auto seed = WholeNumberOption(parser, SeedOption, 0, std::numeric_limits<quint32>::max(), message);
+    const auto jobs = WholeNumberOption(parser, JobsOption, 1, intHigh, message);
+    const std::optional<TShard> shard =
+        parser.isSet(ShardOption) ? ParseShard(parser.value(ShardOption)) : std::optional(TShard{});
+    if (!shard)
+        message = QStringLiteral("--shard needs K/N with K from 1 to N, not \"%1\".")
+                      .arg(parser.value(ShardOption));
+    else if (parser.isSet(ShardOption) && parser.isSet(CsvOption))
+        message = QStringLiteral("--shard prints a part; the merge of the parts writes the CSV.");
     if (!message.isEmpty())
         return BadArguments(parser, streams, message);
+    if (parser.isSet(CsvOption))
+        if (const QString problem = UnwritablePathProblem(parser.value(CsvOption)); !problem.isEmpty())
+            return Refuse(streams, problem);
 
-    const QString dataFolder = CliDataFolder(parser);
-    const QString configPath = ConfigurationFilePath(dataFolder);
-    if (!QFileInfo::exists(configPath))
-        return Refuse(
-            streams,
-            QStringLiteral("Unknown system \"%1\": there is no %2").arg(positional.first(), configPath));
     try {
-        const std::optional<TStoredSystem> system = ReadStoredSystem(dataFolder, positional.first());
+        int exitCode = CliDone;
+        const std::optional<TStoredSystem> system =
+            BacktestSystem(CliDataFolder(parser), positional.first(), streams, exitCode);
         if (!system)
-            return Refuse(streams,
-                          QStringLiteral("Unknown system \"%1\" in %2").arg(positional.first(), configPath));
-        if (system->historyDropped)
-            return Refuse(streams,
-                          QStringLiteral("The history of \"%1\" cannot be read: its newest draw does not "
-                                         "hold %2 numbers.")
-                              .arg(system->settings.Name)
-                              .arg(system->settings.Guess));
+            return exitCode;
         TBacktestInput input;
         input.Settings = system->settings;
         input.History = system->history;
@@ -106,17 +89,11 @@ int RunBacktestCommand(const QStringList& arguments, CliStreams streams)
             input.Seed = quint32(*seed);
         if (jobs)
             input.Jobs = int(*jobs);
+        input.Shard = *shard;
         input = CheckedBacktestInput(input);
 
         TBacktestControl control;
-        const bool terminal = isatty(fileno(stderr)) == 1;
-        if (terminal)
-            control.Progress = [&streams](int done, int total) {
-                streams.err << QStringLiteral("\rround %1 of %2").arg(done).arg(total);
-                if (done == total)
-                    streams.err << '\n';
-                streams.err.flush();
-            };
+        control.Progress = TerminalProgress(streams);
         const TBacktestResult result = RunBacktest(input, control);
 
         if (parser.isSet(CsvOption)) {
@@ -124,7 +101,9 @@ int RunBacktestCommand(const QStringList& arguments, CliStreams streams)
             if (!error.isEmpty())
                 return Refuse(streams, error);
         }
-        if (parser.isSet(JsonOption))
+        if (parser.isSet(ShardOption))
+            streams.out << QString::fromUtf8(BacktestPartJson(input, result));
+        else if (parser.isSet(JsonOption))
             streams.out << QString::fromUtf8(BacktestJson(result));
         else
             streams.out << BacktestSummaryTable(result);

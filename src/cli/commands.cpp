@@ -7,9 +7,11 @@
 #include "historycommand.h"
 #include "importcommand.h"
 #include "listcommand.h"
+#include "mergecommand.h"
 #include "nextroundcommand.h"
 #include "predictcommand.h"
 #include "statscommand.h"
+#include "sweepcommand.h"
 #include "systemcommand.h"
 #include "traincommand.h"
 
@@ -30,6 +32,8 @@ QList<CliCommand> CliCommands()
         NextRoundCommand(),
         StatsCommand(),
         BacktestCommand(),
+        SweepCommand(),
+        MergeCommand(),
         {QStringLiteral("export"), QStringLiteral("Write a saved combination list as CSV or text"),
          &RunExportCommand},
     };

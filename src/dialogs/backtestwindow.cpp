@@ -320,21 +320,26 @@ void TBacktestWindow::showSummary()
         rows.append({StrategyCaption(strategy), QString::number(s.TicketCount), MeanWithInterval(s),
                      Number(summary.ExpectedMatches),
                      QStringLiteral("%1 (%2)").arg(s.WinningTickets).arg(Number(s.ExpectedWinningTickets, 2)),
-                     s.TicketCount > 0 ? ChanceVerdict(s.PValue) : QStringLiteral("no tickets")});
+                     s.TicketCount > 0 ? FormatPValue(s.PValue) : QStringLiteral("-"),
+                     s.TicketCount > 0 ? FormatPValue(s.PValueHolm) : QStringLiteral("-"),
+                     StrategyVerdict(strategy, s)});
     }
     Fill(m_summary,
-         {QStringLiteral("Strategy"), QStringLiteral("Tickets"),
-          QStringLiteral("Mean matches [95 % interval]"), QStringLiteral("Chance"),
-          QStringLiteral("Winning tickets (chance)"), QStringLiteral("Verdict")},
+         {QStringLiteral("Strategy"), QStringLiteral("Tickets"), QStringLiteral("Mean matches [95 % bound]"),
+          QStringLiteral("Chance"), QStringLiteral("Winning tickets (chance)"), QStringLiteral("p"),
+          QStringLiteral("Holm p"), QStringLiteral("Verdict")},
          rows);
     m_brier->setText(
-        QStringLiteral("Brier score (lower is better): network outputs %1, scaled to sum %2 a round "
-                       "%3, chance forecast %4 for every number %5.")
+        QStringLiteral(
+            "The verdict is taken from Holm's p, corrected for the strategies tested together. %6\n"
+            "Brier score (lower is better): network outputs %1, scaled to sum %2 a round "
+            "%3, chance forecast %4 for every number %5.")
             .arg(Number(summary.BrierNetwork, 5))
             .arg(m_result->Guess)
             .arg(Number(summary.BrierScaled, 5))
             .arg(Number(double(m_result->Guess) / std::max(m_result->Pool, 1), 4))
-            .arg(Number(summary.BrierBaseRate, 5)));
+            .arg(Number(summary.BrierBaseRate, 5))
+            .arg(ControlNote(summary)));
 }
 
 void TBacktestWindow::showCumulative()

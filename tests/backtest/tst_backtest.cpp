@@ -1,5 +1,6 @@
 #include "backtest/backtest.h"
 #include "backtest/backtestreport.h"
+#include "backtest/chance.h"
 #include "core/numberformat.h"
 #include "core/tamraerror.h"
 
@@ -124,6 +125,9 @@ TBacktestInput SmallInput(int draws, int rounds)
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::vector<int>)
+Q_DECLARE_METATYPE(long double)
+
 class TestBacktest : public QObject
 {
     Q_OBJECT
@@ -157,7 +161,7 @@ private slots:
             QCOMPARE(round.PastDraws, n - t - 1);
 
             const auto seen = std::find_if(log.begin(), log.end(), [&](const TSeen& s) {
-                return s.seed == RoundSeed(input.Seed, t, TSeedStream::StartingWeights);
+                return s.seed == RoundSeed(input.Seed, n - t, TSeedStream::StartingWeights);
             });
             QVERIFY(seen != log.end());
             // The past is positions t + 1 .. n - 1; within it the draw at past index k has position value k.
@@ -229,6 +233,89 @@ private slots:
         } catch (const TamraError& error) {
             QCOMPARE(error.text(), message);
         }
+    }
+
+    // A stored draw is counted on its text, so one that is not Guess distinct numbers of the pool
+    // stops the run with its number and text; one written without leading zeros is written as the
+    // tickets are, so that "1" does not match the "1" of "10".
+    void malformedStoredDraw_data()
+    {
+        QTest::addColumn<QString>("draw");
+        QTest::addColumn<QString>("message"); // empty: accepted and written as in the list
+        QTest::addColumn<QString>("written");
+        const QString refused =
+            QStringLiteral("Draw 2 of \"Small\" (\"%1\") is not 3 distinct numbers from 1 to 12.");
+        QTest::newRow("a number twice") << "03,03,11" << refused.arg("03,03,11") << QString();
+        QTest::newRow("a number beyond the pool") << "01,02,13" << refused.arg("01,02,13") << QString();
+        QTest::newRow("zero") << "00,02,05" << refused.arg("00,02,05") << QString();
+        QTest::newRow("too few numbers") << "01,02" << refused.arg("01,02") << QString();
+        QTest::newRow("too many numbers") << "01,02,03,04" << refused.arg("01,02,03,04") << QString();
+        QTest::newRow("a trailing comma") << "01,02,03,"
+                                          << "'' is not a valid integer value" << QString();
+        QTest::newRow("without leading zeros") << "1,5,7" << QString() << "01,05,07";
+    }
+    void malformedStoredDraw()
+    {
+        QFETCH(QString, draw);
+        QFETCH(QString, message);
+        QFETCH(QString, written);
+        TBacktestInput input = SmallInput(6, 2);
+        input.History[4] = draw;
+        try {
+            const TBacktestInput checked = CheckedBacktestInput(input);
+            QVERIFY2(message.isEmpty(), "the malformed draw was accepted");
+            QCOMPARE(checked.History[4], written);
+            QCOMPARE(checked.History.mid(0, 4), input.History.mid(0, 4));
+        } catch (const TamraError& error) {
+            QCOMPARE(error.text(), message);
+        }
+    }
+
+    // A round is seeded by its draw's place from the oldest: a new draw adds a round and leaves every
+    // older round's network, tickets and matches as they were.
+    void olderRoundsUnchangedByANewDraw()
+    {
+        TBacktestInput before = SmallInput(12, 4);
+        before.Epochs = 4;
+        TBacktestInput after = before;
+        after.History.prepend(QStringLiteral("02,07,11"));
+        after.Rounds = 5;
+        const TBacktestResult old = RunBacktest(before);
+        const TBacktestResult grown = RunBacktest(after);
+        QCOMPARE(grown.Rounds.size(), 5);
+        for (int i = 0; i < old.Rounds.size(); ++i) {
+            const TBacktestRound& a = old.Rounds[i];
+            const TBacktestRound& b = grown.Rounds[i];
+            QCOMPARE(b.DrawNumber, a.DrawNumber);
+            QCOMPARE(b.Target, a.Target);
+            QCOMPARE(b.Outputs, a.Outputs);
+            for (int strategy = 0; strategy < StrategyCount; ++strategy) {
+                QCOMPARE(b.Tickets[strategy], a.Tickets[strategy]);
+                QCOMPARE(b.Matches[strategy], a.Matches[strategy]);
+            }
+        }
+        QCOMPARE(grown.Rounds.last().Target, QStringLiteral("02,07,11"));
+    }
+
+    // Round i (0 = the oldest target, at position rounds - 1) goes to shard i mod N + 1.
+    void shardPositions_data()
+    {
+        QTest::addColumn<int>("rounds");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<std::vector<int>>("positions");
+        QTest::newRow("the whole run") << 4 << 1 << 1 << std::vector<int>{3, 2, 1, 0};
+        QTest::newRow("first of two") << 5 << 1 << 2 << std::vector<int>{4, 2, 0};
+        QTest::newRow("second of two") << 5 << 2 << 2 << std::vector<int>{3, 1};
+        QTest::newRow("a shard beyond the rounds is empty") << 2 << 3 << 3 << std::vector<int>{};
+    }
+    void shardPositions()
+    {
+        QFETCH(int, rounds);
+        QFETCH(int, index);
+        QFETCH(int, count);
+        QFETCH(std::vector<int>, positions);
+        QCOMPARE(ShardPositions(rounds, {index, count}), positions);
     }
 
     void badStoredDrawFailsAsTrainingDoes()
@@ -315,9 +402,11 @@ private slots:
         QCOMPARE(s.WinningTickets, 1);
         // P(at least 2 of 3 from 12) = (3 * 9 + 1) / 220.
         QVERIFY(qFuzzyCompare(s.ExpectedWinningTickets, 2.0 * 28.0 / 220.0));
-        // Two rounds of one ticket each: mean 1, spread 1.414..., t(1) = 12.706.
-        QVERIFY(s.HasInterval);
-        QVERIFY(std::fabs(s.Ci95High - (1.0 + 12.7062047 * 1.0)) < 1e-5);
+        // Two rounds of one ticket: P(total >= 2) = 1 - (84^2 + 2 * 84 * 108) / 220^2, and chance
+        // reaches 3 in 7000 of 48400 runs, so the bound is 0.75 + (2 - 3) / 2.
+        QVERIFY(std::fabs(double(s.PValue) - 23200.0 / 48400.0) < 1e-15);
+        QCOMPARE(double(s.PValueHolm), double(s.PValue)); // the only strategy tested
+        QCOMPARE(s.LowerBound95, 0.25);
         QCOMPARE(summary.Strategies[int(TStrategy::Uniform)].TicketCount, 0);
         QCOMPARE(double(summary.Strategies[int(TStrategy::Uniform)].PValue), 1.0);
 
@@ -338,6 +427,112 @@ private slots:
         QCOMPARE(summary.Reliability[9].MeanPredicted, 1.0);
         QCOMPARE(summary.Reliability[9].ObservedFrequency, 1.0);
         QCOMPARE(summary.Reliability[0].ObservedFrequency, 4.0 / 20.0);
+    }
+
+    // Every total two rounds of one 3-of-12 ticket can reach: the one-sided bound lies above chance
+    // exactly when the p-value is below 0.05, and never below 0.
+    void boundAgreesWithPValue_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        for (int first = 0; first <= Guess; ++first)
+            for (int second = 0; second <= first; ++second)
+                QTest::addRow("%d and %d matches", first, second) << first << second;
+    }
+    void boundAgreesWithPValue()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QList<TBacktestRound> rounds(2);
+        const int matches[2]{first, second};
+        for (int r = 0; r < 2; ++r) {
+            rounds[r].Target = QStringLiteral("01,02,03");
+            rounds[r].Tickets[int(TStrategy::MostProbable)] = {QStringLiteral("01,02,03")};
+            rounds[r].Matches[int(TStrategy::MostProbable)] = {matches[r]};
+        }
+        const TBacktestSummary summary = SummarizeBacktest(rounds, Guess, Pool, 2);
+        const TStrategySummary& s = summary.Strategies[int(TStrategy::MostProbable)];
+        QCOMPARE(s.LowerBound95 > summary.ExpectedMatches, s.PValue < 0.05L);
+        QVERIFY(s.LowerBound95 >= 0.0);
+    }
+
+    // Holm over the strategies that have tickets: a uniform control at p = 0.03 beside three others
+    // is not called better than chance, and the table says what the control is for.
+    void controlCorrectedForFourTests()
+    {
+        TBacktestResult result;
+        result.Guess = Guess;
+        result.Pool = Pool;
+        result.OrUp = 2;
+        TBacktestSummary& summary = result.Summary;
+        const long double p[StrategyCount]{0.5L, 0.7L, 0.03L, 0.9L};
+        for (int i = 0; i < StrategyCount; ++i) {
+            summary.Strategies[i].TicketCount = 10;
+            summary.Strategies[i].PValue = p[i];
+        }
+        const std::vector<long double> adjusted = HolmAdjusted({p[0], p[1], p[2], p[3]});
+        for (int i = 0; i < StrategyCount; ++i)
+            summary.Strategies[i].PValueHolm = adjusted[std::size_t(i)];
+        const QString table = BacktestSummaryTable(result);
+        QVERIFY2(table.contains(QStringLiteral("0.03      0.12      no better than chance (the control)")),
+                 qPrintable(table));
+        QVERIFY(table.contains(QStringLiteral("random tickets, to check the test itself")));
+        QVERIFY(table.contains(QStringLiteral("expected about once in 20 runs")));
+        summary.Strategies[int(TStrategy::Uniform)].PValue = 0.3L;
+        QVERIFY(!BacktestSummaryTable(result).contains(QStringLiteral("expected about once in 20 runs")));
+    }
+
+    // The summary's own Holm step on real rounds agrees with the adjustment of its p-values.
+    void summaryAdjustsTheTestedStrategies()
+    {
+        const TBacktestResult result = RunBacktest(SmallInput(10, 5));
+        std::vector<long double> raw;
+        for (const TStrategySummary& s : result.Summary.Strategies)
+            raw.push_back(s.PValue);
+        const std::vector<long double> adjusted = HolmAdjusted(raw);
+        for (int i = 0; i < StrategyCount; ++i)
+            QCOMPARE(double(result.Summary.Strategies[i].PValueHolm), double(adjusted[std::size_t(i)]));
+    }
+
+    void formatPValue_data()
+    {
+        QTest::addColumn<double>("p");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two digits where they suffice") << 0.41 << "0.41";
+        QTest::newRow("just below the line keeps its digits") << 0.0497 << "0.0497";
+        QTest::newRow("just above the line keeps its digits") << 0.0503 << "0.0503";
+        QTest::newRow("closer still") << 0.049996 << "0.049996";
+        QTest::newRow("the line itself") << 0.05 << "0.05";
+        QTest::newRow("well below") << 0.012 << "0.012";
+        QTest::newRow("rounding up across nothing") << 0.0549 << "0.055";
+    }
+    void formatPValue()
+    {
+        QFETCH(double, p);
+        QFETCH(QString, text);
+        QCOMPARE(FormatPValue(p), text);
+    }
+
+    // A p-value the JSON cannot hold as a double is written as the table writes it, with its log10.
+    void pValueInJson_data()
+    {
+        QTest::addColumn<long double>("p");
+        QTest::addColumn<QJsonValue>("json");
+        QTest::addColumn<double>("log10");
+        QTest::newRow("a double") << 0.03L << QJsonValue(0.03) << std::log10(0.03);
+        QTest::newRow("the smallest a double holds")
+            << 2.5e-308L << QJsonValue(2.5e-308) << std::log10(2.5e-308);
+        QTest::newRow("below the range of a double")
+            << 2.7e-715L << QJsonValue("2.7e-715") << -714.568636235841;
+    }
+    void pValueInJson()
+    {
+        QFETCH(long double, p);
+        QFETCH(QJsonValue, json);
+        QFETCH(double, log10);
+        QCOMPARE(PValueJson(p), json);
+        QVERIFY(std::fabs(Log10Json(p).toDouble() - log10) < 1e-9);
+        QVERIFY(Log10Json(0.0L).isNull());
     }
 
     void verdictInWords_data()

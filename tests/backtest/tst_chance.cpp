@@ -74,6 +74,7 @@ std::vector<int> Coverage(const Round& round, int pool)
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<Round>)
+Q_DECLARE_METATYPE(std::vector<long double>)
 
 class TestChance : public QObject
 {
@@ -171,6 +172,74 @@ private slots:
         QVERIFY(p > 0.0L);
         const long double expected = -100.0L * std::log10(13983816.0L);
         QVERIFY(std::fabs(double(std::log10(p) - expected)) < 1e-9);
+    }
+
+    // Hand computations of Holm's step-down: sort, multiply the i-th smallest of m by m - i + 1, keep
+    // the running maximum, cap at 1, give back in the order taken.
+    void holmAdjusted_data()
+    {
+        QTest::addColumn<std::vector<long double>>("pValues");
+        QTest::addColumn<std::vector<long double>>("adjusted");
+        QTest::newRow("one test keeps its p")
+            << std::vector<long double>{0.03L} << std::vector<long double>{0.03L};
+        QTest::newRow("four, the running maximum lifts the largest")
+            << std::vector<long double>{0.01L, 0.04L, 0.03L, 0.005L}
+            << std::vector<long double>{0.03L, 0.06L, 0.06L, 0.02L};
+        QTest::newRow("a lone small p is no longer below 0.05")
+            << std::vector<long double>{0.41L, 0.7L, 0.03L, 0.74L}
+            << std::vector<long double>{1.0L, 1.0L, 0.12L, 1.0L};
+        QTest::newRow("ties share their value") << std::vector<long double>{0.02L, 0.5L, 0.02L, 0.9L}
+                                                << std::vector<long double>{0.08L, 1.0L, 0.08L, 1.0L};
+        QTest::newRow("capped at 1") << std::vector<long double>{0.6L, 0.7L}
+                                     << std::vector<long double>{1.0L, 1.0L};
+        QTest::newRow("below a double's range keeps its size")
+            << std::vector<long double>{1e-400L, 0.5L} << std::vector<long double>{2e-400L, 0.5L};
+    }
+    void holmAdjusted()
+    {
+        QFETCH(std::vector<long double>, pValues);
+        QFETCH(std::vector<long double>, adjusted);
+        const std::vector<long double> got = HolmAdjusted(pValues);
+        QCOMPARE(got.size(), adjusted.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            QVERIFY2(std::fabs(double(std::log(got[i]) - std::log(adjusted[i]))) < 1e-12,
+                     qPrintable(
+                         QStringLiteral("%1: %2 vs %3").arg(i).arg(double(got[i])).arg(double(adjusted[i]))));
+    }
+
+    // The limit is the largest total whose exact tail is still 0.05 or more; by hand for 3 of 12
+    // (one ticket: P(>= 2) = 28/220, P(>= 3) = 1/220; two rounds: P(>= 3) = 7000/48400, P(>= 4) =
+    // 1000/48400), and the defining split for rounds of many overlapping tickets.
+    void chanceLimit_data()
+    {
+        QTest::addColumn<int>("guess");
+        QTest::addColumn<int>("pool");
+        QTest::addColumn<std::vector<Round>>("rounds");
+        QTest::addColumn<qint64>("limit"); // -1: only the split is checked
+        QTest::newRow("one ticket of 3 of 12") << 3 << 12 << std::vector<Round>{{{1, 2, 3}}} << qint64(2);
+        QTest::newRow("two rounds of one ticket")
+            << 3 << 12 << std::vector<Round>{{{1, 2, 3}}, {{4, 5, 6}}} << qint64(3);
+        std::vector<Round> many;
+        for (int r = 0; r < 30; ++r)
+            many.push_back(
+                {{1, 2, 3, 4, 5, 6}, {1, 7, 8, 9, 10, 11}, {20, 30, 40, 41, 42, 49}, {1, 2, 3, 4, 5, 7}});
+        QTest::newRow("thirty rounds of four overlapping tickets of 6 of 49")
+            << 6 << 49 << many << qint64(-1);
+    }
+    void chanceLimit()
+    {
+        QFETCH(int, guess);
+        QFETCH(int, pool);
+        QFETCH(std::vector<Round>, rounds);
+        QFETCH(qint64, limit);
+        std::vector<TDiscreteDistribution> parts;
+        for (const Round& round : rounds)
+            parts.push_back(RoundMatchDistribution(Coverage(round, pool), guess));
+        const qint64 found = ChanceLimit95(parts);
+        if (limit >= 0)
+            QCOMPARE(found, limit);
+        QVERIFY(UpperTail(parts, found) >= 0.05L);
+        QVERIFY(UpperTail(parts, found + 1) < 0.05L);
     }
 
     void studentQuantile_data()

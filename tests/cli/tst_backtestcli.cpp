@@ -62,8 +62,17 @@ private slots:
 
         const QJsonObject root = QJsonDocument::fromJson(one.out).object();
         QStringList keys = root.keys();
-        QCOMPARE(keys, (QStringList{"brier", "expected_matches", "guess", "hypergeometric", "per_round",
-                                    "pool", "reliability", "rounds", "strategies", "tickets"}));
+        QCOMPARE(keys, (QStringList{"brier", "epochs", "expected_matches", "guess", "hypergeometric",
+                                    "network", "per_round", "pool", "reliability", "rounds", "seed",
+                                    "strategies", "tickets"}));
+        QCOMPARE(root["seed"].toInt(), 1);
+        QCOMPARE(root["epochs"].toInt(), 4);
+        const QJsonObject network = root["network"].toObject();
+        QCOMPARE(network.keys(),
+                 (QStringList{"Activation Function Hidden", "Activation Function Output", "Alpha",
+                              "EpochCount", "MiddleLayers", "Momentum", "TeachRate", "Training Algorithm"}));
+        QCOMPARE(network["MiddleLayers"].toInt(), 3);
+        QCOMPARE(network["EpochCount"].toInt(), 4);
         QCOMPARE(root["guess"].toInt(), 6);
         QCOMPARE(root["pool"].toInt(), 49);
         QCOMPARE(root["rounds"].toInt(), 5);
@@ -76,9 +85,12 @@ private slots:
         QCOMPARE(strategies.keys(), (QStringList{"frequency", "most_probable", "pseudo_random", "uniform"}));
         for (const QString& name : strategies.keys()) {
             const QJsonObject s = strategies[name].toObject();
-            QCOMPARE(s.keys(), (QStringList{"ci95", "expected_winning_tickets", "mean_matches", "p_value",
-                                            "ticket_count", "total_matches", "winning_tickets"}));
-            QCOMPARE(s["ci95"].toArray().size(), 2);
+            QCOMPARE(s.keys(), (QStringList{"expected_winning_tickets", "log10_p_value", "lower_bound95",
+                                            "mean_matches", "p_value", "p_value_holm", "ticket_count",
+                                            "total_matches", "winning_tickets"}));
+            QVERIFY(s["lower_bound95"].toDouble() >= 0.0);
+            QVERIFY(s["p_value_holm"].toDouble() >= s["p_value"].toDouble());
+            QVERIFY(std::fabs(s["log10_p_value"].toDouble() - std::log10(s["p_value"].toDouble())) < 1e-12);
         }
         QCOMPARE(strategies["most_probable"].toObject()["ticket_count"].toInt(), 5);
         QCOMPARE(strategies["uniform"].toObject()["ticket_count"].toInt(), 15);
@@ -88,8 +100,11 @@ private slots:
         QCOMPARE(perRound.first().toObject()["target"].toString(), draws[4]); // oldest first
         QCOMPARE(perRound.last().toObject()["target"].toString(), draws[0]);
         const QJsonObject newest = perRound.last().toObject();
-        QCOMPARE(newest.keys(), (QStringList{"frequency", "matches", "most_probable", "pseudo_random",
-                                             "target", "uniform"}));
+        QCOMPARE(newest.keys(), (QStringList{"draw", "frequency", "matches", "most_probable", "outputs",
+                                             "pseudo_random", "target", "uniform"}));
+        QCOMPARE(perRound.first().toObject()["draw"].toInt(), 12); // 1 = the oldest of 16
+        QCOMPARE(newest["draw"].toInt(), 16);
+        QCOMPARE(newest["outputs"].toArray().size(), 49);
         QCOMPARE(newest["uniform"].toArray().size(), 3);
         QCOMPARE(newest["matches"].toObject()["uniform"].toArray().size(), 3);
         QCOMPARE(newest["matches"].toObject()["most_probable"].toArray().size(), 1);
@@ -102,7 +117,13 @@ private slots:
             {"backtest", "Lotto", "--data", m_data.path(), "--rounds", "3", "--tickets", "2", "--csv", csv});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.contains("Most probable"));
-        QVERIFY(run.out.contains("better than chance (p = "));
+        QVERIFY(run.out.contains("better than chance"));
+        QVERIFY(run.out.contains("Holm p"));
+        QVERIFY(run.out.contains("corrected for the 4 strategies tested together"));
+        // Without random tickets two strategies are tested, and the correction says so.
+        const TCliRun two =
+            RunCli({"backtest", "Lotto", "--data", m_data.path(), "--rounds", "3", "--tickets", "0"});
+        QVERIFY2(two.out.contains("corrected for the 2 strategies tested together"), two.out.constData());
         const QList<QByteArray> lines = ReadBytes(csv).split('\n');
         QCOMPARE(lines.size(), 1 + 3 * 4 + 1); // header, a row per round and strategy, the final line end
         QVERIFY(lines[0].startsWith("round,draw,target,strategy,"));
@@ -120,21 +141,37 @@ private slots:
             << QStringList{"Lotto"} << QByteArray() << 1 << "Unknown system \"Lotto\": there is no ";
         QTest::newRow("two draws") << QStringList{"Lotto"} << ConfigWith(Draws(2)) << 1
                                    << "A backtest needs at least 3 draws in the history; \"Lotto\" has 2.";
-        QTest::newRow("zero rounds")
-            << QStringList{"Lotto", "--rounds", "0"} << good << 1
-            << "The rounds must be from 1 to 14 (the history holds 16 draws); 0 was given.";
         QTest::newRow("rounds beyond the history")
             << QStringList{"Lotto", "--rounds", "15"} << good << 1
             << "The rounds must be from 1 to 14 (the history holds 16 draws); 15 was given.";
-        QTest::newRow("negative tickets") << QStringList{"Lotto", "--tickets", "-1"} << good << 1
-                                          << "The tickets per round must be from 0 to 100,000; -1 was given.";
+        // Out of its fixed range is as bad an argument as no number at all.
+        QTest::newRow("zero rounds") << QStringList{"Lotto", "--rounds", "0"} << good << 2
+                                     << "--rounds needs a whole number from 1 to 2147483647, not \"0\".";
+        QTest::newRow("negative tickets") << QStringList{"Lotto", "--tickets", "-1"} << good << 2
+                                          << "--tickets needs a whole number from 0 to 100000, not \"-1\".";
         QTest::newRow("too many tickets")
-            << QStringList{"Lotto", "--tickets", "100001"} << good << 1
-            << "The tickets per round must be from 0 to 100,000; 100001 was given.";
-        QTest::newRow("zero epochs") << QStringList{"Lotto", "--epochs", "0"} << good << 1
-                                     << "The epochs must be at least 1; 0 was given.";
-        QTest::newRow("zero jobs") << QStringList{"Lotto", "--jobs", "0"} << good << 1
-                                   << "The jobs must be at least 1; 0 was given.";
+            << QStringList{"Lotto", "--tickets", "100001"} << good << 2
+            << "--tickets needs a whole number from 0 to 100000, not \"100001\".";
+        QTest::newRow("zero epochs") << QStringList{"Lotto", "--epochs", "0"} << good << 2
+                                     << "--epochs needs a whole number from 1 to 2147483647, not \"0\".";
+        QTest::newRow("zero jobs") << QStringList{"Lotto", "--jobs", "0"} << good << 2
+                                   << "--jobs needs a whole number from 1 to 2147483647, not \"0\".";
+        QTest::newRow("epochs not a number")
+            << QStringList{"Lotto", "--epochs", "1e3"} << good << 2
+            << "--epochs needs a whole number from 1 to 2147483647, not \"1e3\".";
+        const QString missing = m_data.filePath(QStringLiteral("missing/rounds.csv"));
+        QTest::newRow("a csv file in a missing folder")
+            << QStringList{"Lotto", "--csv", missing} << good << 1
+            << QStringLiteral("Unable to write to %1: the folder %2 does not exist.")
+                   .arg(missing, m_data.filePath(QStringLiteral("missing")));
+        QTest::newRow("a csv file that is a folder")
+            << QStringList{"Lotto", "--csv", m_data.path()} << good << 1
+            << QStringLiteral("Unable to write to %1: it is a folder.").arg(m_data.path());
+        QStringList repeated = Draws(16);
+        repeated[3] = QStringLiteral("03,03,11,12,14,41");
+        QTest::newRow("a stored draw with a number twice")
+            << QStringList{"Lotto"} << ConfigWith(repeated) << 1
+            << "Draw 13 of \"Lotto\" (\"03,03,11,12,14,41\") is not 6 distinct numbers from 1 to 49.";
         QStringList bad = Draws(16);
         bad[5] = QStringLiteral("01,02,03,04,05,4q");
         QTest::newRow("a stored draw that is no number")
@@ -147,10 +184,12 @@ private slots:
         QTest::newRow("no system") << QStringList{} << good << 2 << "No system given.";
         QTest::newRow("two systems") << QStringList{"Lotto", "Keno"} << good << 2
                                      << "Only one system can be given.";
-        QTest::newRow("rounds not a number") << QStringList{"Lotto", "--rounds", "many"} << good << 2
-                                             << "--rounds needs a whole number, not \"many\".";
-        QTest::newRow("seed out of range") << QStringList{"Lotto", "--seed", "4294967296"} << good << 2
-                                           << "--seed needs a whole number, not \"4294967296\".";
+        QTest::newRow("rounds not a number")
+            << QStringList{"Lotto", "--rounds", "many"} << good << 2
+            << "--rounds needs a whole number from 1 to 2147483647, not \"many\".";
+        QTest::newRow("seed out of range")
+            << QStringList{"Lotto", "--seed", "4294967296"} << good << 2
+            << "--seed needs a whole number from 0 to 4294967295, not \"4294967296\".";
         QTest::newRow("unknown option")
             << QStringList{"Lotto", "--fast"} << good << 2 << "Unknown option 'fast'.";
     }
@@ -171,6 +210,24 @@ private slots:
         QVERIFY(run.out.isEmpty());
         if (exitCode == 2)
             QVERIFY(run.err.contains("Usage:"));
+    }
+
+    // 3 of 5 has 10 distinct tickets; asking for 12 a round repeats some, and the heading says so.
+    void tinySystemSaysHowFewTicketsExist()
+    {
+        WriteBytes(configPath(),
+                   "[General]\r\nSystem=Tiny\r\n" +
+                       SystemConfig("Tiny",
+                                    "Guess=3\r\nPool=5\r\nOrUp=2\r\nEpochCount=2\r\nMiddleLayers=2\r\n",
+                                    {"01,02,03", "02,04,05", "01,03,05", "03,04,05", "01,02,05"}));
+        const TCliRun few = RunCli({"backtest", "Tiny", "--data", m_data.path(), "--tickets", "12"});
+        QCOMPARE(few.exitCode, 0);
+        QVERIFY2(few.out.startsWith("3 of 5, 3 rounds, 12 tickets a round (the system has only 10 distinct "
+                                    "tickets), 2 epochs\n"),
+                 few.out.constData());
+        const TCliRun enough = RunCli({"backtest", "Tiny", "--data", m_data.path(), "--tickets", "10"});
+        QVERIFY2(enough.out.startsWith("3 of 5, 3 rounds, 10 tickets a round, 2 epochs\n"),
+                 enough.out.constData());
     }
 
     // The tool's own --help and --version are tested with its other top-level runs.

@@ -80,8 +80,14 @@ private slots:
         QCOMPARE(Rows(dialog, "SummaryTable"), 4);
         QCOMPARE(Cell(summary, 0, 0), QString("Most probable"));
         QCOMPARE(Cell(summary, 2, 1), QString("12"));
-        for (int row = 0; row < 4; ++row)
-            QVERIFY(Cell(summary, row, 5).contains("than chance (p = "));
+        // The verdict follows the p corrected for the four strategies, not the raw one.
+        for (int row = 0; row < 4; ++row) {
+            const bool better = Cell(summary, row, 6).toDouble() < 0.05;
+            QVERIFY(
+                Cell(summary, row, 7).startsWith(better ? "better than chance" : "no better than chance"));
+            QVERIFY(Cell(summary, row, 6).toDouble() >= Cell(summary, row, 5).toDouble());
+        }
+        QCOMPARE(Cell(summary, 2, 7).endsWith("(the control)"), true);
         QCOMPARE(Rows(dialog, "CumulativeTable"), 4);
         QCOMPARE(Rows(dialog, "DistributionTable"), 7);
         QCOMPARE(Rows(dialog, "ReliabilityTable"), 10);

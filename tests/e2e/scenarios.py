@@ -992,7 +992,7 @@ def backtest_window(program, main):
     press(dialog, "Start")
     wait_for(lambda: find(dialog, "label", "Done: 2 rounds."), "the backtest to finish", 60)
     summary = find(dialog, "table", "Summary against chance")
-    check(summary is not None and len(table_cells(summary)) == 4 * 6, "the summary has a row per strategy")
+    check(summary is not None and len(table_cells(summary)) == 4 * 8, "the summary has a row per strategy")
     cumulative = find(dialog, "table", "Cumulative matches")
     check(cumulative is not None and len(table_cells(cumulative)) == 2 * 7, "a row per round in the cumulative table")
     check_named(fresh(dialog))
