@@ -137,7 +137,7 @@ TBacktestWindow::TBacktestWindow(const TSystemSettings& settings, const QStringL
     layout->addWidget(m_status);
 
     m_summary = new TFigureTableModel({});
-    m_summary->setTextColumns({0, 5});
+    m_summary->setTextColumns({0, 7});
     auto* summary = MakeFigureTable(m_summary, QStringLiteral("SummaryTable"),
                                     QStringLiteral("Summary against chance"), this);
     summary->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
