@@ -2,6 +2,7 @@
 #include "clicommand.h"
 #include "exportcommand.h"
 #include "importcommand.h"
+#include "wheelcommand.h"
 
 // One line a command; each lives in a unit of its own.
 QList<CliCommand> CliCommands()
@@ -12,5 +13,6 @@ QList<CliCommand> CliCommands()
          &RunImportCommand},
         {QStringLiteral("export"), QStringLiteral("Write a saved combination list as CSV or text"),
          &RunExportCommand},
+        WheelCommand(),
     };
 }
