@@ -267,14 +267,25 @@ TWheel GreedyWheel(const CaseSpace& space, std::uint64_t seed, int threads)
 class AnnealingChain
 {
 public:
-    AnnealingChain(const CaseSpace& space, TWheel tickets, std::uint64_t seed)
+    // The wheel less one ticket: the one that holds the fewest cases alone, or one at random, so that
+    // the chains do not all start alike.
+    AnnealingChain(const CaseSpace& space, TWheel tickets, std::uint64_t seed, bool dropLeastNeeded)
         : m_space(space), m_random(seed), m_tickets(std::move(tickets)), m_coverage(space)
     {
-        m_tickets.erase(m_tickets.begin() + m_random.below(m_tickets.size()));
-        for (const TTicket& ticket : m_tickets) {
+        for (const TTicket& ticket : m_tickets)
             m_coverage.addTicket(ticket);
-            m_masks.push_back(MaskOf<TMask128>(ticket));
+        std::size_t dropped = m_random.below(m_tickets.size());
+        if (dropLeastNeeded) {
+            std::vector<std::uint64_t> alone(m_tickets.size(), 0);
+            for (std::size_t i = 0; i < m_tickets.size(); ++i)
+                m_space.forEachHeld(m_tickets[i],
+                                    [&](std::uint32_t rank) { alone[i] += m_coverage.holders(rank) == 1; });
+            dropped = std::size_t(std::min_element(alone.begin(), alone.end()) - alone.begin());
         }
+        m_coverage.removeTicket(m_tickets[dropped]);
+        m_tickets.erase(m_tickets.begin() + std::ptrdiff_t(dropped));
+        for (const TTicket& ticket : m_tickets)
+            m_masks.push_back(MaskOf<TMask128>(ticket));
     }
 
     bool solved() const { return m_coverage.uncoveredCount() == 0; }
@@ -409,7 +420,8 @@ TWheel Anneal(const CaseSpace& space, TWheel best, std::uint64_t lowerBound, con
     while (best.size() > std::max<std::uint64_t>(lowerBound, 1) && !budget.spent()) {
         std::vector<std::unique_ptr<AnnealingChain>> chains(chainCount);
         RunParallel(chainCount, request.threads, [&](int i) {
-            chains[i] = std::make_unique<AnnealingChain>(space, best, SeedFor(request.seed, best.size(), i));
+            chains[i] =
+                std::make_unique<AnnealingChain>(space, best, SeedFor(request.seed, best.size(), i), i == 0);
         });
         bool smaller = false;
         while (!smaller && !budget.spent()) {

@@ -44,7 +44,7 @@ void TestWheelSearch::resultHoldsItsGuarantee_data()
     QTest::newRow("6 over 10, 3 if 3") << 10 << 6 << 3 << 3;
     QTest::newRow("6 over 12, 4 if 5") << 12 << 6 << 4 << 5;
     QTest::newRow("6 over 14, 5 if 6") << 14 << 6 << 5 << 6;
-    QTest::newRow("6 over 16, 3 if 6, split in two") << 16 << 6 << 3 << 6;
+    QTest::newRow("6 over 16, 3 if 6") << 16 << 6 << 3 << 6;
     QTest::newRow("6 over 18, 2 if 3, split in two") << 18 << 6 << 2 << 3;
     QTest::newRow("5 over 13, 3 if 3") << 13 << 5 << 3 << 3;
     QTest::newRow("7 over 20, 1 if 1") << 20 << 7 << 1 << 1;
