@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
+#include <variant>
 
 namespace {
 
@@ -180,17 +182,22 @@ int VerifyFile(const QCommandLineParser& parser, CliStreams streams, const TSyst
                                .arg(check.casesChecked));
 }
 
-// Appends the tickets the list does not hold yet; the count added, or the refusal.
-std::variant<int, QString> AddToList(const QString& dataFolder, const QString& systemName,
-                                     const QStringList& tickets)
+// Nothing when the lock is taken, else the refusal.
+std::optional<QString> LockProblem(TDataFolderLock& lock, const QString& dataFolder)
 {
-    // Held until the list is written, so that the window cannot start in the middle.
-    TDataFolderLock lock(dataFolder);
     const TDataFolderLock::Result locked = lock.tryLock();
     if (locked == TDataFolderLock::HeldByAnother)
         return RunningText;
     if (locked == TDataFolderLock::Failed)
         return QStringLiteral("Cannot lock %1").arg(TDataFolderLock::LockFilePath(dataFolder));
+    return std::nullopt;
+}
+
+// Appends the tickets the list does not hold yet, under the data folder's lock; the count added, or
+// the refusal.
+std::variant<int, QString> AddToList(const QString& dataFolder, const QString& systemName,
+                                     const QStringList& tickets)
+{
     const std::optional<TStoredSystem> system = ReadStoredSystem(dataFolder, systemName);
     if (!system)
         return QStringLiteral("There is no system \"%1\".").arg(systemName);
@@ -288,6 +295,12 @@ int RunWheelCommand(const QStringList& arguments, CliStreams streams)
     if (parser.isSet(VerifyOption))
         return VerifyFile(parser, streams, settings, numbers, *guarantee);
 
+    // Taken before the search and held until the list is written, so that the window cannot start in
+    // the middle, and a refusal does not wait for the search.
+    TDataFolderLock lock(dataFolder);
+    if (parser.isSet(AddOption))
+        if (const std::optional<QString> problem = LockProblem(lock, dataFolder))
+            return Refuse(streams, *problem);
     TWheelRequest request;
     request.numberCount = count;
     request.ticketSize = settings.Guess;

@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <map>
+#include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
