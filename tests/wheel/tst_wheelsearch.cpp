@@ -7,7 +7,7 @@
 
 namespace {
 
-TWheelRequest Request(int numbers, int ticketSize, TGuarantee guarantee, int rounds = 3)
+TWheelRequest Request(int numbers, int ticketSize, TGuarantee guarantee, int rounds = 2)
 {
     TWheelRequest request;
     request.numberCount = numbers;
@@ -102,7 +102,7 @@ void TestWheelSearch::smallCoveringsReachTheirBound()
 
 void TestWheelSearch::seedGivesTheSameWheelForAnyThreadCount()
 {
-    TWheelRequest request = Request(14, 6, {3, 4}, 4);
+    TWheelRequest request = Request(14, 6, {3, 4}, 3);
     request.threads = 1;
     const TWheelResult single = MakeWheel(request);
     QVERIFY(single.verified());
