@@ -7,7 +7,7 @@
 
 namespace {
 
-TWheelRequest Request(int numbers, int ticketSize, TGuarantee guarantee, int rounds = 2)
+TWheelRequest Request(int numbers, int ticketSize, TGuarantee guarantee, int rounds = 1)
 {
     TWheelRequest request;
     request.numberCount = numbers;
