@@ -14,6 +14,7 @@
 #include "sweepcommand.h"
 #include "systemcommand.h"
 #include "traincommand.h"
+#include "wheelcommand.h"
 
 // One line a command; each lives in a unit of its own. The order is a round's.
 QList<CliCommand> CliCommands()
@@ -36,5 +37,6 @@ QList<CliCommand> CliCommands()
         MergeCommand(),
         {QStringLiteral("export"), QStringLiteral("Write a saved combination list as CSV or text"),
          &RunExportCommand},
+        WheelCommand(),
     };
 }

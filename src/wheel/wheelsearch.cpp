@@ -1,0 +1,590 @@
+#include "wheelsearch.h"
+
+#include "bitmask.h"
+#include "designs.h"
+#include "wheelbounds.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace {
+
+// splitmix64: small, fast, and the same on every platform, unlike the standard distributions.
+class SeededRandom
+{
+public:
+    explicit SeededRandom(std::uint64_t seed) : m_state(seed) {}
+
+    std::uint64_t next()
+    {
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // Uniform in 0..count-1.
+    int below(std::size_t count) { return int((unsigned __int128)next() * count >> 64); }
+    double unit() { return double(next() >> 11) * 0x1.0p-53; }
+
+private:
+    std::uint64_t m_state;
+};
+
+// One seed for each unit of work, from the request's seed and the unit's place in the work.
+std::uint64_t SeedFor(std::uint64_t seed, std::uint64_t a, std::uint64_t b = 0)
+{
+    SeededRandom random(seed ^ (a * 0xD1B54A32D192ED03ull) ^ (b * 0x8CB92BA72F3D8DD7ull));
+    random.next();
+    return random.next();
+}
+
+int WorkerCount(int threads)
+{
+    return std::max(1, threads > 0 ? threads : int(std::thread::hardware_concurrency()));
+}
+
+// Runs job(i) for i in 0..count-1 on the workers; each job writes only its own results.
+template <typename Job> void RunParallel(int count, int threads, Job job)
+{
+    std::atomic<int> next = 0;
+    const auto work = [&] {
+        for (int i = next++; i < count; i = next++)
+            job(i);
+    };
+    std::vector<std::jthread> pool;
+    for (int i = 1; i < std::min(count, WorkerCount(threads)); ++i)
+        pool.emplace_back(work);
+    work();
+}
+
+// Calls f(chosen) for every size-subset of items, chosen holding the picked items.
+template <typename F> void ForEachSubset(const std::vector<int>& items, int size, F&& f)
+{
+    const int count = int(items.size());
+    if (size < 0 || size > count)
+        return;
+    std::vector<int> index(size);
+    std::vector<int> chosen(size);
+    for (int i = 0; i < size; ++i)
+        index[i] = i;
+    while (true) {
+        for (int i = 0; i < size; ++i)
+            chosen[i] = items[index[i]];
+        f(chosen);
+        int i = size - 1;
+        while (i >= 0 && index[i] == count - size + i)
+            --i;
+        if (i < 0)
+            return;
+        ++index[i];
+        for (int j = i + 1; j < size; ++j)
+            index[j] = index[j - 1] + 1;
+    }
+}
+
+// The m-subsets of 0..N-1, numbered in colex order, and the ones a ticket holds.
+class CaseSpace
+{
+public:
+    CaseSpace(int numberCount, int ticketSize, TGuarantee guarantee)
+        : n(numberCount), k(ticketSize), t(guarantee.matched), m(guarantee.drawn),
+          count(CappedBinomial(numberCount, guarantee.drawn)), m_binomial((n + 1) * (m + 1))
+    {
+        for (int value = 0; value <= n; ++value)
+            for (int size = 0; size <= m; ++size)
+                m_binomial[value * (m + 1) + size] = std::uint32_t(CappedBinomial(value, size));
+    }
+
+    std::uint32_t rank(const int* sorted) const
+    {
+        std::uint32_t rank = 0;
+        for (int i = 0; i < m; ++i)
+            rank += binomial(sorted[i], i + 1);
+        return rank;
+    }
+    std::vector<int> unrank(std::uint32_t rank) const
+    {
+        std::vector<int> positions(m);
+        int top = n - 1;
+        for (int size = m; size >= 1; --size) {
+            while (binomial(top, size) > rank)
+                --top;
+            positions[size - 1] = top;
+            rank -= binomial(top, size);
+            --top;
+        }
+        return positions;
+    }
+
+    // Every case made of the fixed positions, countA of a and countB of b (the three disjoint).
+    template <typename F>
+    void forEach(const std::vector<int>& fixed, const std::vector<int>& a, int countA,
+                 const std::vector<int>& b, int countB, F&& f) const
+    {
+        std::vector<int> drawn(m);
+        ForEachSubset(a, countA, [&](const std::vector<int>& fromA) {
+            ForEachSubset(b, countB, [&](const std::vector<int>& fromB) {
+                std::copy(fixed.begin(), fixed.end(), drawn.begin());
+                std::copy(fromA.begin(), fromA.end(), drawn.begin() + fixed.size());
+                std::copy(fromB.begin(), fromB.end(), drawn.begin() + fixed.size() + fromA.size());
+                std::sort(drawn.begin(), drawn.end());
+                f(rank(drawn.data()));
+            });
+        });
+    }
+
+    template <typename F> void forEachHeld(const TTicket& ticket, F&& f) const
+    {
+        const std::vector<int> others = outside(ticket, -1);
+        for (int i = t; i <= std::min(k, m); ++i)
+            forEach({}, ticket, i, others, m - i, f);
+    }
+
+    // The positions that are neither on the ticket nor extra.
+    std::vector<int> outside(const TTicket& ticket, int extra) const
+    {
+        std::vector<int> others;
+        for (int position = 0; position < n; ++position)
+            if (position != extra && !std::binary_search(ticket.begin(), ticket.end(), position))
+                others.push_back(position);
+        return others;
+    }
+
+    const int n, k, t, m;
+    const std::uint64_t count;
+
+private:
+    std::uint32_t binomial(int value, int size) const { return m_binomial[value * (m + 1) + size]; }
+    std::vector<std::uint32_t> m_binomial;
+};
+
+// How many tickets hold each case, and the cases none holds, for picking one at random.
+class Coverage
+{
+public:
+    explicit Coverage(const CaseSpace& space)
+        : m_space(space), m_counts(space.count, 0), m_where(space.count), m_uncovered(space.count)
+    {
+        for (std::uint32_t rank = 0; rank < space.count; ++rank)
+            m_uncovered[rank] = m_where[rank] = rank;
+    }
+
+    void addTicket(const TTicket& ticket)
+    {
+        m_space.forEachHeld(ticket, [this](std::uint32_t rank) { add(rank); });
+    }
+    void removeTicket(const TTicket& ticket)
+    {
+        m_space.forEachHeld(ticket, [this](std::uint32_t rank) { remove(rank); });
+    }
+    void add(std::uint32_t rank)
+    {
+        if (m_counts[rank]++ == 0) {
+            const std::uint32_t last = m_uncovered.back();
+            m_uncovered[m_where[rank]] = last;
+            m_where[last] = m_where[rank];
+            m_uncovered.pop_back();
+        }
+    }
+    void remove(std::uint32_t rank)
+    {
+        if (--m_counts[rank] == 0) {
+            m_where[rank] = std::uint32_t(m_uncovered.size());
+            m_uncovered.push_back(rank);
+        }
+    }
+    std::uint16_t holders(std::uint32_t rank) const { return m_counts[rank]; }
+    std::size_t uncoveredCount() const { return m_uncovered.size(); }
+    std::uint32_t uncovered(std::size_t index) const { return m_uncovered[index]; }
+
+private:
+    const CaseSpace& m_space;
+    std::vector<std::uint16_t> m_counts;
+    std::vector<std::uint32_t> m_where;
+    std::vector<std::uint32_t> m_uncovered;
+};
+
+// k positions: keep of the case's positions, the rest drawn from the others.
+TTicket CandidateTicket(const CaseSpace& space, std::vector<int> drawn, SeededRandom& random)
+{
+    const int keep = space.t + random.below(std::min(space.k, space.m) - space.t + 1);
+    for (int i = 0; i < keep; ++i)
+        std::swap(drawn[i], drawn[i + random.below(drawn.size() - i)]);
+    TTicket ticket(drawn.begin(), drawn.begin() + keep);
+    std::sort(ticket.begin(), ticket.end());
+    std::vector<int> others = space.outside(ticket, -1);
+    for (int i = 0; int(ticket.size()) < space.k; ++i) {
+        std::swap(others[i], others[i + random.below(others.size() - i)]);
+        ticket.push_back(others[i]);
+    }
+    std::sort(ticket.begin(), ticket.end());
+    return ticket;
+}
+
+// Ticket after ticket, the best of a few candidates that hold a case still open, until every case is
+// held; then the tickets that hold nothing alone are dropped.
+TWheel GreedyWheel(const CaseSpace& space, std::uint64_t seed, int threads)
+{
+    Coverage coverage(space);
+    SeededRandom random(SeedFor(seed, 0x6772656564));
+    const std::uint64_t reach = CasesHeldByOneTicket(space.n, space.k, {space.t, space.m});
+    const int candidates =
+        int(std::clamp<std::uint64_t>(20'000'000 / std::max<std::uint64_t>(reach, 1), 4, 1000));
+    TWheel wheel;
+    while (coverage.uncoveredCount() > 0) {
+        const std::vector<int> drawn =
+            space.unrank(coverage.uncovered(random.below(coverage.uncoveredCount())));
+        std::vector<TTicket> tickets;
+        for (int i = 0; i < candidates; ++i)
+            tickets.push_back(CandidateTicket(space, drawn, random));
+        std::vector<std::uint64_t> gains(candidates, 0);
+        RunParallel(candidates, threads, [&](int i) {
+            space.forEachHeld(tickets[i],
+                              [&](std::uint32_t rank) { gains[i] += coverage.holders(rank) == 0; });
+        });
+        const auto best = std::max_element(gains.begin(), gains.end()) - gains.begin();
+        coverage.addTicket(tickets[best]);
+        wheel.push_back(tickets[best]);
+    }
+    for (std::size_t i = wheel.size(); i-- > 0;) {
+        bool needed = false;
+        space.forEachHeld(wheel[i], [&](std::uint32_t rank) { needed |= coverage.holders(rank) == 1; });
+        if (!needed) {
+            coverage.removeTicket(wheel[i]);
+            wheel.erase(wheel.begin() + std::ptrdiff_t(i));
+        }
+    }
+    return wheel;
+}
+
+// One annealing run at a fixed number of tickets: a move swaps one number of a ticket for one of an
+// open case, the cost is the number of open cases.
+class AnnealingChain
+{
+public:
+    // The wheel less one ticket: the one that holds the fewest cases alone, or one at random, so that
+    // the chains do not all start alike.
+    AnnealingChain(const CaseSpace& space, TWheel tickets, std::uint64_t seed, bool dropLeastNeeded)
+        : m_space(space), m_random(seed), m_tickets(std::move(tickets)), m_coverage(space)
+    {
+        for (const TTicket& ticket : m_tickets)
+            m_coverage.addTicket(ticket);
+        std::size_t dropped = m_random.below(m_tickets.size());
+        if (dropLeastNeeded) {
+            std::vector<std::uint64_t> alone(m_tickets.size(), 0);
+            for (std::size_t i = 0; i < m_tickets.size(); ++i)
+                m_space.forEachHeld(m_tickets[i],
+                                    [&](std::uint32_t rank) { alone[i] += m_coverage.holders(rank) == 1; });
+            dropped = std::size_t(std::min_element(alone.begin(), alone.end()) - alone.begin());
+        }
+        m_coverage.removeTicket(m_tickets[dropped]);
+        m_tickets.erase(m_tickets.begin() + std::ptrdiff_t(dropped));
+        for (const TTicket& ticket : m_tickets)
+            m_masks.push_back(MaskOf<TMask128>(ticket));
+    }
+
+    bool solved() const { return m_coverage.uncoveredCount() == 0; }
+    const TWheel& tickets() const { return m_tickets; }
+
+    void run(int moves)
+    {
+        for (int i = 0; i < moves && !solved(); ++i)
+            move();
+    }
+
+private:
+    void move()
+    {
+        const std::vector<int> drawn =
+            m_space.unrank(m_coverage.uncovered(m_random.below(m_coverage.uncoveredCount())));
+        // A ticket one short of holding the open case holds it after the swap.
+        const TMask128 drawnMask = MaskOf<TMask128>(drawn);
+        m_nearest.clear();
+        int nearest = -1;
+        for (std::size_t i = 0; i < m_tickets.size(); ++i) {
+            const int shared = PopCount(m_masks[i] & drawnMask);
+            if (shared > nearest) {
+                nearest = shared;
+                m_nearest.clear();
+            }
+            if (shared == nearest)
+                m_nearest.push_back(int(i));
+        }
+        const int chosen = m_nearest[m_random.below(m_nearest.size())];
+        TTicket& ticket = m_tickets[chosen];
+        std::vector<int> leaving;
+        std::vector<int> coming;
+        std::set_difference(ticket.begin(), ticket.end(), drawn.begin(), drawn.end(),
+                            std::back_inserter(leaving));
+        std::set_difference(drawn.begin(), drawn.end(), ticket.begin(), ticket.end(),
+                            std::back_inserter(coming));
+        const int out = leaving[m_random.below(leaving.size())];
+        const int in = coming[m_random.below(coming.size())];
+
+        // Only cases with exactly t - 1 of the ticket's other numbers change: with out they were held, with
+        // in they are.
+        std::vector<int> kept;
+        std::remove_copy(ticket.begin(), ticket.end(), std::back_inserter(kept), out);
+        TTicket both = ticket;
+        both.insert(std::upper_bound(both.begin(), both.end(), in), in);
+        const std::vector<int> others = m_space.outside(both, -1);
+        m_lost.clear();
+        m_gained.clear();
+        int delta = 0;
+        m_space.forEach({out}, kept, m_space.t - 1, others, m_space.m - m_space.t, [&](std::uint32_t rank) {
+            m_lost.push_back(rank);
+            delta += m_coverage.holders(rank) == 1;
+        });
+        m_space.forEach({in}, kept, m_space.t - 1, others, m_space.m - m_space.t, [&](std::uint32_t rank) {
+            m_gained.push_back(rank);
+            delta -= m_coverage.holders(rank) == 0;
+        });
+        cool();
+        if (delta > 0 && m_random.unit() >= std::exp(-delta / m_temperature))
+            return;
+        for (const std::uint32_t rank : m_gained)
+            m_coverage.add(rank);
+        for (const std::uint32_t rank : m_lost)
+            m_coverage.remove(rank);
+        kept.insert(std::upper_bound(kept.begin(), kept.end(), in), in);
+        ticket = kept;
+        m_masks[chosen] = MaskOf<TMask128>(ticket);
+    }
+
+    // Cools from warm to cold, then warms up again, so that a run that froze in a poor state leaves it.
+    void cool()
+    {
+        m_temperature *= 0.99998;
+        if (m_temperature < ColdTemperature)
+            m_temperature = WarmTemperature;
+    }
+
+    const CaseSpace& m_space;
+    SeededRandom m_random;
+    TWheel m_tickets;
+    std::vector<TMask128> m_masks;
+    std::vector<int> m_nearest;
+    Coverage m_coverage;
+    // Most moves lose two to five cases held by this ticket alone: warm accepts one lost case in ten.
+    static constexpr double WarmTemperature = 0.45;
+    static constexpr double ColdTemperature = 0.1;
+    double m_temperature = WarmTemperature;
+    std::vector<std::uint32_t> m_lost;
+    std::vector<std::uint32_t> m_gained;
+};
+
+// When the search must stop: at the deadline, or after a number of rounds.
+class SearchBudget
+{
+public:
+    SearchBudget(double seconds, int maxRounds) : m_seconds(seconds), m_maxRounds(maxRounds)
+    {
+        m_clock.start();
+    }
+
+    bool spent() const
+    {
+        return m_maxRounds > 0 ? m_rounds >= m_maxRounds : m_clock.elapsed() >= m_seconds * 1000;
+    }
+    void countRound() { ++m_rounds; }
+    double secondsLeft() const { return std::max(0.0, m_seconds - m_clock.elapsed() / 1000.0); }
+    double fractionSpent() const
+    {
+        if (m_maxRounds > 0)
+            return 0.0;
+        return m_seconds <= 0 ? 1.0 : m_clock.elapsed() / 1000.0 / m_seconds;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    double m_seconds;
+    int m_maxRounds;
+    int m_rounds = 0;
+};
+
+// Makes a valid wheel smaller, one ticket at a time, for as long as the budget lasts. The chains' number
+// and their steps a round follow from the case alone; the threads only share out the chains.
+TWheel Anneal(const CaseSpace& space, TWheel best, std::uint64_t lowerBound, const TWheelRequest& request,
+              SearchBudget& budget)
+{
+    const std::uint64_t bytesPerChain = space.count * 10;
+    const int chainCount = int(std::clamp<std::uint64_t>(400'000'000 / bytesPerChain, 1, 8));
+    const std::uint64_t moveCost =
+        2 * CappedBinomial(space.k - 1, space.t - 1) * CappedBinomial(space.n - space.k - 1, space.m - space.t) + space.m;
+    const int movesPerRound = int(std::clamp<std::uint64_t>(20'000'000 / moveCost, 100, 50'000));
+    while (best.size() > std::max<std::uint64_t>(lowerBound, 1) && !budget.spent()) {
+        std::vector<std::unique_ptr<AnnealingChain>> chains(chainCount);
+        RunParallel(chainCount, request.threads, [&](int i) {
+            chains[i] =
+                std::make_unique<AnnealingChain>(space, best, SeedFor(request.seed, best.size(), i), i == 0);
+        });
+        bool smaller = false;
+        while (!smaller && !budget.spent()) {
+            RunParallel(chainCount, request.threads, [&](int i) { chains[i]->run(movesPerRound); });
+            budget.countRound();
+            for (const auto& chain : chains)
+                if (!smaller && chain->solved()) {
+                    best = chain->tickets();
+                    smaller = true;
+                }
+        }
+    }
+    return best;
+}
+
+TWheelResult Finished(TWheelResult result, const TWheelRequest& request)
+{
+    std::sort(result.tickets.begin(), result.tickets.end());
+    result.check = VerifyWheel(request.numberCount, result.tickets, request.guarantee, request.threads);
+    return result;
+}
+
+QString RequestProblem(const TWheelRequest& request)
+{
+    const TGuarantee g = request.guarantee;
+    if (request.ticketSize < 1 || request.ticketSize > request.numberCount || request.numberCount > 128)
+        return QStringLiteral("Tickets of %1 cannot be made over %2 numbers.")
+            .arg(request.ticketSize)
+            .arg(request.numberCount);
+    if (g.matched < 1 || g.matched > g.drawn || g.drawn > request.ticketSize || g.drawn > request.numberCount)
+        return QStringLiteral("The guarantee %1 if %2 needs 1 <= %1 <= %2 <= %3.")
+            .arg(g.matched)
+            .arg(g.drawn)
+            .arg(std::min(request.ticketSize, request.numberCount));
+    if (CappedBinomial(request.numberCount, g.drawn) > MaxSearchedCases)
+        return QStringLiteral("%1 if %2 over %3 numbers is more than %4 cases to search.")
+            .arg(g.matched)
+            .arg(g.drawn)
+            .arg(request.numberCount)
+            .arg(MaxSearchedCases);
+    return QString();
+}
+
+// Any m drawn have t among the first a numbers, or m - t + 1 among the rest; so a t-if-t wheel over the
+// first part and a t-if-(m - t + 1) wheel over the rest make a t-if-m wheel together.
+struct Split
+{
+    int first = 0;
+    std::size_t estimate = 0;
+};
+
+TWheelRequest Part(const TWheelRequest& request, int numberCount, TGuarantee guarantee, int index)
+{
+    TWheelRequest part = request;
+    part.numberCount = numberCount;
+    part.guarantee = guarantee;
+    part.seed = SeedFor(request.seed, 0x7061727473, index);
+    return part;
+}
+
+// The split whose parts' greedy wheels are smallest together. Splits are tried from the middle outwards,
+// and in a timed search only for a fifth of the time.
+std::optional<Split> BestSplit(const TWheelRequest& request, const SearchBudget& budget)
+{
+    const int n = request.numberCount;
+    const int k = request.ticketSize;
+    const TGuarantee g = request.guarantee;
+    if (g.matched == g.drawn || 2 * g.matched > g.drawn + 1 || n < 2 * k)
+        return std::nullopt;
+    const auto estimate = [&](int numberCount, TGuarantee guarantee) -> std::size_t {
+        if (guarantee.matched == guarantee.drawn)
+            if (const std::optional<TWheel> design = KnownDesign(numberCount, k, guarantee.matched))
+                return design->size();
+        const CaseSpace space(numberCount, k, guarantee);
+        return GreedyWheel(space, request.seed, request.threads).size();
+    };
+    std::optional<Split> best;
+    for (int offset = 0; offset <= n / 2; ++offset) {
+        for (const int first : {n / 2 - offset, n - n / 2 + offset}) {
+            if (first < k || n - first < k || (offset == 0 && first != n / 2 && n % 2 == 0))
+                continue;
+            const Split split{first, estimate(first, {g.matched, g.matched}) +
+                                         estimate(n - first, {g.matched, g.drawn - g.matched + 1})};
+            if (!best || split.estimate < best->estimate ||
+                (split.estimate == best->estimate && first < best->first))
+                best = split;
+        }
+        if (budget.fractionSpent() > 0.2)
+            break;
+    }
+    return best;
+}
+
+// One wheel over both parts, the second part's positions after the first's.
+TWheel Joined(const TWheel& first, const TWheel& rest, int offset)
+{
+    TWheel wheel = first;
+    for (TTicket ticket : rest) {
+        for (int& position : ticket)
+            position += offset;
+        wheel.push_back(ticket);
+    }
+    return wheel;
+}
+
+} // namespace
+
+TWheelResult MakeWheel(const TWheelRequest& request)
+{
+    TWheelResult result;
+    result.numberCount = request.numberCount;
+    result.ticketSize = request.ticketSize;
+    result.guarantee = request.guarantee;
+    if (const QString problem = RequestProblem(request); !problem.isEmpty()) {
+        result.refusal = problem;
+        return result;
+    }
+    const TGuarantee g = request.guarantee;
+    result.lowerBound = WheelLowerBound(request.numberCount, request.ticketSize, g);
+    if (g.matched == g.drawn) {
+        for (const TDesign& design : KnownDesigns())
+            if (design.v == request.numberCount && design.k == request.ticketSize && design.t == g.matched) {
+                result.tickets = design.build(design.parameter);
+                result.greedySize = result.tickets.size();
+                result.method = QStringLiteral("Steiner system: %1").arg(design.name);
+                return Finished(result, request);
+            }
+    }
+
+    SearchBudget budget(request.seconds, request.maxRounds);
+    const CaseSpace space(request.numberCount, request.ticketSize, g);
+    // A greedy wheel over a large space costs minutes; there the parts of a split are the start.
+    const bool largeSpace = space.count > 1'000'000;
+    const std::optional<Split> split = BestSplit(request, budget);
+    TWheel start;
+    if (!split || !largeSpace) {
+        start = GreedyWheel(space, request.seed, request.threads);
+        result.method = QStringLiteral("greedy, then annealing");
+    }
+    if (split && (start.empty() || split->estimate < start.size())) {
+        const double share = largeSpace ? 0.5 : 0.4;
+        TWheelRequest first = Part(request, split->first, {g.matched, g.matched}, 0);
+        TWheelRequest rest =
+            Part(request, request.numberCount - split->first, {g.matched, g.drawn - g.matched + 1}, 1);
+        first.seconds = rest.seconds = budget.secondsLeft() * share;
+        const TWheelResult firstWheel = MakeWheel(first);
+        const TWheelResult restWheel = MakeWheel(rest);
+        if (firstWheel.verified() && restWheel.verified() &&
+            (start.empty() || firstWheel.size() + restWheel.size() < start.size())) {
+            start = Joined(firstWheel.tickets, restWheel.tickets, split->first);
+            result.method = QStringLiteral("%1 + %2 numbers (%3 if %3 and %3 if %4), then annealing")
+                                .arg(split->first)
+                                .arg(request.numberCount - split->first)
+                                .arg(g.matched)
+                                .arg(g.drawn - g.matched + 1);
+        }
+    }
+    if (start.empty()) {
+        start = GreedyWheel(space, request.seed, request.threads);
+        result.method = QStringLiteral("greedy, then annealing");
+    }
+    result.greedySize = start.size();
+    result.tickets = Anneal(space, start, result.lowerBound, request, budget);
+    return Finished(result, request);
+}

@@ -1,0 +1,144 @@
+#include "wheel/wheelbounds.h"
+#include "wheel/wheelsearch.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+TWheelRequest Request(int numbers, int ticketSize, TGuarantee guarantee, int rounds = 1)
+{
+    TWheelRequest request;
+    request.numberCount = numbers;
+    request.ticketSize = ticketSize;
+    request.guarantee = guarantee;
+    request.seed = 7;
+    request.maxRounds = rounds;
+    return request;
+}
+
+} // namespace
+
+class TestWheelSearch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void resultHoldsItsGuarantee_data();
+    void resultHoldsItsGuarantee();
+    void smallCoveringsReachTheirBound_data();
+    void smallCoveringsReachTheirBound();
+    void seedGivesTheSameWheelForAnyThreadCount();
+    void refusesWhatItCannotMake_data();
+    void refusesWhatItCannotMake();
+};
+
+void TestWheelSearch::resultHoldsItsGuarantee_data()
+{
+    QTest::addColumn<int>("numbers");
+    QTest::addColumn<int>("ticketSize");
+    QTest::addColumn<int>("matched");
+    QTest::addColumn<int>("drawn");
+
+    QTest::newRow("6 over 10, 3 if 3") << 10 << 6 << 3 << 3;
+    QTest::newRow("6 over 12, 4 if 5") << 12 << 6 << 4 << 5;
+    QTest::newRow("6 over 14, 5 if 6") << 14 << 6 << 5 << 6;
+    QTest::newRow("6 over 16, 3 if 6") << 16 << 6 << 3 << 6;
+    QTest::newRow("6 over 18, 2 if 3, split in two") << 18 << 6 << 2 << 3;
+    QTest::newRow("5 over 13, 3 if 3") << 13 << 5 << 3 << 3;
+    QTest::newRow("7 over 20, 1 if 1") << 20 << 7 << 1 << 1;
+    QTest::newRow("6 over 12, 5 if 5, the Steiner system") << 12 << 6 << 5 << 5;
+    QTest::newRow("as many numbers as a ticket holds") << 6 << 6 << 3 << 4;
+}
+
+void TestWheelSearch::resultHoldsItsGuarantee()
+{
+    QFETCH(int, numbers);
+    QFETCH(int, ticketSize);
+    QFETCH(int, matched);
+    QFETCH(int, drawn);
+
+    const TWheelResult result = MakeWheel(Request(numbers, ticketSize, {matched, drawn}));
+    QVERIFY2(result.refusal.isEmpty(), qPrintable(result.refusal));
+    QVERIFY2(result.verified(), qPrintable(result.method));
+    QCOMPARE(result.check.casesChecked, CappedBinomial(numbers, drawn));
+    QCOMPARE(result.lowerBound, WheelLowerBound(numbers, ticketSize, {matched, drawn}));
+    QVERIFY(result.size() >= result.lowerBound);
+    QVERIFY(result.size() <= result.greedySize);
+    for (const TTicket& ticket : result.tickets) {
+        QCOMPARE(int(ticket.size()), ticketSize);
+        QVERIFY(std::is_sorted(ticket.begin(), ticket.end()));
+        QVERIFY(std::adjacent_find(ticket.begin(), ticket.end()) == ticket.end());
+        QVERIFY(ticket.front() >= 0 && ticket.back() < numbers);
+    }
+}
+
+void TestWheelSearch::smallCoveringsReachTheirBound_data()
+{
+    QTest::addColumn<int>("numbers");
+    QTest::addColumn<int>("ticketSize");
+    QTest::addColumn<int>("matched");
+    QTest::addColumn<int>("optimum");
+
+    // Optimal coverings without a Steiner system: the search has to find them.
+    QTest::newRow("C(9, 4, 3) = 25") << 9 << 4 << 3 << 25;
+    QTest::newRow("C(11, 4, 3) = 47") << 11 << 4 << 3 << 47;
+    QTest::newRow("C(10, 5, 2) = 6") << 10 << 5 << 2 << 6;
+}
+
+void TestWheelSearch::smallCoveringsReachTheirBound()
+{
+    QFETCH(int, numbers);
+    QFETCH(int, ticketSize);
+    QFETCH(int, matched);
+    QFETCH(int, optimum);
+
+    const TWheelResult result = MakeWheel(Request(numbers, ticketSize, {matched, matched}, 100));
+    QVERIFY(result.verified());
+    QCOMPARE(result.lowerBound, quint64(optimum));
+    QCOMPARE(int(result.size()), optimum);
+}
+
+void TestWheelSearch::seedGivesTheSameWheelForAnyThreadCount()
+{
+    TWheelRequest request = Request(14, 6, {3, 4}, 3);
+    request.threads = 1;
+    const TWheelResult single = MakeWheel(request);
+    QVERIFY(single.verified());
+    for (const int threads : {2, 5, 16}) {
+        request.threads = threads;
+        QCOMPARE(MakeWheel(request).tickets, single.tickets);
+    }
+}
+
+void TestWheelSearch::refusesWhatItCannotMake_data()
+{
+    QTest::addColumn<int>("numbers");
+    QTest::addColumn<int>("ticketSize");
+    QTest::addColumn<int>("matched");
+    QTest::addColumn<int>("drawn");
+
+    QTest::newRow("tickets larger than the wheel") << 5 << 6 << 2 << 2;
+    QTest::newRow("more drawn than a ticket holds") << 10 << 6 << 3 << 7;
+    QTest::newRow("more matched than drawn") << 10 << 6 << 4 << 3;
+    QTest::newRow("nothing matched") << 10 << 6 << 0 << 3;
+    QTest::newRow("more numbers than a mask holds") << 129 << 6 << 1 << 1;
+    QTest::newRow("too many cases to count") << 99 << 10 << 3 << 6;
+}
+
+void TestWheelSearch::refusesWhatItCannotMake()
+{
+    QFETCH(int, numbers);
+    QFETCH(int, ticketSize);
+    QFETCH(int, matched);
+    QFETCH(int, drawn);
+
+    const TWheelResult result = MakeWheel(Request(numbers, ticketSize, {matched, drawn}));
+    QVERIFY(!result.refusal.isEmpty());
+    QVERIFY(result.tickets.empty());
+    QVERIFY(!result.verified());
+}
+
+QTEST_GUILESS_MAIN(TestWheelSearch)
+#include "tst_wheelsearch.moc"
