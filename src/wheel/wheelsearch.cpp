@@ -415,8 +415,9 @@ TWheel Anneal(const CaseSpace& space, TWheel best, std::uint64_t lowerBound, con
 {
     const std::uint64_t bytesPerChain = space.count * 10;
     const int chainCount = int(std::clamp<std::uint64_t>(400'000'000 / bytesPerChain, 1, 8));
-    const std::uint64_t moveCost =
-        2 * CappedBinomial(space.k - 1, space.t - 1) * CappedBinomial(space.n - space.k - 1, space.m - space.t) + space.m;
+    const std::uint64_t moveCost = 2 * CappedBinomial(space.k - 1, space.t - 1) *
+                                       CappedBinomial(space.n - space.k - 1, space.m - space.t) +
+                                   space.m;
     const int movesPerRound = int(std::clamp<std::uint64_t>(20'000'000 / moveCost, 100, 50'000));
     while (best.size() > std::max<std::uint64_t>(lowerBound, 1) && !budget.spent()) {
         std::vector<std::unique_ptr<AnnealingChain>> chains(chainCount);
