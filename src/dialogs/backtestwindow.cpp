@@ -113,10 +113,9 @@ TBacktestWindow::TBacktestWindow(const TSystemSettings& settings, const QStringL
     m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
     m_saveCsv = new QPushButton(QStringLiteral("Save as CS&V..."), this);
     m_saveCsv->setObjectName(QStringLiteral("btnSaveCsv"));
-    for (QPushButton* button : {m_start, m_cancelButton, m_saveCsv}) {
-        button->setAutoDefault(false);
+    for (QPushButton* button : {m_start, m_cancelButton, m_saveCsv})
         buttons->addWidget(button);
-    }
+    TamraStyle::MakeDefaultButton(m_start, {m_cancelButton, m_saveCsv});
     buttons->addStretch();
     fields->addLayout(buttons);
     fields->addStretch();

@@ -98,6 +98,13 @@ public:
         return nullptr;
     }
 
+    // The current cell, while the grid has the focus.
+    QAccessibleInterface* focusChild() const override
+    {
+        const int current = grid()->currentNumber();
+        return grid()->hasFocus() ? child(current - 1) : nullptr;
+    }
+
     TNumberGrid* grid() const { return static_cast<TNumberGrid*>(widget()); }
     bool isSelected(int number) const { return grid()->selection().contains(FormatTwoDigits(number)); }
     std::optional<QRect> cellRect(int number) const { return grid()->cellRect(number); }
@@ -139,7 +146,20 @@ QAccessibleInterface* TCombCellAccessible::parent() const
 
 QString TCombCellAccessible::text(QAccessible::Text t) const
 {
-    return t == QAccessible::Name ? QString::number(m_number) : QString();
+    switch (t) {
+    case QAccessible::Name:
+        return QString::number(m_number);
+    case QAccessible::Description: {
+        // Read after the name: "27, selected, above average".
+        QStringList parts{m_grid->isSelected(m_number) ? QStringLiteral("selected")
+                                                       : QStringLiteral("not selected")};
+        if (const QString meaning = m_grid->grid()->cellMeaning(m_number); !meaning.isEmpty())
+            parts << meaning;
+        return parts.join(QStringLiteral(", "));
+    }
+    default:
+        return {};
+    }
 }
 
 QRect TCombCellAccessible::rect() const
@@ -156,6 +176,8 @@ QAccessible::State TCombCellAccessible::state() const
     s.checkable = true;
     s.checked = m_grid->isSelected(m_number);
     const TNumberGrid* box = m_grid->grid();
+    s.focusable = true;
+    s.focused = box->hasFocus() && box->currentNumber() == m_number;
     s.disabled = !box->isEnabled();
     s.invisible = !box->isVisible();
     const std::optional<QRect> cell = m_grid->cellRect(m_number);

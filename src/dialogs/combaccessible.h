@@ -5,7 +5,8 @@
 //
 // - The grid of the number picker is painted cell by cell; to a screen reader it shows one check box per
 //   number of the pool, named by the number, checked while the number is selected, whose "Toggle" action
-//   clicks that cell.
+//   clicks that cell. Its description says whether it is selected and what its colour means; the cell
+//   the keyboard is on holds the focus.
 // - A drop-down list is named by its label (or its accessible name), not by its current item, which is
 //   its value and leads its description.
 // - A plain container leaves out its hidden labels without text.

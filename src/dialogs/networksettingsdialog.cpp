@@ -176,6 +176,7 @@ TNetworkSettingsDialog::TNetworkSettingsDialog(int defaultHidden, QWidget* paren
     m_defaultsButton = TamraStyle::MakeDialogButton("RzButton3", "Set default", QRect(8, 424, 75, 25), this);
     m_cancelButton = TamraStyle::MakeDialogButton("RzButton2", "Cancel", QRect(240, 424, 75, 25), this);
     m_okButton = TamraStyle::MakeDialogButton("RzButton1", "OK", QRect(328, 424, 75, 25), this);
+    TamraStyle::MakeDefaultButton(m_okButton, {m_defaultsButton, m_cancelButton});
 
     // The labels name their controls to assistive technology.
     m_epochCountLabel->setBuddy(m_epochCount);

@@ -142,6 +142,9 @@ TSystemDialog::TSystemDialog(const TSystemDefinition& initial, bool editing, QWi
 
     m_okAction = new QAction(QStringLiteral("OK"), this);
     m_okAction->setObjectName(QStringLiteral("OK"));
+    // No button reacts to Enter here; Ctrl+Return accepts from any field.
+    m_okAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     addAction(m_okAction);
     m_okButton =
         TamraStyle::MakeDialogButton(QStringLiteral("btnOK"), m_okAction->text(), {222, 350, 75, 25}, this);

@@ -1,6 +1,7 @@
 #include "backtest/backtestreport.h"
 #include "common/files.h"
 #include "common/scriptedprompter.h"
+#include "common/taborder.h"
 #include "common/testsystems.h"
 #include "dialogs/backtestwindow.h"
 #include "main/mainwindow.h"
@@ -141,6 +142,26 @@ private slots:
         running->start();
         QVERIFY(running->running());
         running.reset();
+        QVERIFY(m_prompter->errors.isEmpty());
+    }
+
+    // From the keyboard alone: Return in a field starts the run, and Tab leaves every table it filled.
+    void returnStartsTheRunAndTabLeavesEveryTable()
+    {
+        TBacktestWindow dialog(Lotto(), Draws(12));
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto* rounds = dialog.findChild<QSpinBox*>("edRounds");
+        rounds->setFocus(Qt::TabFocusReason);
+        rounds->selectAll();
+        QTest::keyClicks(rounds, "4");
+        QSignalSpy finished(&dialog, &TBacktestWindow::runFinished);
+        QTest::keyClick(rounds, Qt::Key_Return);
+        QVERIFY(dialog.running());
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(dialog.result()->Rounds.size(), 4);
+        QCOMPARE(TablesKeepingTab(&dialog), QStringList());
         QVERIFY(m_prompter->errors.isEmpty());
     }
 

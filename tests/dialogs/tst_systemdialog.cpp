@@ -272,6 +272,27 @@ private slots:
         QVERIFY(definer.dialog.isVisible());
         QCOMPARE(definer.dialog.result(), 0);
     }
+
+    // Ctrl+Return accepts from any control, and only a definition that OK would take.
+    void ctrlReturnAccepts_data() { enterDoesNotAccept_data(); }
+    void ctrlReturnAccepts()
+    {
+        QFETCH(QString, field);
+        for (const bool playable : {false, true}) {
+            Definer definer({playable ? "Lotto" : "", 7, 39, 3, 3, true, false});
+            QVERIFY(definer.active);
+            QCOMPARE(definer.ok()->isEnabled(), playable);
+            QWidget* widget = definer.dialog.findChild<QWidget*>(field);
+            widget->setFocus();
+            QTest::keyClick(widget, Qt::Key_Return, Qt::ControlModifier);
+            QCOMPARE(definer.dialog.isVisible(), !playable);
+            QCOMPARE(definer.dialog.result(), playable ? int(QDialog::Accepted) : 0);
+            if (!playable) {
+                QTest::keyClick(widget, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+                QVERIFY(definer.dialog.isVisible());
+            }
+        }
+    }
 };
 
 QTEST_MAIN(TestSystemDialog)
