@@ -7,6 +7,7 @@
 #include "menukeys.h"
 #include "numberboard.h"
 #include "sizebar.h"
+#include "splitterkeys.h"
 #include "statusfield.h"
 #include "wincombpanel.h"
 
@@ -56,7 +57,7 @@ void TMainWindow::createWidgets()
     workAreaLayout->setContentsMargins(0, 0, 0, 0);
     centralLayout->addWidget(workArea, 1);
 
-    m_boardSplitter = new QSplitter(Qt::Horizontal, workArea);
+    m_boardSplitter = new TKeyboardSplitter(Qt::Horizontal, workArea);
     m_boardSplitter->setObjectName("JvSplitter1");
     m_boardSplitter->setHandleWidth(3);
     m_boardSplitter->setChildrenCollapsible(false);

@@ -3,6 +3,8 @@
 // working state; mainwindow.cpp connects them to its signals.
 #include "mainwindow.h"
 
+#include "core/geometry.h"
+
 #include "combinationlist.h"
 #include "groupbar.h"
 #include "numberboard.h"
@@ -85,6 +87,8 @@ void TMainWindow::repaintBoard()
     const QString selection = selected >= 0 && selected < list.size() ? list.at(selected) : QString();
     const TSystemSettings& settings = m_state.settings();
     m_numberBoard->setBoard(settings.Pool, settings.TableCols, m_state.winning(), selection);
+    // However narrow the stored width or the splitter, the board's cells stay large enough to read.
+    m_boardPanel->setMinimumWidth(TamraGeometry::BoardMinimumWidth(settings.TableCols));
 }
 
 void TMainWindow::showSelectedCombination()

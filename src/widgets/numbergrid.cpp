@@ -93,6 +93,7 @@ void TNumberGrid::paintEvent(QPaintEvent*)
     if (size < 1)
         return;
     QPainter painter(this);
+    painter.setFont(FittingLabelFont(font(), size, m_pool));
     for (int n = 1; n <= m_pool; ++n) {
         TNumberCellLook look;
         look.fill = n < m_cellColours.size() ? m_cellColours[n] : QColor(Qt::black);

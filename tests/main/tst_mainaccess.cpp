@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
+#include <QSplitter>
 #include <QSplitterHandle>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -250,7 +252,11 @@ private slots:
             visited << QApplication::focusWidget();
         }
         QCOMPARE(visited.last(), start);
-        QCOMPARE(visited.first()->objectName(), QString("msgs"));
+        // Below the list, the bar that sizes the messages, then the messages; the board's splitter is on
+        // the way too.
+        QCOMPARE(visited.value(0)->objectName(), QString("RzSizePanel1Handle"));
+        QCOMPARE(visited.value(1)->objectName(), QString("msgs"));
+        QVERIFY(visited.contains(m_window->boardSplitter()->handle(1)));
         QStringList commands;
         for (QWidget* widget : visited)
             if (auto* button = qobject_cast<QToolButton*>(widget))
@@ -259,6 +265,40 @@ private slots:
         for (const QString& command :
              {"Add new system", "Save", "Add manual", "Recalculate network", "Go to next round"})
             QVERIFY2(commands.contains(command), qPrintable(commands.join(", ")));
+    }
+
+    // Both splitters move from the keyboard: the arrows along the splitter, in larger steps with Ctrl, as
+    // far as the panes' minimum sizes; Space on the messages' bar hides and shows them.
+    void splittersMoveFromTheKeyboard()
+    {
+        QSplitter* board = m_window->boardSplitter();
+        QSignalSpy moved(board, &QSplitter::splitterMoved);
+        QWidget* handle = board->handle(1);
+        focus(handle);
+        const int width = board->sizes().at(1);
+        QTest::keyClick(handle, Qt::Key_Left);
+        QCOMPARE(board->sizes().at(1), width + 8);
+        QTest::keyClick(handle, Qt::Key_Left, Qt::ControlModifier);
+        QCOMPARE(board->sizes().at(1), width + 48);
+        QTest::keyClick(handle, Qt::Key_Right);
+        QCOMPARE(board->sizes().at(1), width + 40);
+        QTest::keyClick(handle, Qt::Key_Up);
+        QCOMPARE(board->sizes().at(1), width + 40);
+        QCOMPARE(moved.count(), 3);
+        for (int i = 0; i < 100; ++i)
+            QTest::keyClick(handle, Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(board->widget(1)->width(), board->widget(1)->minimumWidth());
+
+        QSplitter* messages = m_window->messageSplitter();
+        QWidget* bar = messages->handle(1);
+        focus(bar);
+        const int height = messages->sizes().at(1);
+        QTest::keyClick(bar, Qt::Key_Up);
+        QCOMPARE(messages->sizes().at(1), height + 8);
+        QTest::keyClick(bar, Qt::Key_Space);
+        QCOMPARE(messages->sizes().at(1), 0);
+        QTest::keyClick(bar, Qt::Key_Space);
+        QCOMPARE(messages->sizes().at(1), height + 8);
     }
 
     void objectsAreNamedAndDescribed_data()
