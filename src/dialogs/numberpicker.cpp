@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QTextCursor>
 #include <QTextOption>
 #include <algorithm>
 #include <optional>
@@ -209,6 +210,9 @@ bool TNumberPicker::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_selectedNumbers) {
         if (event->type() == QEvent::FocusOut) {
             showSelection();
+        } else if (event->type() == QEvent::FocusIn) {
+            // Typing adds to the numbers shown.
+            m_selectedNumbers->moveCursor(QTextCursor::End);
         } else if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             // Return is the dialog's, as in every field: it presses "OK". Shift+Return starts a line.

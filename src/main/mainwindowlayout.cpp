@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolButton>
@@ -200,18 +201,18 @@ void TMainWindow::createMenus()
     auto* menus = menuBar();
     menus->setObjectName("MainMenu1");
 
-    QMenu* system = menus->addMenu("System");
+    QMenu* system = menus->addMenu("&System");
     system->setObjectName("MenuSystem");
     system->addAction(m_addSystemAction);
     system->addAction(m_editSystemAction);
     system->addAction(m_deleteSystemAction);
     system->addSeparator();
-    m_systemMenu = system->addMenu("Change system");
+    m_systemMenu = system->addMenu("&Change system");
     m_systemMenu->setObjectName("System1");
     m_systemGroup = new QActionGroup(this);
     m_systemGroup->setExclusive(true);
 
-    QMenu* rounds = menus->addMenu("Rounds (Draws)");
+    QMenu* rounds = menus->addMenu("&Rounds (Draws)");
     rounds->setObjectName("MenuRounds");
     rounds->addAction(m_nextRoundAction);
     rounds->addSeparator();
@@ -219,7 +220,7 @@ void TMainWindow::createMenus()
     rounds->addAction(m_importDrawsAction);
     rounds->addAction(m_playedRoundsAction);
 
-    QMenu* network = menus->addMenu("Network");
+    QMenu* network = menus->addMenu("&Network");
     network->setObjectName("MenuNetwork");
     network->addAction(m_trainNetworkAction);
     network->addAction(m_networkSettingsAction);
@@ -227,9 +228,9 @@ void TMainWindow::createMenus()
     network->addAction(m_backtestAction);
     network->addAction(m_statisticsAction);
 
-    QMenu* combinations = menus->addMenu("Combinations");
+    QMenu* combinations = menus->addMenu("&Combinations");
     combinations->setObjectName("MenuCombinations");
-    QMenu* add = combinations->addMenu("Add");
+    QMenu* add = combinations->addMenu("&Add");
     add->setObjectName("MenuAdd");
     add->addAction(m_addPseudoRandomAction);
     add->addAction(m_addMostProbableAction);
@@ -242,7 +243,7 @@ void TMainWindow::createMenus()
     combinations->addAction(m_exportListAction);
     combinations->addAction(m_printListAction);
 
-    QMenu* help = menus->addMenu("Help");
+    QMenu* help = menus->addMenu("&Help");
     help->setObjectName("MenuHelp");
     help->addAction(m_aboutAction);
     help->addAction(m_localHelpAction);
@@ -280,6 +281,15 @@ void TMainWindow::assignShortcuts()
     m_addMostProbableAction->setShortcut(Qt::CTRL | Qt::Key_M);
     m_addManualAction->setShortcut(Qt::Key_Insert);
     m_enterWinningAction->setShortcut(Qt::CTRL | Qt::Key_E);
+    m_printListAction->setShortcut(QKeySequence::Print);
+    // The other commands with Ctrl+Shift and their initial, where the standard keys leave it free.
+    m_nextRoundAction->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_N);
+    m_playedRoundsAction->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_R);
+    m_statisticsAction->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_T);
+    m_backtestAction->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_B);
+    m_importDrawsAction->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_I);
+    m_exportListAction->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_E);
+    m_addPseudoRandomAction->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
 
     // The window's own close, with its question about the list.
     m_quitAction = new QAction("Close", this);
@@ -295,8 +305,10 @@ void TMainWindow::assignShortcuts()
 void TMainWindow::nameAccessibleObjects()
 {
     statusBar()->setAccessibleName("Status bar");
+    // Named as shown, without the marker of the access letter.
+    static const QRegularExpression AccessMarker(QStringLiteral("&(.)"));
     for (QMenu* menu : findChildren<QMenu*>())
-        menu->setAccessibleName(menu->title());
+        menu->setAccessibleName(menu->title().replace(AccessMarker, QStringLiteral("\\1")));
     m_listMenu->setAccessibleName("Combination list commands");
     m_boardSplitter->handle(1)->setObjectName("JvSplitter1Handle");
     m_boardSplitter->handle(1)->setAccessibleName("Number board width");

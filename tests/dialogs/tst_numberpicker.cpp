@@ -407,6 +407,12 @@ void TestNumberPicker::typedNumbersSelectOnTheGrid()
     QVERIFY(!field->hasFocus());
     QCOMPARE(field->toPlainText(), selection.split(',').join('\n'));
     QCOMPARE(picker.dialog.selectionText(), selection);
+
+    // Coming back with Tab, typing adds to what is there.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QVERIFY(field->hasFocus());
+    QTest::keyClicks(field, " 39");
+    QCOMPARE(picker.dialog.selectionText(), selection + ",39");
 }
 
 void TestNumberPicker::presetIsNormalisedAndShownSelected_data()

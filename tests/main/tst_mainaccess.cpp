@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QSplitterHandle>
@@ -143,6 +144,22 @@ private slots:
         QTest::newRow("first menu") << "OpenMenuBar" << QString() << QKeySequence("F10");
         QTest::newRow("stop") << "StopLongOperation"
                               << "Stop" << QKeySequence("Esc");
+        QTest::newRow("next round") << "NextRound"
+                                    << "Go to next round" << QKeySequence("Ctrl+Shift+N");
+        QTest::newRow("played rounds") << "PlayedRounds"
+                                       << "Played rounds..." << QKeySequence("Ctrl+Shift+R");
+        QTest::newRow("statistics") << "ShowStatistics"
+                                    << "Statistics..." << QKeySequence("Ctrl+Shift+T");
+        QTest::newRow("backtest") << "Backtest"
+                                  << "Backtest..." << QKeySequence("Ctrl+Shift+B");
+        QTest::newRow("import draws") << "ImportDraws"
+                                      << "Import draws..." << QKeySequence("Ctrl+Shift+I");
+        QTest::newRow("export") << "ResExport"
+                                << "Export..." << QKeySequence("Ctrl+Shift+E");
+        QTest::newRow("print") << "ResPrint"
+                               << "Print..." << QKeySequence(QKeySequence::Print);
+        QTest::newRow("pseudo-random") << "ResCalculate"
+                                       << "Add pseudo-random " << QKeySequence("Ctrl+Shift+P");
     }
     void commandsHaveTheirKeys()
     {
@@ -156,11 +173,25 @@ private slots:
         QCOMPARE(command->text(), caption);
     }
 
+    // The access letter of a menu on the bar counts as the key Alt and the letter; inside a menu, no two
+    // items share a letter.
     void noTwoCommandsShareAKey()
     {
+        for (QMenu* menu : m_window->findChildren<QMenu*>()) {
+            QStringList letters;
+            for (QAction* item : menu->actions())
+                if (const QKeySequence letter = QKeySequence::mnemonic(item->text()); !letter.isEmpty())
+                    letters << letter.toString();
+            QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
+        }
         QHash<QKeySequence, QString> owners;
+        const QList<QAction*> onTheBar = m_window->menuBar()->actions();
         for (QAction* command : m_window->findChildren<QAction*>()) {
-            for (const QKeySequence& keys : command->shortcuts()) {
+            QList<QKeySequence> bound = command->shortcuts();
+            if (onTheBar.contains(command))
+                bound << QKeySequence::mnemonic(command->text());
+            bound.removeAll(QKeySequence());
+            for (const QKeySequence& keys : bound) {
                 QVERIFY2(!owners.contains(keys), qPrintable(keys.toString() + " is bound to " + owners[keys] +
                                                             " and " + command->objectName()));
                 owners.insert(keys, command->objectName());
@@ -265,6 +296,19 @@ private slots:
         for (const QString& command :
              {"Add new system", "Save", "Add manual", "Recalculate network", "Go to next round"})
             QVERIFY2(commands.contains(command), qPrintable(commands.join(", ")));
+    }
+
+    // Alt and a menu's access letter open it; its name stays as shown.
+    void accessLettersOpenTheMenus()
+    {
+        QMenu* rounds = m_window->menuBar()->findChild<QMenu*>("MenuRounds");
+        QCOMPARE(rounds->accessibleName(), QString("Rounds (Draws)"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(rounds)->text(QAccessible::Name),
+                 QString("Rounds (Draws)"));
+        QTest::keyClick(m_window.get(), Qt::Key_R, Qt::AltModifier);
+        QTRY_VERIFY(rounds->isVisible());
+        QTest::keyClick(rounds, Qt::Key_Escape);
+        QTRY_VERIFY(!rounds->isVisible());
     }
 
     // Both splitters move from the keyboard: the arrows along the splitter, in larger steps with Ctrl, as
