@@ -1,3 +1,4 @@
+#include "common/accessibletree.h"
 #include "common/scriptedprompter.h"
 #include "dialogs/combaccessible.h"
 #include "dialogs/numberpicker.h"
@@ -155,6 +156,8 @@ private slots:
                 focused << i + 1;
         }
         QCOMPARE(focused, QList<int>{39});
+        const QStringList unnamed = UnnamedAccessibleControls(&dialog);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join('\n')));
         // Elsewhere in the dialog no cell holds the focus.
         dialog.cancelButton()->setFocus();
         QVERIFY(!grid->child(38)->state().focused);
