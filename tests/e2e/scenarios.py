@@ -1167,6 +1167,7 @@ def scenario_keyboard(binary, data_home):
     # Without a window manager nobody gives the window the keyboard back.
     xwindow.focus_window(program.proc.pid, MAIN_PREFIX)
     wait_for(lambda: "active" in state_names(fresh(main)), "the main window to have the keyboard again")
+    wait_for(lambda: focused(fresh(lst)), "the focus to come back to the list, where Insert was pressed")
 
     log("-- importing from a file, keys only")
     write_crlf(os.path.join(WORK, "results.csv"),

@@ -19,6 +19,7 @@
 #include <QSplitterHandle>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
@@ -309,6 +310,43 @@ private slots:
         QTRY_VERIFY(rounds->isVisible());
         QTest::keyClick(rounds, Qt::Key_Escape);
         QTRY_VERIFY(!rounds->isVisible());
+    }
+
+    // A dialog run from the keyboard gives the focus back, when it closes, to the control that had it:
+    // the list (Insert), a command of the group bar (Space on it).
+    void theFocusComesBackAfterADialog_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("the list, Insert") << "list";
+        QTest::newRow("the Winning numbers command, Space") << "Winning numbers";
+        QTest::newRow("the Add manual command, Space") << "Add manual";
+    }
+    void theFocusComesBackAfterADialog()
+    {
+        QFETCH(QString, from);
+        QStringList shown;
+        m_fixture->onDialog = [&shown](QDialog& dialog) {
+            QTimer::singleShot(0, &dialog, [&dialog, &shown] {
+                shown << dialog.windowTitle();
+                dialog.reject();
+            });
+            return dialog.exec();
+        };
+        QWidget* start = list();
+        if (from != "list") {
+            for (QToolButton* button : m_window->findChildren<QToolButton*>())
+                if (button->text() == from)
+                    start = button;
+        }
+        QVERIFY(start != list() || from == "list");
+        focus(start);
+        QTest::keyClick(start, from == "list" ? Qt::Key_Insert : Qt::Key_Space);
+        QTRY_COMPARE(shown.size(), 1);
+        // Without a window manager the window is not made active again by itself.
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QCOMPARE(m_window->focusWidget(), start);
+        QCOMPARE(QApplication::focusWidget(), start);
     }
 
     // Both splitters move from the keyboard: the arrows along the splitter, in larger steps with Ctrl, as
