@@ -1,5 +1,6 @@
 #include "backtest/backtestreport.h"
 #include "common/files.h"
+#include "common/screenfit.h"
 #include "common/scriptedprompter.h"
 #include "common/taborder.h"
 #include "common/testsystems.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -152,16 +154,22 @@ private slots:
         dialog.show();
         dialog.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(TooLargeForASmallScreen(&dialog), QString());
         auto* rounds = dialog.findChild<QSpinBox*>("edRounds");
+        auto* progress = dialog.findChild<QProgressBar*>("BacktestProgress");
+        // Before the first run the bar counts the rounds that are set.
+        QCOMPARE(progress->text(), QString("0 of 10 rounds"));
         rounds->setFocus(Qt::TabFocusReason);
         rounds->selectAll();
         QTest::keyClicks(rounds, "4");
+        QCOMPARE(progress->text(), QString("0 of 4 rounds"));
         QSignalSpy finished(&dialog, &TBacktestWindow::runFinished);
         QTest::keyClick(rounds, Qt::Key_Return);
         QVERIFY(dialog.running());
         QVERIFY(finished.wait(60000));
         QCOMPARE(dialog.result()->Rounds.size(), 4);
         QCOMPARE(TablesKeepingTab(&dialog), QStringList());
+        QCOMPARE(TooLargeForASmallScreen(&dialog), QString());
         QVERIFY(m_prompter->errors.isEmpty());
     }
 

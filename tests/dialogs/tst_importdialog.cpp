@@ -1,3 +1,4 @@
+#include "common/screenfit.h"
 #include "common/scriptedprompter.h"
 #include "common/taborder.h"
 #include "dialogs/importdialog.h"
@@ -162,6 +163,7 @@ private slots:
         dialog.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QCOMPARE(TablesKeepingTab(&dialog), QStringList());
+        QCOMPARE(TooLargeForASmallScreen(&dialog), QString());
         auto* preview = child<QTableWidget>(dialog, "ImportPreview");
         preview->setFocus(Qt::TabFocusReason);
         preview->setCurrentCell(0, 0);

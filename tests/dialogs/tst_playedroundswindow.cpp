@@ -1,4 +1,5 @@
 #include "common/files.h"
+#include "common/screenfit.h"
 #include "common/taborder.h"
 #include "dialogs/chartpanes.h"
 #include "dialogs/playedroundswindow.h"
@@ -106,6 +107,7 @@ private slots:
         dialog.roundsTable()->selectRow(0);
         QTRY_COMPARE(dialog.ticketsTable()->model()->rowCount(), 2);
         QCOMPARE(TablesKeepingTab(&dialog), QStringList());
+        QCOMPARE(TooLargeForASmallScreen(&dialog), QString());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "common/pixels.h"
+#include "common/screenfit.h"
 #include "common/taborder.h"
 #include "dialogs/chartpanes.h"
 #include "dialogs/statisticswindow.h"
@@ -177,6 +178,7 @@ private slots:
         dialog.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QCOMPARE(TablesKeepingTab(&dialog), QStringList());
+        QCOMPARE(TooLargeForASmallScreen(&dialog), QString());
     }
 };
 
