@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSlider>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -258,6 +260,37 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
+// A slider whose positions stand for other values: a position times its "accessibleScale" property is
+// the value shown beside it, and that value is what a screen reader hears.
+class TScaledSliderAccessible final : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit TScaledSliderAccessible(QSlider* slider) : QAccessibleWidget(slider, QAccessible::Slider) {}
+
+    QSlider* slider() const { return static_cast<QSlider*>(widget()); }
+    double scale() const { return slider()->property(SliderScaleProperty).toDouble(); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ValueInterface ? static_cast<QAccessibleValueInterface*>(this)
+                                                   : QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Value ? QString::number(slider()->value() * scale())
+                                       : QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return slider()->value() * scale(); }
+    void setCurrentValue(const QVariant& value) override
+    {
+        slider()->setValue(int(std::lround(value.toDouble() / scale())));
+    }
+    QVariant maximumValue() const override { return slider()->maximum() * scale(); }
+    QVariant minimumValue() const override { return slider()->minimum() * scale(); }
+    QVariant minimumStepSize() const override { return slider()->singleStep() * scale(); }
+};
+
 // A plain container that leaves out the hidden labels without text: they would only be empty names
 // in what a screen reader lists.
 class TContainerAccessible final : public QAccessibleWidget
@@ -304,6 +337,9 @@ QAccessibleInterface* TamraAccessibleFactory(const QString&, QObject* object)
         return new TCombGridAccessible(grid);
     if (auto* combo = qobject_cast<QComboBox*>(object); combo && !combo->isEditable())
         return new TComboAccessible(combo);
+    if (auto* slider = qobject_cast<QSlider*>(object);
+        slider && slider->property(SliderScaleProperty).isValid())
+        return new TScaledSliderAccessible(slider);
     // Only plain containers: every other kind keeps the interface Qt gives it.
     if (object->isWidgetType() && object->metaObject() == &QWidget::staticMetaObject)
         return new TContainerAccessible(static_cast<QWidget*>(object));

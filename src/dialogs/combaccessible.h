@@ -11,4 +11,8 @@
 //   its value and leads its description.
 // - A plain container leaves out its hidden labels without text.
 // - A scroll bar is named by its orientation.
+// - A slider with the property SliderScaleProperty reports its position times that scale.
 void InstallTamraAccessibility();
+
+// The property of a slider whose positions stand for other values: position x scale is the value.
+inline constexpr char SliderScaleProperty[] = "accessibleScale";

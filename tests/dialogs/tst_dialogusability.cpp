@@ -414,6 +414,15 @@ private slots:
         QTest::newRow("output list") << network << "cbAFOutput/list"
                                      << "name"
                                      << "Output activation functions";
+        QTest::newRow("connection rate as shown, not the position") << network << "tbAlpha"
+                                                                    << "value"
+                                                                    << "1";
+        QTest::newRow("momentum as shown") << network << "tbMomentum"
+                                           << "value"
+                                           << "0";
+        QTest::newRow("learning rate as shown") << network << "tbTeachRate"
+                                                << "value"
+                                                << "0.7";
         QTest::newRow("the hints stay") << network << "edEpochCount"
                                         << "toolTip"
                                         << "More epoch, more time is needed to calculate weights";

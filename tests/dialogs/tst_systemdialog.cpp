@@ -1,6 +1,7 @@
 #include "common/scriptedprompter.h"
 #include "dialogs/systemdialog.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -271,6 +272,26 @@ private slots:
         QTest::keyClick(widget, Qt::Key_Enter, Qt::KeypadModifier);
         QVERIFY(definer.dialog.isVisible());
         QCOMPARE(definer.dialog.result(), 0);
+    }
+
+    // A screen reader hears the range a field keeps to, and why a typed number changed when it is left.
+    void spinBoxesTellTheirRangeAndAClampedNumber()
+    {
+        Definer definer({"Lotto", 7, 39, 3, 3, true, false});
+        QVERIFY(definer.active);
+        TSpinEdit* cols = definer.spin("cols");
+        QAccessibleValueInterface* range = QAccessible::queryAccessibleInterface(cols)->valueInterface();
+        QVERIFY(range);
+        QCOMPARE(range->minimumValue().toInt(), 1);
+        QCOMPARE(range->maximumValue().toInt(), 9);
+        QCOMPARE(range->currentValue().toInt(), 3);
+        definer.type(cols, "12");
+        definer.name()->setFocus();
+        QCOMPARE(cols->value(), 9);
+        QCOMPARE(QAccessible::queryAccessibleInterface(cols)->text(QAccessible::Description),
+                 QString("12 is outside 1 to 9; 9 was taken"));
+        definer.type(cols, "4");
+        QCOMPARE(QAccessible::queryAccessibleInterface(cols)->text(QAccessible::Description), QString());
     }
 
     // Ctrl+Return accepts from any control, and only a definition that OK would take.
