@@ -3,6 +3,7 @@
 #include "core/numberformat.h"
 #include "widgets/numbergrid.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -291,6 +292,41 @@ public:
     QVariant minimumStepSize() const override { return slider()->singleStep() * scale(); }
 };
 
+// A checkable button that opens and closes what it heads: to a screen reader it is expanded or
+// collapsed, not checked, and its action opens or closes it.
+class TDisclosureAccessible final : public QAccessibleWidget
+{
+public:
+    explicit TDisclosureAccessible(QAbstractButton* button) : QAccessibleWidget(button, QAccessible::PushButton)
+    {
+    }
+
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = false;
+        s.checked = false;
+        s.expandable = true;
+        s.expanded = button()->isChecked();
+        s.collapsed = !button()->isChecked();
+        return s;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        const QString own = QAccessibleWidget::text(t);
+        return t == QAccessible::Name && own.isEmpty() ? button()->text() : own;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() && button()->isEnabled())
+            button()->click();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
 // A plain container that leaves out the hidden labels without text: they would only be empty names
 // in what a screen reader lists.
 class TContainerAccessible final : public QAccessibleWidget
@@ -337,6 +373,8 @@ QAccessibleInterface* TamraAccessibleFactory(const QString&, QObject* object)
         return new TCombGridAccessible(grid);
     if (auto* combo = qobject_cast<QComboBox*>(object); combo && !combo->isEditable())
         return new TComboAccessible(combo);
+    if (auto* button = qobject_cast<QAbstractButton*>(object); button && button->property(DisclosureProperty).toBool())
+        return new TDisclosureAccessible(button);
     if (auto* slider = qobject_cast<QSlider*>(object);
         slider && slider->property(SliderScaleProperty).isValid())
         return new TScaledSliderAccessible(slider);

@@ -12,7 +12,11 @@
 // - A plain container leaves out its hidden labels without text.
 // - A scroll bar is named by its orientation.
 // - A slider with the property SliderScaleProperty reports its position times that scale.
+// - A checkable button with the property DisclosureProperty set is expanded while checked and collapsed
+//   otherwise; it is not a check box to a screen reader.
 void InstallTamraAccessibility();
 
 // The property of a slider whose positions stand for other values: position x scale is the value.
 inline constexpr char SliderScaleProperty[] = "accessibleScale";
+// The property of a checkable button that opens and closes what it heads.
+inline constexpr char DisclosureProperty[] = "accessibleDisclosure";
