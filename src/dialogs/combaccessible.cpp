@@ -10,8 +10,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QSlider>
 #include <cmath>
@@ -292,12 +294,47 @@ public:
     QVariant minimumStepSize() const override { return slider()->singleStep() * scale(); }
 };
 
+// A progress bar that counts something (its ProgressUnitProperty): a screen reader hears how many of
+// how many ("1,176 of 10,000 epochs") rather than the percentage shown.
+class TCountingProgressAccessible final : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit TCountingProgressAccessible(QProgressBar* bar) : QAccessibleWidget(bar, QAccessible::ProgressBar)
+    {
+    }
+
+    QProgressBar* bar() const { return static_cast<QProgressBar*>(widget()); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ValueInterface ? static_cast<QAccessibleValueInterface*>(this)
+                                                   : QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        const QString unit = bar()->property(ProgressUnitProperty).toString();
+        if (t != QAccessible::Value || unit.isEmpty())
+            return QAccessibleWidget::text(t);
+        // Grouped as English writes numbers, whatever the program's number format.
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        return QStringLiteral("%1 of %2 %3")
+            .arg(english.toString(bar()->value()), english.toString(bar()->maximum()), unit);
+    }
+
+    QVariant currentValue() const override { return bar()->value(); }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return bar()->maximum(); }
+    QVariant minimumValue() const override { return bar()->minimum(); }
+    QVariant minimumStepSize() const override { return 0; }
+};
+
 // A checkable button that opens and closes what it heads: to a screen reader it is expanded or
 // collapsed, not checked, and its action opens or closes it.
 class TDisclosureAccessible final : public QAccessibleWidget
 {
 public:
-    explicit TDisclosureAccessible(QAbstractButton* button) : QAccessibleWidget(button, QAccessible::PushButton)
+    explicit TDisclosureAccessible(QAbstractButton* button)
+        : QAccessibleWidget(button, QAccessible::PushButton)
     {
     }
 
@@ -373,8 +410,13 @@ QAccessibleInterface* TamraAccessibleFactory(const QString&, QObject* object)
         return new TCombGridAccessible(grid);
     if (auto* combo = qobject_cast<QComboBox*>(object); combo && !combo->isEditable())
         return new TComboAccessible(combo);
-    if (auto* button = qobject_cast<QAbstractButton*>(object); button && button->property(DisclosureProperty).toBool())
+    if (auto* button = qobject_cast<QAbstractButton*>(object);
+        button && button->property(DisclosureProperty).toBool())
         return new TDisclosureAccessible(button);
+    if (const QVariant role = object->property(RoleProperty); role.isValid() && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Role(role.toInt()));
+    if (auto* bar = qobject_cast<QProgressBar*>(object); bar && bar->property(ProgressUnitProperty).isValid())
+        return new TCountingProgressAccessible(bar);
     if (auto* slider = qobject_cast<QSlider*>(object);
         slider && slider->property(SliderScaleProperty).isValid())
         return new TScaledSliderAccessible(slider);

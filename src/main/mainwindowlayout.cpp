@@ -11,8 +11,10 @@
 #include "statusfield.h"
 #include "wincombpanel.h"
 
+#include "dialogs/combaccessible.h"
 #include "widgets/uistyle.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QHBoxLayout>
@@ -71,6 +73,8 @@ void TMainWindow::createWidgets()
     listPanelLayout->setSpacing(0);
 
     auto* strip = new QFrame(m_listPanel);
+    // A panel: Qt gives a frame the role that screen readers take for a window.
+    strip->setProperty(RoleProperty, int(QAccessible::Grouping));
     m_winningStrip = strip;
     strip->setObjectName("WinComb");
     strip->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -172,6 +176,8 @@ void TMainWindow::createWidgets()
     statusLine->addWidget(m_errorField);
     statusLine->addWidget(m_winField, 1);
     m_progressBar = new QProgressBar(statusLine);
+    // Before Qt builds its accessible interface, which reads it.
+    m_progressBar->setProperty(ProgressUnitProperty, QString());
     m_progressBar->setObjectName("ProgressBar1");
     m_progressBar->setFixedWidth(185);
     m_progressBar->setTextVisible(true);

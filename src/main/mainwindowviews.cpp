@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 
 #include "core/geometry.h"
+#include "dialogs/combaccessible.h"
 
 #include "combinationlist.h"
 #include "groupbar.h"
@@ -120,8 +121,9 @@ void TMainWindow::rebuildNumberTiles()
     m_winningTiles->setTiles(m_numberTiles);
 }
 
-void TMainWindow::showProgress(int total)
+void TMainWindow::showProgress(int total, const QString& unit)
 {
+    m_progressBar->setProperty(ProgressUnitProperty, unit);
     m_progressBar->setRange(0, std::max(1, total));
     m_progressBar->setValue(0);
     m_progressBar->setFormat("0%");

@@ -661,12 +661,12 @@ def scenario_first_start(binary, data_home):
     check(roots[1].startswith("Above average") and roots[2].startswith("Below average"), "group order")
     check_equal(sum(counts), pool, "the groups cover the pool")
     top = cells[1:7]
-    check(all(re.fullmatch(r"\d{1,2}: \d\.\d{8}", p) for p in top),
-          "each number is named with its probability in eight decimals", top)
-    numbers = [int(p.split(":")[0]) for p in top]
+    check(all(re.fullmatch(r"rank %d: number \d{1,2}, \d\.\d{4}" % (i + 1), p) for i, p in enumerate(top)),
+          "each row is read as its rank, its number and its probability", top)
+    numbers = [int(p.split("number ")[1].split(",")[0]) for p in top]
     check(len(set(numbers)) == 6 and all(1 <= n <= pool for n in numbers), "the top group names six numbers of the pool",
           numbers)
-    probabilities = [float(p.split(": ")[1]) for p in top]
+    probabilities = [float(p.split(", ")[1]) for p in top]
     check_equal(probabilities, sorted(probabilities, reverse=True), "the most probable group is in rank order")
     screenshot("predictions")
     press(view, "OK")

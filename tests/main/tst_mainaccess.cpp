@@ -349,6 +349,19 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), start);
     }
 
+    // What is not a window does not say it is one; the counting bar says what it counts.
+    void rolesSayWhatTheyAre()
+    {
+        QAccessibleInterface* strip =
+            QAccessible::queryAccessibleInterface(m_window->findChild<QWidget*>("WinComb"));
+        QCOMPARE(strip->role(), QAccessible::Grouping);
+        QCOMPARE(strip->text(QAccessible::Name), QString("Winning combination"));
+        QAccessibleInterface* bar =
+            QAccessible::queryAccessibleInterface(m_window->findChild<QWidget*>("ProgressBar1"));
+        QCOMPARE(bar->role(), QAccessible::ProgressBar);
+        QVERIFY(bar->valueInterface());
+    }
+
     // Both splitters move from the keyboard: the arrows along the splitter, in larger steps with Ctrl, as
     // far as the panes' minimum sizes; Space on the messages' bar hides and shows them.
     void splittersMoveFromTheKeyboard()
