@@ -91,7 +91,10 @@ void TPredictionsDialog::fillTree(const TProbabilityList& list, long double tota
         child->setData(0, Qt::UserRole, record.Number);
         // The number shows only in the tile; a screen reader gets it in words.
         child->setData(0, Qt::AccessibleTextRole,
-                       QString("rank %1: number %2, %3").arg(rank).arg(record.Number).arg(FormatFixed(record.Probability, 4)));
+                       QString("rank %1: number %2, %3")
+                           .arg(rank)
+                           .arg(record.Number)
+                           .arg(FormatFixed(record.Probability, 4)));
         // The same picture when selected: the tile's colour is its group, not a selection mark.
         const QPixmap tile = MakeNumberTile(record.Number, TileFill(group));
         QIcon icon(tile);

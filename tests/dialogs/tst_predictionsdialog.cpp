@@ -124,7 +124,8 @@ void TestPredictionsDialog::groups()
         for (int i = 0; i < root->childCount(); ++i) {
             const TNumberProb& record = prediction.list.at(rank++);
             QCOMPARE(root->child(i)->data(0, Qt::AccessibleTextRole).toString(),
-                     QString::asprintf("rank %d: number %d, %.4f", rank, record.Number, double(record.Probability)));
+                     QString::asprintf("rank %d: number %d, %.4f", rank, record.Number,
+                                       double(record.Probability)));
         }
     }
 
