@@ -33,6 +33,12 @@ int BoardCellSize(int width, int height, int pool, int cols)
     return CellSize(width, height, pool, cols);
 }
 
+int BoardMinimumWidth(int cols)
+{
+    // (W - cols) / cols must reach the minimum: W = cols * (minimum + 1).
+    return cols < 1 ? 0 : cols * (BoardMinimumCellSize + 1);
+}
+
 int GridCellSize(int width, int height, int pool, int cols)
 {
     return CellSize(width, height, pool, cols);

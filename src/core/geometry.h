@@ -9,6 +9,10 @@ namespace TamraGeometry {
 int BoardCellSize(int width, int height, int pool, int cols);
 // Grid picker: min(round(H / (pool / cols + 1)), round((W - cols) / cols)); the same terms.
 int GridCellSize(int width, int height, int pool, int cols);
+// The board never gets cells smaller than this: below it the labels would have to shrink past reading.
+constexpr int BoardMinimumCellSize = 20;
+// The narrowest board whose cells are BoardMinimumCellSize wide (0 without columns).
+int BoardMinimumWidth(int cols);
 // The board's cell of number n: Left = column * s + 1, Top = row * s + 1, s wide and high.
 QRect BoardCellRect(int number, int cellSize, int cols);
 // The picker's cell of number n: from column * s + 1 to column * s + s + 1 (exclusive).

@@ -32,6 +32,19 @@ QRect LabelRect(const QRect& cell, int textWidth, int textHeight)
     return {cell.left() + dx, cell.top() + dy, textWidth, textHeight};
 }
 
+int FittingLabelPixels(int cellSize, int designPixels, int minimumPixels,
+                       const std::function<QSize(int pixels)>& labelSizeAt)
+{
+    // The frame's pixel and a clear one on each side.
+    const int room = cellSize - 4;
+    for (int pixels = designPixels; pixels > minimumPixels; --pixels) {
+        const QSize label = labelSizeAt(pixels);
+        if (label.width() <= room && label.height() <= room)
+            return pixels;
+    }
+    return minimumPixels;
+}
+
 std::array<QLine, 4> CornerRays(const QRect& cell, const QRect& label)
 {
     const int right = cell.left() + cell.width();

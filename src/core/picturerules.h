@@ -3,9 +3,11 @@
 #include <QLine>
 #include <QList>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 // The decisions behind the pictures of the number board, the grid picker's cells, the list rows and the
 // winning-numbers strip; the widgets only paint what these give.
@@ -19,6 +21,11 @@ bool IsSelected(int number, const QStringList& selectedNumbers);
 // The label's box in the cell: centred with insets truncated towards zero, so a label wider than the
 // cell starts left of it.
 QRect LabelRect(const QRect& cell, int textWidth, int textHeight);
+// The pixel size of the label font in a cell of cellSize: the largest up to designPixels at which the
+// widest label, as labelSizeAt measures it, keeps one pixel clear inside the cell's frame on every side;
+// minimumPixels when none does (the label is then clipped to the cell).
+int FittingLabelPixels(int cellSize, int designPixels, int minimumPixels,
+                       const std::function<QSize(int pixels)>& labelSizeAt);
 // The four rays of a marked cell, from each corner of the cell (its right and bottom edges exclusive)
 // to the same corner of the label's box: top left, top right, bottom right, bottom left.
 std::array<QLine, 4> CornerRays(const QRect& cell, const QRect& label);

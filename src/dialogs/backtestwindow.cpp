@@ -113,10 +113,9 @@ TBacktestWindow::TBacktestWindow(const TSystemSettings& settings, const QStringL
     m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
     m_saveCsv = new QPushButton(QStringLiteral("Save as CS&V..."), this);
     m_saveCsv->setObjectName(QStringLiteral("btnSaveCsv"));
-    for (QPushButton* button : {m_start, m_cancelButton, m_saveCsv}) {
-        button->setAutoDefault(false);
+    for (QPushButton* button : {m_start, m_cancelButton, m_saveCsv})
         buttons->addWidget(button);
-    }
+    TamraStyle::MakeDefaultButton(m_start, {m_cancelButton, m_saveCsv});
     buttons->addStretch();
     fields->addLayout(buttons);
     fields->addStretch();
@@ -126,7 +125,13 @@ TBacktestWindow::TBacktestWindow(const TSystemSettings& settings, const QStringL
     m_progress->setObjectName(QStringLiteral("BacktestProgress"));
     m_progress->setAccessibleName(QStringLiteral("Rounds done"));
     m_progress->setFormat(QStringLiteral("%v of %m rounds"));
+    // Before a run it counts the rounds that are set.
+    m_progress->setRange(0, m_rounds->value());
     m_progress->setValue(0);
+    connect(m_rounds, &QSpinBox::valueChanged, this, [this](int rounds) {
+        if (m_state == TState::Idle && !m_result)
+            m_progress->setRange(0, rounds);
+    });
     layout->addWidget(m_progress);
     m_status = new QLabel(QStringLiteral("%1 draws in the history of %2 of %3.")
                               .arg(draws)
@@ -175,7 +180,8 @@ TBacktestWindow::TBacktestWindow(const TSystemSettings& settings, const QStringL
     connect(m_cancelButton, &QPushButton::clicked, this, &TBacktestWindow::cancel);
     connect(m_saveCsv, &QPushButton::clicked, this, &TBacktestWindow::saveCsvAsked);
     setState(TState::Idle);
-    resize(980, 760);
+    // Room for the charts, within a screen of 1024 x 700 with its title bar.
+    resize(980, 640);
 }
 
 TBacktestWindow::~TBacktestWindow()

@@ -191,6 +191,8 @@ QTableView* MakeFigureTable(TFigureTableModel* model, const QString& objectName,
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setAlternatingRowColors(true);
+    // The arrow keys move between cells; Tab goes on to the window's next control.
+    table->setTabKeyNavigation(false);
     // The selected rows as tab-separated text, for a spreadsheet.
     auto* copy = new QAction(QObject::tr("Copy"), table);
     copy->setShortcut(QKeySequence::Copy);

@@ -3,15 +3,20 @@
 #include "core/numberformat.h"
 #include "widgets/numbergrid.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QScrollBar>
+#include <QSlider>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -98,6 +103,13 @@ public:
         return nullptr;
     }
 
+    // The current cell, while the grid has the focus.
+    QAccessibleInterface* focusChild() const override
+    {
+        const int current = grid()->currentNumber();
+        return grid()->hasFocus() ? child(current - 1) : nullptr;
+    }
+
     TNumberGrid* grid() const { return static_cast<TNumberGrid*>(widget()); }
     bool isSelected(int number) const { return grid()->selection().contains(FormatTwoDigits(number)); }
     std::optional<QRect> cellRect(int number) const { return grid()->cellRect(number); }
@@ -139,7 +151,20 @@ QAccessibleInterface* TCombCellAccessible::parent() const
 
 QString TCombCellAccessible::text(QAccessible::Text t) const
 {
-    return t == QAccessible::Name ? QString::number(m_number) : QString();
+    switch (t) {
+    case QAccessible::Name:
+        return QString::number(m_number);
+    case QAccessible::Description: {
+        // Read after the name: "27, selected, above average".
+        QStringList parts{m_grid->isSelected(m_number) ? QStringLiteral("selected")
+                                                       : QStringLiteral("not selected")};
+        if (const QString meaning = m_grid->grid()->cellMeaning(m_number); !meaning.isEmpty())
+            parts << meaning;
+        return parts.join(QStringLiteral(", "));
+    }
+    default:
+        return {};
+    }
 }
 
 QRect TCombCellAccessible::rect() const
@@ -156,6 +181,8 @@ QAccessible::State TCombCellAccessible::state() const
     s.checkable = true;
     s.checked = m_grid->isSelected(m_number);
     const TNumberGrid* box = m_grid->grid();
+    s.focusable = true;
+    s.focused = box->hasFocus() && box->currentNumber() == m_number;
     s.disabled = !box->isEnabled();
     s.invisible = !box->isVisible();
     const std::optional<QRect> cell = m_grid->cellRect(m_number);
@@ -236,6 +263,107 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
+// A slider whose positions stand for other values: a position times its "accessibleScale" property is
+// the value shown beside it, and that value is what a screen reader hears.
+class TScaledSliderAccessible final : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit TScaledSliderAccessible(QSlider* slider) : QAccessibleWidget(slider, QAccessible::Slider) {}
+
+    QSlider* slider() const { return static_cast<QSlider*>(widget()); }
+    double scale() const { return slider()->property(SliderScaleProperty).toDouble(); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ValueInterface ? static_cast<QAccessibleValueInterface*>(this)
+                                                   : QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Value ? QString::number(slider()->value() * scale())
+                                       : QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return slider()->value() * scale(); }
+    void setCurrentValue(const QVariant& value) override
+    {
+        slider()->setValue(int(std::lround(value.toDouble() / scale())));
+    }
+    QVariant maximumValue() const override { return slider()->maximum() * scale(); }
+    QVariant minimumValue() const override { return slider()->minimum() * scale(); }
+    QVariant minimumStepSize() const override { return slider()->singleStep() * scale(); }
+};
+
+// A progress bar that counts something (its ProgressUnitProperty): a screen reader hears how many of
+// how many ("1,176 of 10,000 epochs") rather than the percentage shown.
+class TCountingProgressAccessible final : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit TCountingProgressAccessible(QProgressBar* bar) : QAccessibleWidget(bar, QAccessible::ProgressBar)
+    {
+    }
+
+    QProgressBar* bar() const { return static_cast<QProgressBar*>(widget()); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ValueInterface ? static_cast<QAccessibleValueInterface*>(this)
+                                                   : QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        const QString unit = bar()->property(ProgressUnitProperty).toString();
+        if (t != QAccessible::Value || unit.isEmpty())
+            return QAccessibleWidget::text(t);
+        // Grouped as English writes numbers, whatever the program's number format.
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        return QStringLiteral("%1 of %2 %3")
+            .arg(english.toString(bar()->value()), english.toString(bar()->maximum()), unit);
+    }
+
+    QVariant currentValue() const override { return bar()->value(); }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return bar()->maximum(); }
+    QVariant minimumValue() const override { return bar()->minimum(); }
+    QVariant minimumStepSize() const override { return 0; }
+};
+
+// A checkable button that opens and closes what it heads: to a screen reader it is expanded or
+// collapsed, not checked, and its action opens or closes it.
+class TDisclosureAccessible final : public QAccessibleWidget
+{
+public:
+    explicit TDisclosureAccessible(QAbstractButton* button)
+        : QAccessibleWidget(button, QAccessible::PushButton)
+    {
+    }
+
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = false;
+        s.checked = false;
+        s.expandable = true;
+        s.expanded = button()->isChecked();
+        s.collapsed = !button()->isChecked();
+        return s;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        const QString own = QAccessibleWidget::text(t);
+        return t == QAccessible::Name && own.isEmpty() ? button()->text() : own;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() && button()->isEnabled())
+            button()->click();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
 // A plain container that leaves out the hidden labels without text: they would only be empty names
 // in what a screen reader lists.
 class TContainerAccessible final : public QAccessibleWidget
@@ -282,6 +410,16 @@ QAccessibleInterface* TamraAccessibleFactory(const QString&, QObject* object)
         return new TCombGridAccessible(grid);
     if (auto* combo = qobject_cast<QComboBox*>(object); combo && !combo->isEditable())
         return new TComboAccessible(combo);
+    if (auto* button = qobject_cast<QAbstractButton*>(object);
+        button && button->property(DisclosureProperty).toBool())
+        return new TDisclosureAccessible(button);
+    if (const QVariant role = object->property(RoleProperty); role.isValid() && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Role(role.toInt()));
+    if (auto* bar = qobject_cast<QProgressBar*>(object); bar && bar->property(ProgressUnitProperty).isValid())
+        return new TCountingProgressAccessible(bar);
+    if (auto* slider = qobject_cast<QSlider*>(object);
+        slider && slider->property(SliderScaleProperty).isValid())
+        return new TScaledSliderAccessible(slider);
     // Only plain containers: every other kind keeps the interface Qt gives it.
     if (object->isWidgetType() && object->metaObject() == &QWidget::staticMetaObject)
         return new TContainerAccessible(static_cast<QWidget*>(object));

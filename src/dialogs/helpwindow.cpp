@@ -1,5 +1,7 @@
 #include "helpwindow.h"
 
+#include "widgets/uistyle.h"
+
 #include <QAction>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -35,6 +37,14 @@ THelpWindow::THelpWindow(const QString& indexPath, QWidget* parent) : QMainWindo
     contents->setObjectName(QStringLiteral("HelpContents"));
     back->setEnabled(false);
     forward->setEnabled(false);
+    // Tab reaches the bar's commands too, not only the links of the page.
+    for (QAction* command : {back, forward, contents})
+        bar->widgetForAction(command)->setFocusPolicy(Qt::TabFocus);
+    auto* close = new QAction(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("HelpClose"));
+    close->setShortcut(Qt::Key_Escape);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addAction(close);
     connect(m_browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
     // The window's caption follows the page's title.
@@ -47,6 +57,16 @@ THelpWindow::THelpWindow(const QString& indexPath, QWidget* parent) : QMainWindo
     setCentralWidget(m_browser);
 
     m_browser->setSource(QUrl::fromLocalFile(indexPath));
+}
+
+void THelpWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Wholly on the screen the first time; later the user's place is kept.
+    if (!m_placed) {
+        m_placed = true;
+        TamraStyle::CentreOnScreen(this);
+    }
 }
 
 THelpWindow* THelpWindow::showFor(QWidget* owner, const QString& indexPath)

@@ -6,7 +6,7 @@ class QTextBrowser;
 
 // The local help inside the program, for a desktop without a program to show it: a window of its own
 // (announced as one to a screen reader) that follows the links from page to page and hands web addresses to
-// the default program.
+// the default program. Tab goes through the links and the commands of its bar; Esc closes it.
 class THelpWindow : public QMainWindow
 {
     Q_OBJECT
@@ -19,6 +19,10 @@ public:
     // front as it stands.
     static THelpWindow* showFor(QWidget* owner, const QString& indexPath);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QTextBrowser* m_browser;
+    bool m_placed = false;
 };

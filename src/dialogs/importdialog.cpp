@@ -71,7 +71,6 @@ TImportDialog::TImportDialog(const QStringList& history, int guess, int pool, QW
     auto* source = new QHBoxLayout;
     m_chooseFile = new QPushButton(QStringLiteral("Choose file..."), this);
     m_chooseFile->setObjectName(QStringLiteral("ImportChooseFile"));
-    m_chooseFile->setAutoDefault(false);
     m_sourceName = new QLabel(QStringLiteral("or paste the results below"), this);
     m_sourceName->setObjectName(QStringLiteral("ImportSourceName"));
     source->addWidget(m_chooseFile);
@@ -146,6 +145,8 @@ TImportDialog::TImportDialog(const QStringList& history, int guess, int pool, QW
     m_preview->setAccessibleName(QStringLiteral("Preview"));
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_preview->setSelectionMode(QAbstractItemView::NoSelection);
+    // The arrow keys move between cells; Tab goes on to the column settings and Import.
+    m_preview->setTabKeyNavigation(false);
     m_preview->verticalHeader()->setDefaultSectionSize(18);
     m_preview->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_preview->horizontalHeader()->setStretchLastSection(true);
@@ -174,10 +175,9 @@ TImportDialog::TImportDialog(const QStringList& history, int guess, int pool, QW
     modes->addButton(m_replace);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("ImportCancel"));
-    cancel->setAutoDefault(false);
     m_ok = new QPushButton(QStringLiteral("Import"), this);
     m_ok->setObjectName(QStringLiteral("ImportOk"));
-    m_ok->setAutoDefault(false);
+    TamraStyle::MakeDefaultButton(m_ok, {m_chooseFile, cancel});
     bottom->addWidget(m_addNewer);
     bottom->addWidget(m_replace);
     bottom->addStretch(1);

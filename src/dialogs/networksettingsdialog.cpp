@@ -1,5 +1,7 @@
 #include "networksettingsdialog.h"
 
+#include "combaccessible.h"
+
 #include "core/numberformat.h"
 #include "platform/prompter.h"
 #include "widgets/uistyle.h"
@@ -64,9 +66,12 @@ const QStringList ActivationFunctionTips{
     "a sine wave between 0 and 1",
     "a cosine wave between 0 and 1"};
 
+// A track bar's position stands for a hundredth.
+constexpr double PositionScale = 0.01;
+
 QString PositionText(int position)
 {
-    return FormatGeneral(static_cast<long double>(position) * 0.01L);
+    return FormatGeneral(static_cast<long double>(position) * PositionScale);
 }
 
 QLabel* MakeLabel(const QString& text, int left, int top, QWidget* parent, const char* name)
@@ -86,6 +91,8 @@ QSlider* MakeTrackBar(const QRect& geometry, QWidget* parent, const char* name)
     slider->setTickPosition(QSlider::TicksBelow);
     slider->setTickInterval(10);
     slider->setGeometry(geometry);
+    // Screen readers hear the value shown beside it (0.7), not the position (70).
+    slider->setProperty(SliderScaleProperty, PositionScale);
     return slider;
 }
 
@@ -176,6 +183,7 @@ TNetworkSettingsDialog::TNetworkSettingsDialog(int defaultHidden, QWidget* paren
     m_defaultsButton = TamraStyle::MakeDialogButton("RzButton3", "Set default", QRect(8, 424, 75, 25), this);
     m_cancelButton = TamraStyle::MakeDialogButton("RzButton2", "Cancel", QRect(240, 424, 75, 25), this);
     m_okButton = TamraStyle::MakeDialogButton("RzButton1", "OK", QRect(328, 424, 75, 25), this);
+    TamraStyle::MakeDefaultButton(m_okButton, {m_defaultsButton, m_cancelButton});
 
     // The labels name their controls to assistive technology.
     m_epochCountLabel->setBuddy(m_epochCount);

@@ -15,7 +15,10 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QResizeEvent>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QTextOption>
 #include <algorithm>
 #include <optional>
@@ -49,7 +52,9 @@ TNumberPicker::TNumberPicker(int pool, long double totalWeight, const TProbabili
 
     m_selectedNumbers = new QPlainTextEdit(this);
     m_selectedNumbers->setObjectName("Memo1");
-    m_selectedNumbers->setReadOnly(true);
+    // Numbers may be typed here too ("3, 11, 27"); the grid follows as they are typed.
+    m_selectedNumbers->setTabChangesFocus(true);
+    m_selectedNumbers->installEventFilter(this);
     m_selectedNumbers->setFrameShape(QFrame::NoFrame);
     m_selectedNumbers->setFont(TamraStyle::PixelFont("Tahoma", 19));
     m_selectedNumbers->setAccessibleName(QStringLiteral("Selected numbers"));
@@ -82,9 +87,9 @@ TNumberPicker::TNumberPicker(int pool, long double totalWeight, const TProbabili
     m_okButton->setObjectName("RzButton3");
     TamraStyle::BindButtonToAction(m_okButton, m_okAction);
 
-    // Enter must not press "Clear" (the first button in the focus chain) and wipe the picked numbers.
-    for (QPushButton* button : {m_clearButton, m_cancelButton, m_okButton})
-        button->setAutoDefault(false);
+    // Return on the grid or the field must press "OK", never "Clear" (the first button in the focus chain)
+    // and wipe the picked numbers.
+    TamraStyle::MakeDefaultButton(m_okButton, {m_clearButton, m_cancelButton});
 
     setTabOrder(m_grid, m_selectedNumbers);
     setTabOrder(m_selectedNumbers, m_clearButton);
@@ -93,6 +98,7 @@ TNumberPicker::TNumberPicker(int pool, long double totalWeight, const TProbabili
 
     // Every cell starts black; that colour stays when the list does not fit the pool.
     QList<QColor> colours(std::max(pool, 0) + 1, QColor(Qt::black));
+    QStringList meanings(std::max(pool, 0) + 1);
     if (list.size() == pool) {
         for (int rank = 1; rank <= list.size(); ++rank) {
             const int number = list[rank - 1].Number;
@@ -101,12 +107,15 @@ TNumberPicker::TNumberPicker(int pool, long double totalWeight, const TProbabili
             switch (ClassifyRank(list, rank, guess, pool, totalWeight)) {
             case TNumberClass::MostProbable:
                 colours[number] = LightGreen;
+                meanings[number] = QStringLiteral("most probable");
                 break;
             case TNumberClass::AboveAverage:
                 colours[number] = White;
+                meanings[number] = QStringLiteral("above average");
                 break;
             case TNumberClass::BelowAverage:
                 colours[number] = LightGrey;
+                meanings[number] = QStringLiteral("below average");
                 break;
             }
         }
@@ -116,8 +125,10 @@ TNumberPicker::TNumberPicker(int pool, long double totalWeight, const TProbabili
     }
 
     m_grid->setCellColours(colours);
+    m_grid->setCellMeanings(meanings);
 
     connect(m_grid, &TNumberGrid::selectionChanged, this, &TNumberPicker::selectionChanged);
+    connect(m_selectedNumbers, &QPlainTextEdit::textChanged, this, &TNumberPicker::typedNumbersChanged);
     // Items that are not numbers would match no cell and could only be cleared, so the preset is
     // brought into the selection's own form at once.
     m_grid->setSelection(SplitCommaText(preset));
@@ -170,10 +181,55 @@ void TNumberPicker::selectionChanged()
     updateOkAction();
     updateClearAction();
     const QStringList lines = selection();
-    m_selectedNumbers->setPlainText(lines.join(QLatin1Char('\n')));
+    // While the user types, the field keeps what is typed; it is written in order when left.
+    if (!m_typing)
+        showSelection();
     m_grid->setAccessibleDescription(
         lines.isEmpty() ? QStringLiteral("No numbers selected")
                         : QStringLiteral("Selected: %1").arg(lines.join(QStringLiteral(", "))));
+}
+
+void TNumberPicker::showSelection()
+{
+    const QSignalBlocker quiet(m_selectedNumbers);
+    m_selectedNumbers->setPlainText(selection().join(QLatin1Char('\n')));
+}
+
+void TNumberPicker::typedNumbersChanged()
+{
+    // Every run of digits is a number; the rest separates them. A number outside the pool is not taken.
+    QStringList numbers;
+    static const QRegularExpression Digits(QStringLiteral("\\d+"));
+    for (const QRegularExpressionMatch& match : Digits.globalMatch(m_selectedNumbers->toPlainText())) {
+        const int number = match.captured().toInt();
+        if (number >= 1 && number <= m_grid->pool())
+            numbers << QString::number(number);
+    }
+    m_typing = true;
+    m_grid->setSelection(numbers);
+    m_typing = false;
+}
+
+bool TNumberPicker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_selectedNumbers) {
+        if (event->type() == QEvent::FocusOut) {
+            showSelection();
+        } else if (event->type() == QEvent::FocusIn) {
+            // Typing adds to the numbers shown.
+            m_selectedNumbers->moveCursor(QTextCursor::End);
+        } else if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            // Return is the dialog's, as in every field: it presses "OK". Shift+Return starts a line.
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                !(key->modifiers() & Qt::ShiftModifier)) {
+                showSelection();
+                QDialog::keyPressEvent(key);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TNumberPicker::updateOkAction()

@@ -11,8 +11,9 @@ class QPlainTextEdit;
 class QPushButton;
 class TNumberGrid;
 
-// Picks a combination with the mouse from a grid of all numbers of the pool; the cell colours tell how
-// the current prediction rates each number.
+// Picks a combination from a grid of all numbers of the pool, with the mouse or the keyboard, or by
+// typing the numbers into the field beside it; the cell colours tell how the current prediction rates
+// each number.
 class TNumberPicker : public QDialog
 {
     Q_OBJECT
@@ -35,6 +36,7 @@ public:
     QString selectionText() const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -45,8 +47,11 @@ private:
     void placeComponents();
     // Update rules, the memo and the accessible text follow every change of the selection.
     void selectionChanged();
+    void showSelection();
+    void typedNumbersChanged();
 
     int m_guess;
+    bool m_typing = false;
 
     TNumberGrid* m_grid;
     QPlainTextEdit* m_selectedNumbers;

@@ -45,7 +45,8 @@ TPlayedRoundsWindow::TPlayedRoundsWindow(TLedger& ledger, const QString& system,
 {
     setObjectName("TPlayedRoundsWindow");
     setWindowTitle("Played rounds <" + system + ">");
-    resize(980, 680);
+    // Within a screen of 1024 x 700 with its title bar.
+    resize(980, 640);
 
     m_status = new QLabel(this);
     m_status->setObjectName("LedgerStatus");

@@ -90,7 +90,11 @@ void TPredictionsDialog::fillTree(const TProbabilityList& list, long double tota
         child->setText(0, FormatFixed(record.Probability, 8));
         child->setData(0, Qt::UserRole, record.Number);
         // The number shows only in the tile; a screen reader gets it in words.
-        child->setData(0, Qt::AccessibleTextRole, QString("%1: %2").arg(record.Number).arg(child->text(0)));
+        child->setData(0, Qt::AccessibleTextRole,
+                       QString("rank %1: number %2, %3")
+                           .arg(rank)
+                           .arg(record.Number)
+                           .arg(FormatFixed(record.Probability, 4)));
         // The same picture when selected: the tile's colour is its group, not a selection mark.
         const QPixmap tile = MakeNumberTile(record.Number, TileFill(group));
         QIcon icon(tile);

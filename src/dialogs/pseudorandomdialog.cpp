@@ -60,6 +60,8 @@ TPseudoRandomDialog::TPseudoRandomDialog(int preset1, int preset2, int preset3, 
     m_addOneButton = TamraStyle::MakeDialogButton("RzButton3", QStringLiteral("OK (add 1)"),
                                                   QRect(152, 248, 97, ButtonHeight), this);
     connect(m_addOneButton, &QPushButton::clicked, this, &TPseudoRandomDialog::addOne);
+    TamraStyle::MakeDefaultButton(m_addOneButton, {m_presetButton1, m_presetButton2, m_presetButton3,
+                                                   m_configureButton, m_cancelButton});
 
     // Top to bottom, each preset's edit right after its button, then the column on the right.
     QWidget* const tabOrder[] = {m_presetButton1,   m_presetEdit1,   m_presetButton2,

@@ -48,6 +48,7 @@ TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget* parent)
     QSpinBox::setRange(-TypedLimit, TypedLimit);
     QSpinBox::setValue(minimum);
     connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::editChanged);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { setAccessibleDescription({}); });
 }
 
 int TSpinEdit::value() const
@@ -63,9 +64,17 @@ int TSpinEdit::clampedValue() const
 void TSpinEdit::focusOutEvent(QFocusEvent* event)
 {
     // Read before the base reformats the text: it would turn a non-number into the previous value.
+    const int typed = value();
     const int settled = clampedValue();
     QSpinBox::focusOutEvent(event);
     setValue(settled);
+    // A screen reader says why the number changed; the next edit makes it quiet again.
+    if (typed != settled)
+        setAccessibleDescription(QStringLiteral("%1 is outside %2 to %3; %4 was taken")
+                                     .arg(typed)
+                                     .arg(m_minimum)
+                                     .arg(m_maximum)
+                                     .arg(settled));
 }
 
 void TSpinEdit::stepBy(int steps)
@@ -142,6 +151,9 @@ TSystemDialog::TSystemDialog(const TSystemDefinition& initial, bool editing, QWi
 
     m_okAction = new QAction(QStringLiteral("OK"), this);
     m_okAction->setObjectName(QStringLiteral("OK"));
+    // No button reacts to Enter here; Ctrl+Return accepts from any field.
+    m_okAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     addAction(m_okAction);
     m_okButton =
         TamraStyle::MakeDialogButton(QStringLiteral("btnOK"), m_okAction->text(), {222, 350, 75, 25}, this);

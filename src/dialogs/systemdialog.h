@@ -20,6 +20,9 @@ class QPushButton;
 class TSpinEdit : public QSpinBox
 {
     Q_OBJECT
+    // The range it keeps to, read by assistive technology in place of the wide one of the base.
+    Q_PROPERTY(int minimum READ minimumValue CONSTANT)
+    Q_PROPERTY(int maximum READ maximumValue CONSTANT)
 public:
     TSpinEdit(int minimum, int maximum, QWidget* parent = nullptr);
 

@@ -1,5 +1,7 @@
 #include "groupbar.h"
 
+#include "dialogs/combaccessible.h"
+
 #include "widgets/uistyle.h"
 
 #include <QAction>
@@ -17,12 +19,14 @@ constexpr int GroupBorder = 8;
 constexpr int ItemIndent = 10;
 
 // A group's caption: a bar with the caption and an arrow that shows whether the group is open. Checked
-// means open, so screen readers hear the state.
+// means open; screen readers hear it as expanded or collapsed.
 class TGroupCaption : public QToolButton
 {
 public:
     TGroupCaption(const QString& caption, QWidget* parent) : QToolButton(parent)
     {
+        // Before anything that makes Qt build the caption's accessible interface, which reads it.
+        setProperty(DisclosureProperty, true);
         setText(caption);
         setAccessibleName(caption);
         setCheckable(true);

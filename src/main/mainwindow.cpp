@@ -47,9 +47,11 @@ constexpr int TrainingReportIntervalMs = 40;
 class TMainWindow::LongRun
 {
 public:
-    LongRun(TMainWindow& form, int total) : m_form(form), m_operation(std::in_place, form.m_busy)
+    // unit: what is counted, as a screen reader hears it ("1,176 of 10,000 epochs").
+    LongRun(TMainWindow& form, int total, const QString& unit)
+        : m_form(form), m_operation(std::in_place, form.m_busy)
     {
-        form.showProgress(total);
+        form.showProgress(total, unit);
     }
     ~LongRun()
     {
@@ -407,7 +409,7 @@ void TMainWindow::addPseudoRandom()
     }
     QStringList batch;
     {
-        LongRun run(*this, wanted);
+        LongRun run(*this, wanted, "combinations");
         // The closed dialog leaves the screen before the work starts.
         QCoreApplication::processEvents();
         batch = m_state.drawPseudoRandom(wanted, [&run](int found) {
@@ -427,7 +429,7 @@ void TMainWindow::trainNetwork()
                            settings.Network.EpochCount);
     TTrainingOutcome outcome;
     {
-        LongRun progress(*this, runner.epochCount());
+        LongRun progress(*this, runner.epochCount(), "epochs");
         // The epochs train on a thread of their own; this one keeps the window painted and answering.
         outcome = runner.exec(*m_network,
                               {[this](int epoch) { setProgress(epoch); },

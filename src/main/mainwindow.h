@@ -164,7 +164,7 @@ private:
     void addStartupMessage(const QString& text);
     void repaintBoard();
     void showWinning();
-    void showProgress(int total);
+    void showProgress(int total, const QString& unit);
     void hideProgress();
     void setProgress(int completed);
     bool mayClose();

@@ -7,11 +7,14 @@
 #include "menukeys.h"
 #include "numberboard.h"
 #include "sizebar.h"
+#include "splitterkeys.h"
 #include "statusfield.h"
 #include "wincombpanel.h"
 
+#include "dialogs/combaccessible.h"
 #include "widgets/uistyle.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QHBoxLayout>
@@ -20,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolButton>
@@ -56,7 +60,7 @@ void TMainWindow::createWidgets()
     workAreaLayout->setContentsMargins(0, 0, 0, 0);
     centralLayout->addWidget(workArea, 1);
 
-    m_boardSplitter = new QSplitter(Qt::Horizontal, workArea);
+    m_boardSplitter = new TKeyboardSplitter(Qt::Horizontal, workArea);
     m_boardSplitter->setObjectName("JvSplitter1");
     m_boardSplitter->setHandleWidth(3);
     m_boardSplitter->setChildrenCollapsible(false);
@@ -69,6 +73,8 @@ void TMainWindow::createWidgets()
     listPanelLayout->setSpacing(0);
 
     auto* strip = new QFrame(m_listPanel);
+    // A panel: Qt gives a frame the role that screen readers take for a window.
+    strip->setProperty(RoleProperty, int(QAccessible::Grouping));
     m_winningStrip = strip;
     strip->setObjectName("WinComb");
     strip->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -170,6 +176,8 @@ void TMainWindow::createWidgets()
     statusLine->addWidget(m_errorField);
     statusLine->addWidget(m_winField, 1);
     m_progressBar = new QProgressBar(statusLine);
+    // Before Qt builds its accessible interface, which reads it.
+    m_progressBar->setProperty(ProgressUnitProperty, QString());
     m_progressBar->setObjectName("ProgressBar1");
     m_progressBar->setFixedWidth(185);
     m_progressBar->setTextVisible(true);
@@ -199,18 +207,18 @@ void TMainWindow::createMenus()
     auto* menus = menuBar();
     menus->setObjectName("MainMenu1");
 
-    QMenu* system = menus->addMenu("System");
+    QMenu* system = menus->addMenu("&System");
     system->setObjectName("MenuSystem");
     system->addAction(m_addSystemAction);
     system->addAction(m_editSystemAction);
     system->addAction(m_deleteSystemAction);
     system->addSeparator();
-    m_systemMenu = system->addMenu("Change system");
+    m_systemMenu = system->addMenu("&Change system");
     m_systemMenu->setObjectName("System1");
     m_systemGroup = new QActionGroup(this);
     m_systemGroup->setExclusive(true);
 
-    QMenu* rounds = menus->addMenu("Rounds (Draws)");
+    QMenu* rounds = menus->addMenu("&Rounds (Draws)");
     rounds->setObjectName("MenuRounds");
     rounds->addAction(m_nextRoundAction);
     rounds->addSeparator();
@@ -218,7 +226,7 @@ void TMainWindow::createMenus()
     rounds->addAction(m_importDrawsAction);
     rounds->addAction(m_playedRoundsAction);
 
-    QMenu* network = menus->addMenu("Network");
+    QMenu* network = menus->addMenu("&Network");
     network->setObjectName("MenuNetwork");
     network->addAction(m_trainNetworkAction);
     network->addAction(m_networkSettingsAction);
@@ -226,9 +234,9 @@ void TMainWindow::createMenus()
     network->addAction(m_backtestAction);
     network->addAction(m_statisticsAction);
 
-    QMenu* combinations = menus->addMenu("Combinations");
+    QMenu* combinations = menus->addMenu("&Combinations");
     combinations->setObjectName("MenuCombinations");
-    QMenu* add = combinations->addMenu("Add");
+    QMenu* add = combinations->addMenu("&Add");
     add->setObjectName("MenuAdd");
     add->addAction(m_addPseudoRandomAction);
     add->addAction(m_addMostProbableAction);
@@ -241,7 +249,7 @@ void TMainWindow::createMenus()
     combinations->addAction(m_exportListAction);
     combinations->addAction(m_printListAction);
 
-    QMenu* help = menus->addMenu("Help");
+    QMenu* help = menus->addMenu("&Help");
     help->setObjectName("MenuHelp");
     help->addAction(m_aboutAction);
     help->addAction(m_localHelpAction);
@@ -279,6 +287,15 @@ void TMainWindow::assignShortcuts()
     m_addMostProbableAction->setShortcut(Qt::CTRL | Qt::Key_M);
     m_addManualAction->setShortcut(Qt::Key_Insert);
     m_enterWinningAction->setShortcut(Qt::CTRL | Qt::Key_E);
+    m_printListAction->setShortcut(QKeySequence::Print);
+    // The other commands with Ctrl+Shift and their initial, where the standard keys leave it free.
+    m_nextRoundAction->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_N);
+    m_playedRoundsAction->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_R);
+    m_statisticsAction->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_T);
+    m_backtestAction->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_B);
+    m_importDrawsAction->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_I);
+    m_exportListAction->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_E);
+    m_addPseudoRandomAction->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
 
     // The window's own close, with its question about the list.
     m_quitAction = new QAction("Close", this);
@@ -294,8 +311,10 @@ void TMainWindow::assignShortcuts()
 void TMainWindow::nameAccessibleObjects()
 {
     statusBar()->setAccessibleName("Status bar");
+    // Named as shown, without the marker of the access letter.
+    static const QRegularExpression AccessMarker(QStringLiteral("&(.)"));
     for (QMenu* menu : findChildren<QMenu*>())
-        menu->setAccessibleName(menu->title());
+        menu->setAccessibleName(menu->title().replace(AccessMarker, QStringLiteral("\\1")));
     m_listMenu->setAccessibleName("Combination list commands");
     m_boardSplitter->handle(1)->setObjectName("JvSplitter1Handle");
     m_boardSplitter->handle(1)->setAccessibleName("Number board width");

@@ -3,6 +3,9 @@
 // working state; mainwindow.cpp connects them to its signals.
 #include "mainwindow.h"
 
+#include "core/geometry.h"
+#include "dialogs/combaccessible.h"
+
 #include "combinationlist.h"
 #include "groupbar.h"
 #include "numberboard.h"
@@ -85,6 +88,8 @@ void TMainWindow::repaintBoard()
     const QString selection = selected >= 0 && selected < list.size() ? list.at(selected) : QString();
     const TSystemSettings& settings = m_state.settings();
     m_numberBoard->setBoard(settings.Pool, settings.TableCols, m_state.winning(), selection);
+    // However narrow the stored width or the splitter, the board's cells stay large enough to read.
+    m_boardPanel->setMinimumWidth(TamraGeometry::BoardMinimumWidth(settings.TableCols));
 }
 
 void TMainWindow::showSelectedCombination()
@@ -116,8 +121,9 @@ void TMainWindow::rebuildNumberTiles()
     m_winningTiles->setTiles(m_numberTiles);
 }
 
-void TMainWindow::showProgress(int total)
+void TMainWindow::showProgress(int total, const QString& unit)
 {
+    m_progressBar->setProperty(ProgressUnitProperty, unit);
     m_progressBar->setRange(0, std::max(1, total));
     m_progressBar->setValue(0);
     m_progressBar->setFormat("0%");

@@ -38,7 +38,8 @@ void TNumberBoard::paintEvent(QPaintEvent*)
     const QStringList selected = TamraBoard::SelectedNumbers(m_selected);
     const QColor blue(0, 0, 255);
     QPainter painter(this);
-    painter.setFont(font());
+    // Two-digit labels stay whole in small cells, as with many columns.
+    painter.setFont(FittingLabelFont(font(), s, m_pool));
     for (int n = 1; n <= m_pool; ++n) {
         TNumberCellLook look;
         look.fill = TamraBoard::IsDrawn(n, m_winning) ? TamraStyle::Yellow : QColor(Qt::white);

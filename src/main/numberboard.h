@@ -5,7 +5,7 @@
 
 // The board of all numbers of the pool: drawn numbers on yellow cells, the selected combination's
 // numbers in blue with four rays from the cell's corners. Takes no input; the cells not covered show
-// the parent panel.
+// the parent panel. Its labels shrink to stay whole in small cells.
 class TNumberBoard : public QWidget
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "sizebar.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -7,12 +8,15 @@ namespace {
 
 constexpr int HotSpotWidth = 48;
 
-class TSizeBarHandle : public QSplitterHandle
+class TSizeBarHandle : public TKeyboardSplitterHandle
 {
 public:
-    TSizeBarHandle(TSizeBarSplitter* splitter) : QSplitterHandle(Qt::Vertical, splitter), m_bar(splitter)
+    TSizeBarHandle(TSizeBarSplitter* splitter)
+        : TKeyboardSplitterHandle(Qt::Vertical, splitter), m_bar(splitter)
     {
-        setToolTip(tr("Drag to resize the messages; click the middle to hide or show them"));
+        setToolTip(
+            tr("Drag to resize the messages; click the middle to hide or show them. From the keyboard: "
+               "Up and Down resize, Space hides or shows them"));
     }
 
 protected:
@@ -34,6 +38,18 @@ protected:
         const int y1 = collapsed ? 2 : 4;
         painter.drawLine(mid - 3, y0, mid, y1);
         painter.drawLine(mid, y1, mid + 3, y0);
+        paintFocus(painter);
+    }
+
+    // Space does from the keyboard what a click on the middle does.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Space) {
+            m_bar->toggleCollapsed();
+            update();
+            return;
+        }
+        TKeyboardSplitterHandle::keyPressEvent(event);
     }
 
     void mousePressEvent(QMouseEvent* event) override
@@ -66,7 +82,7 @@ private:
 
 } // namespace
 
-TSizeBarSplitter::TSizeBarSplitter(QWidget* parent) : QSplitter(Qt::Vertical, parent)
+TSizeBarSplitter::TSizeBarSplitter(QWidget* parent) : TKeyboardSplitter(Qt::Vertical, parent)
 {
     setHandleWidth(7);
     setChildrenCollapsible(true);

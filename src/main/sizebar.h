@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QSplitter>
+#include "splitterkeys.h"
 
 // A splitter whose 7-pixel bar resizes the panel below it and whose middle hot spot collapses the
 // panel and restores it.
-class TSizeBarSplitter : public QSplitter
+class TSizeBarSplitter : public TKeyboardSplitter
 {
     Q_OBJECT
 public:

@@ -18,3 +18,7 @@ struct TNumberCellLook
 // Fills the cell, draws its number centred and clipped to the cell, then the rays (not clipped) and a
 // grey outline on the cell's own pixels, its right and bottom edges being exclusive.
 void PaintNumberCell(QPainter& painter, const QRect& cell, int number, const TNumberCellLook& look);
+
+class QFont;
+// The font, at its own size or smaller, in which every label from 1 to pool fits its cell of cellSize.
+QFont FittingLabelFont(const QFont& font, int cellSize, int pool);

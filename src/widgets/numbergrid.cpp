@@ -6,6 +6,8 @@
 #include "numbercell.h"
 #include "uistyle.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -42,10 +44,30 @@ void TNumberGrid::toggleNumber(int number)
     setSelection(lines);
 }
 
+void TNumberGrid::setCurrentNumber(int number)
+{
+    if (number < 1 || number > m_pool || number == m_cursorNumber)
+        return;
+    m_cursorNumber = number;
+    update();
+    emit currentNumberChanged(number);
+    announceCurrentNumber();
+}
+
 void TNumberGrid::setCellColours(const QList<QColor>& colours)
 {
     m_cellColours = colours;
     update();
+}
+
+void TNumberGrid::setCellMeanings(const QStringList& meanings)
+{
+    m_cellMeanings = meanings;
+}
+
+QString TNumberGrid::cellMeaning(int number) const
+{
+    return number >= 0 && number < m_cellMeanings.size() ? m_cellMeanings[number] : QString();
 }
 
 int TNumberGrid::cellSize() const
@@ -71,6 +93,7 @@ void TNumberGrid::paintEvent(QPaintEvent*)
     if (size < 1)
         return;
     QPainter painter(this);
+    painter.setFont(FittingLabelFont(font(), size, m_pool));
     for (int n = 1; n <= m_pool; ++n) {
         TNumberCellLook look;
         look.fill = n < m_cellColours.size() ? m_cellColours[n] : QColor(Qt::black);
@@ -102,19 +125,51 @@ void TNumberGrid::mouseReleaseEvent(QMouseEvent* event)
     const int n = numberAt(event->position().toPoint());
     if (n == 0 || n != m_pressedNumber)
         return;
-    m_cursorNumber = n;
+    setCurrentNumber(n);
     toggleNumber(n);
 }
 
 void TNumberGrid::keyPressEvent(QKeyEvent* event)
 {
+    const QString text = event->text();
+    const bool digit = text.size() == 1 && text[0].isDigit() && !(event->modifiers() & ~Qt::KeypadModifier);
+    // Any other key ends the number being typed.
+    if (!digit)
+        m_typedDigits.clear();
     if (event->key() == Qt::Key_Space) {
         toggleNumber(m_cursorNumber);
         event->accept();
     } else if (moveCursor(event->key())) {
         event->accept();
+    } else if (digit) {
+        goToTypedDigit(text[0]);
+        event->accept();
     } else {
         QWidget::keyPressEvent(event);
+    }
+}
+
+void TNumberGrid::goToTypedDigit(QChar digit)
+{
+    const bool goesOn = !m_typedDigits.isEmpty() && m_sinceLastDigit.isValid() &&
+                        m_sinceLastDigit.elapsed() < QApplication::keyboardInputInterval();
+    m_sinceLastDigit.start();
+    QString typed = goesOn ? m_typedDigits + digit : QString(digit);
+    // A digit that would run past the pool starts a number of its own.
+    if (typed.toInt() > m_pool)
+        typed = digit;
+    m_typedDigits = typed;
+    setCurrentNumber(typed.toInt());
+}
+
+void TNumberGrid::announceCurrentNumber()
+{
+    if (!hasFocus())
+        return;
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(this);
+    if (QAccessibleInterface* cell = grid ? grid->focusChild() : nullptr) {
+        QAccessibleEvent event(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
     }
 }
 
@@ -122,6 +177,12 @@ bool TNumberGrid::moveCursor(int key)
 {
     int next = m_cursorNumber;
     switch (key) {
+    case Qt::Key_Home:
+        next = 1;
+        break;
+    case Qt::Key_End:
+        next = m_pool;
+        break;
     case Qt::Key_Left:
         next -= 1;
         break;
@@ -137,10 +198,7 @@ bool TNumberGrid::moveCursor(int key)
     default:
         return false;
     }
-    if (next >= 1 && next <= m_pool) {
-        m_cursorNumber = next;
-        update();
-    }
+    setCurrentNumber(next);
     return true;
 }
 
@@ -148,6 +206,8 @@ void TNumberGrid::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
     update();
+    // After the focus event Qt sends for the grid itself, which would otherwise win.
+    QMetaObject::invokeMethod(this, &TNumberGrid::announceCurrentNumber, Qt::QueuedConnection);
 }
 
 void TNumberGrid::focusOutEvent(QFocusEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QList>
 #include <QRect>
 #include <QStringList>
@@ -8,8 +9,9 @@
 #include <optional>
 
 // A grid of all numbers of the pool from which numbers are picked with the mouse (press and release on
-// the same cell) or the keyboard (the arrows move a cursor cell, Space picks). It owns the selection and
-// paints it: picked cells carry four grey rays from their corners.
+// the same cell) or the keyboard (the arrows, Home, End and typed digits move the current cell, Space
+// picks it). It owns the selection and paints it: picked cells carry four grey rays from their corners.
+// To assistive technology the current cell is the focus while the grid has it.
 class TNumberGrid : public QWidget
 {
     Q_OBJECT
@@ -26,8 +28,16 @@ public:
     void setSelection(const QStringList& items);
     void toggleNumber(int number);
 
+    // The number of the cell the keyboard is on.
+    int currentNumber() const { return m_cursorNumber; }
+    void setCurrentNumber(int number);
+
     // The fill of each number's cell, index = number (index 0 unused); black where none is given.
     void setCellColours(const QList<QColor>& colours);
+    // What each colour says of its number in words ("above average"), for those who cannot see it;
+    // index = number, empty where there is nothing to say.
+    void setCellMeanings(const QStringList& meanings);
+    QString cellMeaning(int number) const;
     int cellSize() const;
     // The cell of a number as it is painted (empty while the grid is too small for cells); nothing for a
     // number that is not in the pool.
@@ -35,6 +45,7 @@ public:
 
 signals:
     void selectionChanged();
+    void currentNumberChanged(int number);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -47,11 +58,18 @@ protected:
 private:
     int numberAt(const QPoint& point) const;
     bool moveCursor(int key);
+    void goToTypedDigit(QChar digit);
+    // Tells screen readers which cell is current; they follow the cell, not the grid.
+    void announceCurrentNumber();
 
     int m_pool;
     int m_cols;
     QStringList m_selection;
     QList<QColor> m_cellColours;
+    QStringList m_cellMeanings;
     int m_pressedNumber = 0;
     int m_cursorNumber = 1;
+    // Digits typed in quick succession name one number ("2" then "7" is 27); any other key ends it.
+    QString m_typedDigits;
+    QElapsedTimer m_sinceLastDigit;
 };

@@ -59,6 +59,15 @@ QPushButton* MakeDialogButton(const QString& objectName, const QString& text, co
     return button;
 }
 
+void MakeDefaultButton(QPushButton* button, const QList<QPushButton*>& others)
+{
+    button->setAutoDefault(true);
+    button->setDefault(true);
+    // An auto-default button is the default only while it has the focus; then the dialog's own comes back.
+    for (QPushButton* other : others)
+        other->setAutoDefault(true);
+}
+
 void PaintProgramPicture(QPainter& painter, const QRectF& area)
 {
     // Three lottery balls, laid out on a 32 x 32 grid and scaled to the area.

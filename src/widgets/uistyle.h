@@ -33,6 +33,10 @@ void InstallFontSubstitutes();
 QPushButton* MakeDialogButton(const QString& objectName, const QString& text, const QRect& geometry,
                               QWidget* parent);
 
+// Return presses the button from every field of its dialog; a focused button of the others takes Return
+// itself, as it takes Space.
+void MakeDefaultButton(QPushButton* button, const QList<QPushButton*>& others);
+
 // The program's picture (three lottery balls) in the given area, and the window icon made of it.
 void PaintProgramPicture(QPainter& painter, const QRectF& area);
 QIcon ProgramIcon();

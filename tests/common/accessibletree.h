@@ -18,7 +18,9 @@ inline QStringList UnnamedAccessibleControls(QWidget* top)
         const bool reachable = node->state().focusable || (actions && !actions->actionNames().isEmpty());
         const QString here =
             path + u'/' + (name.isEmpty() ? QStringLiteral("<role %1>").arg(int(node->role())) : name);
-        if (reachable && name.isEmpty())
+        const bool statelessCell =
+            node->role() == QAccessible::CheckBox && node->state().focusable && !node->state().checkable;
+        if (reachable && (name.isEmpty() || statelessCell))
             found.append(here);
         for (int i = 0; i < node->childCount(); ++i)
             self(self, node->child(i), here, depth + 1);

@@ -16,6 +16,8 @@ private slots:
     void numberAt_data();
     void numberAt();
     void everyCellHitsItsNumber_data();
+    void boardMinimumWidthGivesTheMinimumCell_data();
+    void boardMinimumWidthGivesTheMinimumCell();
     void everyCellHitsItsNumber();
 };
 
@@ -140,6 +142,22 @@ void TestGeometry::everyCellHitsItsNumber()
         QCOMPARE(GridNumberAt(rect.left() - 1, rect.top() - 1, s, cols, pool), n);
         QCOMPARE(GridNumberAt(rect.right() - 1, rect.bottom() - 1, s, cols, pool), n);
     }
+}
+
+void TestGeometry::boardMinimumWidthGivesTheMinimumCell_data()
+{
+    QTest::addColumn<int>("cols");
+    for (int cols = 1; cols <= 9; ++cols)
+        QTest::newRow(qPrintable(QString("%1 columns").arg(cols))) << cols;
+}
+
+// At its minimum width the board's cells are the minimum size, one pixel less and they are smaller.
+void TestGeometry::boardMinimumWidthGivesTheMinimumCell()
+{
+    QFETCH(int, cols);
+    const int width = BoardMinimumWidth(cols);
+    QCOMPARE(BoardCellSize(width, 2000, 49, cols), BoardMinimumCellSize);
+    QVERIFY(BoardCellSize(width - cols, 2000, 49, cols) < BoardMinimumCellSize);
 }
 
 QTEST_GUILESS_MAIN(TestGeometry)

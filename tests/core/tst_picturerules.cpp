@@ -59,6 +59,27 @@ private slots:
         QCOMPARE(box.size(), QSize(textWidth, textHeight));
     }
 
+    // A stand-in measure: labels as wide as 1.4 times the pixel size and as high as 1.2 times.
+    void fittingLabelPixels_data()
+    {
+        QTest::addColumn<int>("cellSize");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("a roomy cell keeps the design size") << 40 << 13;
+        QTest::newRow("just room for the design size: 18 wide in 18 pixels") << 22 << 13;
+        QTest::newRow("one pixel less shrinks it") << 21 << 12;
+        QTest::newRow("the board's smallest cell") << 20 << 12;
+        QTest::newRow("seven columns in a narrow panel") << 13 << 7;
+        QTest::newRow("too small for any size: the minimum, clipped") << 8 << 6;
+        QTest::newRow("no cell at all") << 0 << 6;
+    }
+    void fittingLabelPixels()
+    {
+        QFETCH(int, cellSize);
+        QFETCH(int, pixels);
+        const auto measure = [](int size) { return QSize(size * 14 / 10, size * 12 / 10); };
+        QCOMPARE(TamraBoard::FittingLabelPixels(cellSize, 13, 6, measure), pixels);
+    }
+
     void cornerRays_data()
     {
         QTest::addColumn<QRect>("cell");

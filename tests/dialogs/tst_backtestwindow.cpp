@@ -1,6 +1,8 @@
 #include "backtest/backtestreport.h"
 #include "common/files.h"
+#include "common/screenfit.h"
 #include "common/scriptedprompter.h"
+#include "common/taborder.h"
 #include "common/testsystems.h"
 #include "dialogs/backtestwindow.h"
 #include "main/mainwindow.h"
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -147,6 +150,32 @@ private slots:
         running->start();
         QVERIFY(running->running());
         running.reset();
+        QVERIFY(m_prompter->errors.isEmpty());
+    }
+
+    // From the keyboard alone: Return in a field starts the run, and Tab leaves every table it filled.
+    void returnStartsTheRunAndTabLeavesEveryTable()
+    {
+        TBacktestWindow dialog(Lotto(), Draws(12));
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(TooLargeForASmallScreen(&dialog), QString());
+        auto* rounds = dialog.findChild<QSpinBox*>("edRounds");
+        auto* progress = dialog.findChild<QProgressBar*>("BacktestProgress");
+        // Before the first run the bar counts the rounds that are set.
+        QCOMPARE(progress->text(), QString("0 of 10 rounds"));
+        rounds->setFocus(Qt::TabFocusReason);
+        rounds->selectAll();
+        QTest::keyClicks(rounds, "4");
+        QCOMPARE(progress->text(), QString("0 of 4 rounds"));
+        QSignalSpy finished(&dialog, &TBacktestWindow::runFinished);
+        QTest::keyClick(rounds, Qt::Key_Return);
+        QVERIFY(dialog.running());
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(dialog.result()->Rounds.size(), 4);
+        QCOMPARE(TablesKeepingTab(&dialog), QStringList());
+        QCOMPARE(TooLargeForASmallScreen(&dialog), QString());
         QVERIFY(m_prompter->errors.isEmpty());
     }
 

@@ -308,6 +308,39 @@ private slots:
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
     }
 
+    // Return presses the default button from the control the focus opens on and from the last field, and
+    // a focused other button takes it itself.
+    void returnPressesTheDefaultButton_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("result");
+        QTest::newRow("network settings, opening focus: OK") << int(Kind::NetworkSettings) << "" << 1;
+        QTest::newRow("network settings, a drop-down: OK") << int(Kind::NetworkSettings) << "cbAFOutput" << 1;
+        QTest::newRow("network settings, on Cancel: Cancel")
+            << int(Kind::NetworkSettings) << "RzButton2" << 0;
+        QTest::newRow("number grid picker, the grid: OK") << int(Kind::GridPicker) << "" << 1;
+        QTest::newRow("pseudo-random, a preset's count: OK (add 1)") << int(Kind::PseudoRandom) << "ed2" << 1;
+        QTest::newRow("pseudo-random, on Cancel: Cancel") << int(Kind::PseudoRandom) << "RzButton2" << 0;
+    }
+    void returnPressesTheDefaultButton()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, focus);
+        QFETCH(int, result);
+        TScriptedPrompter prompter;
+        const std::unique_ptr<QDialog> dialog = Make(Kind(kind), &m_owner);
+        Open(Kind(kind), *dialog);
+        QWidget* target = focus.isEmpty() ? QApplication::focusWidget() : dialog->findChild<QWidget*>(focus);
+        QVERIFY(target && target->window() == dialog.get());
+        target->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->result(), result);
+        if (Kind(kind) == Kind::PseudoRandom && result == 1)
+            QCOMPARE(static_cast<TPseudoRandomDialog&>(*dialog).chosenCount(), 1);
+    }
+
     void tabFollowsTheLayout_data()
     {
         QTest::addColumn<int>("kind");
@@ -381,6 +414,15 @@ private slots:
         QTest::newRow("output list") << network << "cbAFOutput/list"
                                      << "name"
                                      << "Output activation functions";
+        QTest::newRow("connection rate as shown, not the position") << network << "tbAlpha"
+                                                                    << "value"
+                                                                    << "1";
+        QTest::newRow("momentum as shown") << network << "tbMomentum"
+                                           << "value"
+                                           << "0";
+        QTest::newRow("learning rate as shown") << network << "tbTeachRate"
+                                                << "value"
+                                                << "0.7";
         QTest::newRow("the hints stay") << network << "edEpochCount"
                                         << "toolTip"
                                         << "More epoch, more time is needed to calculate weights";

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -148,6 +149,53 @@ private slots:
         QVERIFY(first->isVisible());
         QCOMPARE(THelpWindow::showFor(&owner, folder.filePath("index.html")), first);
         QCOMPARE(owner.findChildren<THelpWindow*>().size(), 1);
+    }
+
+    // From the keyboard: Tab goes through the page's links and on to the bar's commands, Return follows a
+    // link, Esc closes the window; it opens wholly on the screen.
+    void theKeyboardReachesLinksAndCommands()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        WriteBytes(folder.filePath("index.html"),
+                   "<html><head><title>Manual</title></head><body><p><a href=\"two.html\">Two</a> and "
+                   "<a href=\"three.html\">Three</a></p></body></html>");
+        WriteBytes(folder.filePath("two.html"),
+                   "<html><head><title>Second</title></head><body>2</body></html>");
+        QWidget owner;
+        owner.setGeometry(0, 0, 200, 100);
+        THelpWindow* window = THelpWindow::showFor(&owner, folder.filePath("index.html"));
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(window->screen()->availableGeometry().contains(window->frameGeometry()));
+
+        QTextBrowser* browser = window->browser();
+        browser->setFocus(Qt::TabFocusReason);
+        QStringList visited;
+        for (int press = 0; press < 6; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            visited << (focus == browser ? "link " + browser->textCursor().selectedText()
+                        : focus          ? focus->objectName() + " " + focus->property("text").toString()
+                                         : QString("nothing"));
+        }
+        QVERIFY2(visited.contains("link Two") && visited.contains("link Three"),
+                 qPrintable(visited.join(", ")));
+        const auto contents = std::find_if(visited.begin(), visited.end(),
+                                           [](const QString& v) { return v.endsWith(" Contents"); });
+        QVERIFY2(contents != visited.end(), qPrintable(visited.join(", ")));
+
+        // Back to the first link; Return follows it, and the Back key comes back.
+        browser->setFocus(Qt::TabFocusReason);
+        browser->moveCursor(QTextCursor::Start);
+        QTest::keyClick(browser, Qt::Key_Tab);
+        QCOMPARE(browser->textCursor().selectedText(), QString("Two"));
+        QTest::keyClick(browser, Qt::Key_Return);
+        QCOMPARE(window->windowTitle(), QString("Second"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(window->windowTitle(), QString("Manual"));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!window->isVisible());
     }
 };
 

@@ -1,4 +1,6 @@
+#include "common/screenfit.h"
 #include "common/scriptedprompter.h"
+#include "common/taborder.h"
 #include "dialogs/importdialog.h"
 
 #include <QApplication>
@@ -218,6 +220,24 @@ private slots:
         const QString question("Replace the 3 draws of the history with the 1 draws of the file?");
         QCOMPARE(prompter.questions, (QStringList{question, question}));
         QCOMPARE(dialog.merge().history, QStringList{"01,02,03,04,05,06"});
+    }
+
+    // Once the preview is full, Tab and Shift+Tab go on to the other controls; the arrows move inside.
+    void tabLeavesThePreview()
+    {
+        TImportDialog dialog({}, 6, 49);
+        dialog.setPastedText(DatedFile(30));
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(TablesKeepingTab(&dialog), QStringList());
+        QCOMPARE(TooLargeForASmallScreen(&dialog), QString());
+        auto* preview = child<QTableWidget>(dialog, "ImportPreview");
+        preview->setFocus(Qt::TabFocusReason);
+        preview->setCurrentCell(0, 0);
+        QTest::keyClick(preview, Qt::Key_Right);
+        QTest::keyClick(preview, Qt::Key_Down);
+        QCOMPARE(preview->currentIndex(), preview->model()->index(1, 1));
     }
 };
 

@@ -134,7 +134,11 @@ private slots:
     void okAndClearFollowTheCount_data();
     void okAndClearFollowTheCount();
     void okAcceptsAndCancelRejects();
-    void enterPressesNoButton();
+    void returnPressesOkNeverClear_data();
+    void returnPressesOkNeverClear();
+    void digitsSpaceAndReturnPickACombination();
+    void typedNumbersSelectOnTheGrid_data();
+    void typedNumbersSelectOnTheGrid();
     void presetIsNormalisedAndShownSelected_data();
     void presetIsNormalisedAndShownSelected();
     void cellColours_data();
@@ -295,20 +299,127 @@ void TestNumberPicker::okAcceptsAndCancelRejects()
     }
 }
 
-void TestNumberPicker::enterPressesNoButton()
+void TestNumberPicker::returnPressesOkNeverClear_data()
 {
-    // Enter on the grid, where the focus starts, must neither clear the picked numbers nor close.
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("selection");
+    const QString seven = "01,03,07,11,14,25,39";
+    const int open = -1;
+    QTest::newRow("on the grid with seven picked: OK") << "grid" << seven << int(QDialog::Accepted) << seven;
+    QTest::newRow("on the grid with six picked: OK is off, nothing is cleared")
+        << "grid"
+        << "01,03,07,11,14,25" << open << "01,03,07,11,14,25";
+    QTest::newRow("in the selected numbers: OK") << "field" << seven << int(QDialog::Accepted) << seven;
+    QTest::newRow("on Cancel: Cancel, as Space would")
+        << "cancel" << seven << int(QDialog::Rejected) << seven;
+    QTest::newRow("on Clear: Clear, as Space would") << "clear" << seven << open << QString();
+}
+
+void TestNumberPicker::returnPressesOkNeverClear()
+{
+    QFETCH(QString, focus);
+    QFETCH(QString, preset);
+    QFETCH(int, result);
+    QFETCH(QString, selection);
     TScriptedPrompter prompter;
-    TPicker picker(39, 3, 7, "01,03,07,11,14,25,39");
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        TPicker picker(39, 3, 7, preset);
+        picker.dialog.show();
+        picker.dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&picker.dialog));
+        // The focus starts on the grid.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(picker.grid));
+        const QMap<QString, QWidget*> targets{{"grid", picker.grid},
+                                              {"field", picker.dialog.selectedNumbersView()},
+                                              {"cancel", picker.dialog.cancelButton()},
+                                              {"clear", picker.dialog.clearButton()}};
+        QWidget* target = targets.value(focus);
+        target->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(target, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(picker.dialog.isVisible(), result == -1);
+        if (result != -1)
+            QCOMPARE(picker.dialog.result(), result);
+        QCOMPARE(picker.dialog.selectionText(), selection);
+    }
+}
+
+// The keyboard alone: digits go to a number, Space picks it (and ends the number), Return closes with OK.
+void TestNumberPicker::digitsSpaceAndReturnPickACombination()
+{
+    TScriptedPrompter prompter;
+    TPicker picker(49, 7, 6);
     picker.dialog.show();
     picker.dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&picker.dialog));
-    QWidget* focus = QApplication::focusWidget();
-    QCOMPARE(focus, static_cast<QWidget*>(picker.dialog.grid()));
-    QTest::keyClick(focus, Qt::Key_Return);
-    QTest::keyClick(focus, Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(picker.dialog.selectionText(), QString("01,03,07,11,14,25,39"));
-    QVERIFY(picker.dialog.isVisible());
+    QWidget* grid = QApplication::focusWidget();
+    QCOMPARE(grid, static_cast<QWidget*>(picker.grid));
+    for (const char* typed : {"3", "11", "27", "49"}) {
+        QTest::keyClicks(grid, typed);
+        QTest::keyClick(grid, Qt::Key_Space);
+    }
+    QTest::keyClick(grid, Qt::Key_Home);
+    QTest::keyClick(grid, Qt::Key_Space);
+    QTest::keyClick(grid, Qt::Key_End);
+    QTest::keyClick(grid, Qt::Key_Left);
+    QTest::keyClick(grid, Qt::Key_Space);
+    QCOMPARE(picker.dialog.selectedNumbersView()->toPlainText(), QString("01\n03\n11\n27\n48\n49"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(picker.dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(picker.dialog.selectionText(), QString("01,03,11,27,48,49"));
+}
+
+// Numbers typed into the field beside the grid: the grid follows as they are typed, and the field
+// shows them in order once left.
+void TestNumberPicker::typedNumbersSelectOnTheGrid_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("selection");
+    QTest::newRow("commas and blanks") << "3, 11, 27"
+                                       << "03,11,27";
+    QTest::newRow("one a line, unsorted, a repeat") << "27\n3\n27"
+                                                    << "03,27";
+    QTest::newRow("a number outside the pool and a word are passed over") << "5 50 x 0 12"
+                                                                          << "05,12";
+    QTest::newRow("leading zeros") << "07,011"
+                                   << "07,11";
+}
+
+void TestNumberPicker::typedNumbersSelectOnTheGrid()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, selection);
+    TScriptedPrompter prompter;
+    TPicker picker(39, 3, 7, "01");
+    picker.dialog.show();
+    picker.dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&picker.dialog));
+    QPlainTextEdit* field = picker.dialog.selectedNumbersView();
+    QVERIFY(!field->isReadOnly());
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QCOMPARE(picker.dialog.selectionText(), QString());
+    const QStringList lines = typed.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(field, lines[i]);
+    }
+    QCOMPARE(picker.dialog.selectionText(), selection);
+    // What is typed stays as typed while the field has the focus.
+    QCOMPARE(field->toPlainText(), typed);
+    QTest::keyClick(field, Qt::Key_Tab);
+    QVERIFY(!field->hasFocus());
+    QCOMPARE(field->toPlainText(), selection.split(',').join('\n'));
+    QCOMPARE(picker.dialog.selectionText(), selection);
+
+    // Coming back with Tab, typing adds to what is there.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QVERIFY(field->hasFocus());
+    QTest::keyClicks(field, " 39");
+    QCOMPARE(picker.dialog.selectionText(), selection + ",39");
 }
 
 void TestNumberPicker::presetIsNormalisedAndShownSelected_data()

@@ -1,4 +1,6 @@
 #include "common/files.h"
+#include "common/screenfit.h"
+#include "common/taborder.h"
 #include "dialogs/chartpanes.h"
 #include "dialogs/playedroundswindow.h"
 
@@ -105,6 +107,24 @@ private slots:
         QVERIFY2(dialog.status()->text().contains("The newest 200 of 205 rounds are shown."),
                  qPrintable(dialog.status()->text()));
         QCOMPARE(dialog.rounds().last().playedAt.date(), QDate(2026, 12, 19).addDays(205));
+    }
+
+    // Tab and Shift+Tab leave the rounds and the tickets for the draw chooser and Close.
+    void tabLeavesBothTables()
+    {
+        QTemporaryDir folder;
+        TLedger ledger(folder.filePath("tamra.db"));
+        QVERIFY(
+            ledger.record(Round("01,02,03,04,05,06", {{"01,02,03,10,11,12", 3}, {"40,41,42,43,44,45", 0}}))
+                .ok());
+        TPlayedRoundsWindow dialog(ledger, "Lotto", {"07,08,09,10,11,12"}, 6, 49);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.roundsTable()->selectRow(0);
+        QTRY_COMPARE(dialog.ticketsTable()->model()->rowCount(), 2);
+        QCOMPARE(TablesKeepingTab(&dialog), QStringList());
+        QCOMPARE(TooLargeForASmallScreen(&dialog), QString());
     }
 };
 

@@ -117,6 +117,18 @@ void TestPredictionsDialog::groups()
     QVERIFY(tree->topLevelItem(1)->isExpanded());
     QVERIFY(!tree->topLevelItem(2)->isExpanded());
 
+    // A screen reader hears each row as its rank, its number (shown only in the tile) and the probability.
+    int rank = 0;
+    for (int group = 0; group < 3; ++group) {
+        const QTreeWidgetItem* root = tree->topLevelItem(group);
+        for (int i = 0; i < root->childCount(); ++i) {
+            const TNumberProb& record = prediction.list.at(rank++);
+            QCOMPARE(root->child(i)->data(0, Qt::AccessibleTextRole).toString(),
+                     QString::asprintf("rank %d: number %d, %.4f", rank, record.Number,
+                                       double(record.Probability)));
+        }
+    }
+
     // Each child's tile shows its number in its group's fill; white is transparent.
     const QRgb fills[] = {qRgb(255, 255, 0), qRgba(0, 0, 0, 0), qRgb(192, 192, 192)};
     const QColor fillColours[] = {TamraStyle::Yellow, Qt::white, QColor(192, 192, 192)};

@@ -1,4 +1,6 @@
 #include "common/pixels.h"
+#include "common/screenfit.h"
+#include "common/taborder.h"
 #include "dialogs/chartpanes.h"
 #include "dialogs/statisticswindow.h"
 
@@ -166,6 +168,17 @@ private slots:
                  QString("1 in 50,445,672,272,782,096,667,406,248,628"));
         // Nothing drawn yet: every number stands at the empty history.
         QCOMPARE(Column(dialog.findChild<QTableView*>("GapsTable"), 1).first(), QString("never"));
+    }
+
+    // Tab and Shift+Tab leave the table of every tab.
+    void tabLeavesEveryTable()
+    {
+        TStatisticsWindow dialog(SmallSystem());
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(TablesKeepingTab(&dialog), QStringList());
+        QCOMPARE(TooLargeForASmallScreen(&dialog), QString());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "common/scriptedprompter.h"
 #include "dialogs/systemdialog.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -271,6 +272,47 @@ private slots:
         QTest::keyClick(widget, Qt::Key_Enter, Qt::KeypadModifier);
         QVERIFY(definer.dialog.isVisible());
         QCOMPARE(definer.dialog.result(), 0);
+    }
+
+    // A screen reader hears the range a field keeps to, and why a typed number changed when it is left.
+    void spinBoxesTellTheirRangeAndAClampedNumber()
+    {
+        Definer definer({"Lotto", 7, 39, 3, 3, true, false});
+        QVERIFY(definer.active);
+        TSpinEdit* cols = definer.spin("cols");
+        QAccessibleValueInterface* range = QAccessible::queryAccessibleInterface(cols)->valueInterface();
+        QVERIFY(range);
+        QCOMPARE(range->minimumValue().toInt(), 1);
+        QCOMPARE(range->maximumValue().toInt(), 9);
+        QCOMPARE(range->currentValue().toInt(), 3);
+        definer.type(cols, "12");
+        definer.name()->setFocus();
+        QCOMPARE(cols->value(), 9);
+        QCOMPARE(QAccessible::queryAccessibleInterface(cols)->text(QAccessible::Description),
+                 QString("12 is outside 1 to 9; 9 was taken"));
+        definer.type(cols, "4");
+        QCOMPARE(QAccessible::queryAccessibleInterface(cols)->text(QAccessible::Description), QString());
+    }
+
+    // Ctrl+Return accepts from any control, and only a definition that OK would take.
+    void ctrlReturnAccepts_data() { enterDoesNotAccept_data(); }
+    void ctrlReturnAccepts()
+    {
+        QFETCH(QString, field);
+        for (const bool playable : {false, true}) {
+            Definer definer({playable ? "Lotto" : "", 7, 39, 3, 3, true, false});
+            QVERIFY(definer.active);
+            QCOMPARE(definer.ok()->isEnabled(), playable);
+            QWidget* widget = definer.dialog.findChild<QWidget*>(field);
+            widget->setFocus();
+            QTest::keyClick(widget, Qt::Key_Return, Qt::ControlModifier);
+            QCOMPARE(definer.dialog.isVisible(), !playable);
+            QCOMPARE(definer.dialog.result(), playable ? int(QDialog::Accepted) : 0);
+            if (!playable) {
+                QTest::keyClick(widget, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+                QVERIFY(definer.dialog.isVisible());
+            }
+        }
     }
 };
 

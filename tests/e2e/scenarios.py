@@ -211,18 +211,27 @@ def actionable(acc):
 
 
 def unnamed_controls(window):
-    """Every object of the window's tree that takes the focus or offers an action but has no name,
-    each with the names on its way from the window; a screen reader could only call it by its role."""
+    """Every object of the window's tree that takes the focus or offers an action but has no name, and
+    every cell of the number grid that does not tell whether it is selected, each with the names on its
+    way from the window; a screen reader could only call it by its role."""
     found = []
     count = 0
 
     def visit(acc, path):
         nonlocal count
         count += 1
-        reachable = "focusable" in state_names(acc) or actionable(acc)
-        if reachable and not (acc.name or "").strip():
+        states = state_names(acc)
+        reachable = "focusable" in states or actionable(acc)
+        # A cell of the number grid is a check box whose description says, as its checked state does,
+        # whether it is selected.
+        silent_cell = False
+        if path[-2:-1] == ["Number grid"] and "focusable" in states:
+            said = (fresh(acc).description or "").split(",")[0]
+            silent_cell = acc.getRoleName() != "check box" or said != ("selected" if "checked" in states
+                                                                       else "not selected")
+        if reachable and (not (acc.name or "").strip() or silent_cell):
             found.append("%s (%s; %s; actions %s)" % (" / ".join(path), acc.getRoleName(),
-                                                     " ".join(sorted(state_names(acc))), action_names(acc)))
+                                                     " ".join(sorted(states)), action_names(acc)))
         for child in children(acc):
             visit(child, path + [child.name or "<%s>" % child.getRoleName()])
 
@@ -257,6 +266,31 @@ def focused(acc):
     return "focused" in state_names(acc)
 
 
+TYPED_KEYS = {".": "period", ",": "comma", " ": "space", "-": "minus", "/": "slash", "_": "underscore"}
+
+
+def type_text(text):
+    """Types text of digits, small letters and the signs above, key by key."""
+    for c in text:
+        keys(TYPED_KEYS.get(c, c))
+
+
+def focused_cell(grid):
+    """The cell of the number grid that holds the focus, as "name, description", or None."""
+    for cell in children(fresh(grid)):
+        if focused(cell):
+            return "%s, %s" % (cell.name, cell.description)
+    return None
+
+
+def tab_to(root, acc, what, presses=30):
+    for _ in range(presses):
+        if focused(fresh(acc)):
+            return
+        keys("Tab")
+    check(focused(fresh(acc)), "Tab reaches %s" % what)
+
+
 def screenshot(name):
     # Let the window finish painting what just changed.
     time.sleep(0.4)
@@ -285,7 +319,9 @@ class Program:
 
     def start(self, label):
         self.output = open(os.path.join(WORK, "tamra-%s.log" % label), "w")
-        self.proc = subprocess.Popen([self.binary], env=self.env, stdout=self.output, stderr=subprocess.STDOUT)
+        # In the work folder: a file dialog opens there, where a scenario leaves its files.
+        self.proc = subprocess.Popen([self.binary], env=self.env, stdout=self.output, stderr=subprocess.STDOUT,
+                                     cwd=WORK)
         RUNNING.append(self)
         pid = self.proc.pid
         def probe():
@@ -625,12 +661,12 @@ def scenario_first_start(binary, data_home):
     check(roots[1].startswith("Above average") and roots[2].startswith("Below average"), "group order")
     check_equal(sum(counts), pool, "the groups cover the pool")
     top = cells[1:7]
-    check(all(re.fullmatch(r"\d{1,2}: \d\.\d{8}", p) for p in top),
-          "each number is named with its probability in eight decimals", top)
-    numbers = [int(p.split(":")[0]) for p in top]
+    check(all(re.fullmatch(r"rank %d: number \d{1,2}, \d\.\d{4}" % (i + 1), p) for i, p in enumerate(top)),
+          "each row is read as its rank, its number and its probability", top)
+    numbers = [int(p.split("number ")[1].split(",")[0]) for p in top]
     check(len(set(numbers)) == 6 and all(1 <= n <= pool for n in numbers), "the top group names six numbers of the pool",
           numbers)
-    probabilities = [float(p.split(": ")[1]) for p in top]
+    probabilities = [float(p.split(", ")[1]) for p in top]
     check_equal(probabilities, sorted(probabilities, reverse=True), "the most probable group is in rank order")
     screenshot("predictions")
     press(view, "OK")
@@ -1107,6 +1143,69 @@ def scenario_keyboard(binary, data_home):
     keys("Delete")
     left = added[:1] + added[2:]
     wait_equal(lambda: [e for e, _ in combination_rows(main)], left, "Delete took the second combination away")
+
+    log("-- the number grid, keys only")
+    keys("Insert")
+    picker = program.dialog("Enter manual combination")
+    grid = find(picker, "panel", "Number grid")
+    wait_equal(lambda: (focused_cell(grid) or "").split(",")[0], "1", "the grid's first number to hold the focus")
+    picked = [3, 11, 27, 30, 41, 49]
+    for number in picked:
+        type_text(str(number))
+        wait_equal(lambda: (focused_cell(grid) or "").split(",")[0], str(number),
+                   "typing %d to move the focus to it" % number)
+        keys("space")
+        wait_for(lambda: (focused_cell(grid) or "").startswith("%d, selected" % number),
+                 "Space to select %d, as its description says" % number)
+    wait_checked(grid, picked, "the typed numbers are checked")
+    screenshot("keyboard-grid")
+    keys("Return")
+    program.gone(picker, "the picker, closed by Return")
+    manual = ",".join("%02d" % n for n in picked)
+    wait_for(lambda: manual in [e for e, _ in combination_rows(main)], "Return to add the picked combination")
+    left.append(manual)
+    # Without a window manager nobody gives the window the keyboard back.
+    xwindow.focus_window(program.proc.pid, MAIN_PREFIX)
+    wait_for(lambda: "active" in state_names(fresh(main)), "the main window to have the keyboard again")
+    wait_for(lambda: focused(fresh(lst)), "the focus to come back to the list, where Insert was pressed")
+
+    log("-- importing from a file, keys only")
+    write_crlf(os.path.join(WORK, "results.csv"),
+               ["2031-01-%02d;%s" % (d + 1, ";".join(str(n) for n in draw))
+                for d, draw in enumerate([[5, 9, 14, 22, 31, 40], [2, 8, 19, 25, 33, 47]])])
+    history_before = status(main, "History")
+    keys("ctrl+shift+i")
+    importer = program.dialog("Import draws")
+    choose = find(importer, "push button", "Choose file...")
+    tab_to(importer, choose, "Choose file...")
+    keys("Return")
+    files = wait_for(lambda: next((w for w in program.windows() if w.getRoleName() == "dialog" and showing(w)
+                                   and w.name == "Import draws" and w.path != importer.path), None),
+                     "the file dialog")
+    type_text("results.csv")
+    keys("Return")
+    program.gone(files, "the file dialog")
+    xwindow.focus_window(program.proc.pid, "Import draws")
+    wait_for(lambda: "active" in state_names(fresh(importer)), "the import dialog to have the keyboard again")
+    preview = find(importer, "table", "Preview")
+    wait_for(lambda: len(table_cells(fresh(preview))) >= 2 * 7, "the preview of the file")
+    tab_to(importer, preview, "the preview")
+    keys("Tab")
+    check(not focused(fresh(preview)), "Tab leaves the preview")
+    refused = find(importer, "list", "Refused rows")
+    check(focused(fresh(refused)), "Tab went on to the refused rows")
+    keys("shift+Tab")
+    check(focused(fresh(preview)), "Shift+Tab comes back to the preview")
+    keys("shift+Tab")
+    check(not focused(fresh(preview)), "Shift+Tab leaves the preview")
+    screenshot("keyboard-import")
+    keys("Return")
+    program.gone(importer, "the import dialog, closed by Return on Import")
+    program.question("Recalculate network")
+    keys("Escape")
+    wait_equal(lambda: status(main, "History"), str(int(history_before) + 2), "the two draws were imported")
+    xwindow.focus_window(program.proc.pid, MAIN_PREFIX)
+    wait_for(lambda: "active" in state_names(fresh(main)), "the main window to have the keyboard again")
 
     keys("ctrl+q")
     program.question("Save combinations?")

@@ -1,3 +1,4 @@
+#include "common/accessibletree.h"
 #include "common/scriptedprompter.h"
 #include "dialogs/combaccessible.h"
 #include "dialogs/numberpicker.h"
@@ -39,6 +40,15 @@ private:
             if (grid->child(i)->state().checked)
                 names << grid->child(i)->text(QAccessible::Name);
         return names;
+    }
+
+    static TProbabilityList RankedByNumber(int pool)
+    {
+        TProbabilityList list;
+        for (int n = 1; n <= pool; ++n)
+            list.append({n, n <= 30 ? 0.6 - n * 0.005 : 0.05});
+        SortProbabilities(list);
+        return list;
     }
 
     TScriptedPrompter m_prompter;
@@ -109,6 +119,49 @@ private slots:
         clear->click();
         QVERIFY(Checked(grid).isEmpty());
         QVERIFY(m_prompter.messages.isEmpty());
+    }
+
+    // The cell the keyboard is on is the focus a screen reader follows (the grid's focus child, the one
+    // focused cell), read with whether it is selected and what its colour means. The focus events
+    // themselves need the desktop's accessibility bus: the end-to-end scenarios hear them.
+    void theCurrentCellIsTheAccessibleFocus()
+    {
+        // Numbers 1 to 7 most probable, 8 to 30 above the average, the rest below.
+        long double totalWeight = 0;
+        const TProbabilityList list = RankedByNumber(39);
+        for (const TNumberProb& prob : list)
+            totalWeight += prob.Probability * 100;
+        TNumberPicker dialog(39, totalWeight, list, "27", 3, 7);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QAccessibleInterface* grid = Grid(dialog);
+        const auto spoken = [grid] {
+            QAccessibleInterface* cell = grid->focusChild();
+            return cell ? cell->text(QAccessible::Name) + ", " + cell->text(QAccessible::Description)
+                        : QString();
+        };
+        QCOMPARE(spoken(), QString("1, not selected, most probable"));
+        QTest::keyClicks(dialog.grid(), "27");
+        QCOMPARE(spoken(), QString("27, selected, above average"));
+        QTest::keyClick(dialog.grid(), Qt::Key_End);
+        QCOMPARE(spoken(), QString("39, not selected, below average"));
+        QTest::keyClick(dialog.grid(), Qt::Key_Space);
+        QCOMPARE(spoken(), QString("39, selected, below average"));
+
+        QList<int> focused;
+        for (int i = 0; i < grid->childCount(); ++i) {
+            QVERIFY(grid->child(i)->state().focusable);
+            if (grid->child(i)->state().focused)
+                focused << i + 1;
+        }
+        QCOMPARE(focused, QList<int>{39});
+        const QStringList unnamed = UnnamedAccessibleControls(&dialog);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join('\n')));
+        // Elsewhere in the dialog no cell holds the focus.
+        dialog.cancelButton()->setFocus();
+        QVERIFY(!grid->child(38)->state().focused);
+        QCOMPARE(grid->focusChild(), nullptr);
     }
 };
 

@@ -1,4 +1,7 @@
+#include "dialogs/combaccessible.h"
 #include "main/groupbar.h"
+
+#include <QAccessible>
 
 #include <QAction>
 #include <QSignalSpy>
@@ -58,6 +61,24 @@ class TestGroupBar : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { InstallTamraAccessibility(); }
+
+    // A screen reader hears a caption as expanded or collapsed, and its action opens and closes the group.
+    void captionsAreExpandedOrCollapsed()
+    {
+        TBarFixture fixture;
+        QAccessibleInterface* caption = QAccessible::queryAccessibleInterface(fixture.caption(2));
+        QCOMPARE(caption->text(QAccessible::Name), QString("Combinations"));
+        QAccessible::State state = caption->state();
+        QVERIFY(state.expandable && state.expanded && !state.collapsed);
+        QVERIFY(!state.checkable && !state.checked);
+        QVERIFY(caption->actionInterface());
+        caption->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(!fixture.bar.isGroupOpen("RzGroup2"));
+        state = caption->state();
+        QVERIFY(state.collapsed && !state.expanded && !state.checked);
+    }
+
     void groupsCollapseIndependently()
     {
         TBarFixture fixture;

@@ -13,9 +13,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSplitter>
 #include <QSplitterHandle>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
@@ -141,6 +145,22 @@ private slots:
         QTest::newRow("first menu") << "OpenMenuBar" << QString() << QKeySequence("F10");
         QTest::newRow("stop") << "StopLongOperation"
                               << "Stop" << QKeySequence("Esc");
+        QTest::newRow("next round") << "NextRound"
+                                    << "Go to next round" << QKeySequence("Ctrl+Shift+N");
+        QTest::newRow("played rounds") << "PlayedRounds"
+                                       << "Played rounds..." << QKeySequence("Ctrl+Shift+R");
+        QTest::newRow("statistics") << "ShowStatistics"
+                                    << "Statistics..." << QKeySequence("Ctrl+Shift+T");
+        QTest::newRow("backtest") << "Backtest"
+                                  << "Backtest..." << QKeySequence("Ctrl+Shift+B");
+        QTest::newRow("import draws") << "ImportDraws"
+                                      << "Import draws..." << QKeySequence("Ctrl+Shift+I");
+        QTest::newRow("export") << "ResExport"
+                                << "Export..." << QKeySequence("Ctrl+Shift+E");
+        QTest::newRow("print") << "ResPrint"
+                               << "Print..." << QKeySequence(QKeySequence::Print);
+        QTest::newRow("pseudo-random") << "ResCalculate"
+                                       << "Add pseudo-random " << QKeySequence("Ctrl+Shift+P");
     }
     void commandsHaveTheirKeys()
     {
@@ -154,11 +174,25 @@ private slots:
         QCOMPARE(command->text(), caption);
     }
 
+    // The access letter of a menu on the bar counts as the key Alt and the letter; inside a menu, no two
+    // items share a letter.
     void noTwoCommandsShareAKey()
     {
+        for (QMenu* menu : m_window->findChildren<QMenu*>()) {
+            QStringList letters;
+            for (QAction* item : menu->actions())
+                if (const QKeySequence letter = QKeySequence::mnemonic(item->text()); !letter.isEmpty())
+                    letters << letter.toString();
+            QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
+        }
         QHash<QKeySequence, QString> owners;
+        const QList<QAction*> onTheBar = m_window->menuBar()->actions();
         for (QAction* command : m_window->findChildren<QAction*>()) {
-            for (const QKeySequence& keys : command->shortcuts()) {
+            QList<QKeySequence> bound = command->shortcuts();
+            if (onTheBar.contains(command))
+                bound << QKeySequence::mnemonic(command->text());
+            bound.removeAll(QKeySequence());
+            for (const QKeySequence& keys : bound) {
                 QVERIFY2(!owners.contains(keys), qPrintable(keys.toString() + " is bound to " + owners[keys] +
                                                             " and " + command->objectName()));
                 owners.insert(keys, command->objectName());
@@ -250,7 +284,11 @@ private slots:
             visited << QApplication::focusWidget();
         }
         QCOMPARE(visited.last(), start);
-        QCOMPARE(visited.first()->objectName(), QString("msgs"));
+        // Below the list, the bar that sizes the messages, then the messages; the board's splitter is on
+        // the way too.
+        QCOMPARE(visited.value(0)->objectName(), QString("RzSizePanel1Handle"));
+        QCOMPARE(visited.value(1)->objectName(), QString("msgs"));
+        QVERIFY(visited.contains(m_window->boardSplitter()->handle(1)));
         QStringList commands;
         for (QWidget* widget : visited)
             if (auto* button = qobject_cast<QToolButton*>(widget))
@@ -259,6 +297,103 @@ private slots:
         for (const QString& command :
              {"Add new system", "Save", "Add manual", "Recalculate network", "Go to next round"})
             QVERIFY2(commands.contains(command), qPrintable(commands.join(", ")));
+    }
+
+    // Alt and a menu's access letter open it; its name stays as shown.
+    void accessLettersOpenTheMenus()
+    {
+        QMenu* rounds = m_window->menuBar()->findChild<QMenu*>("MenuRounds");
+        QCOMPARE(rounds->accessibleName(), QString("Rounds (Draws)"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(rounds)->text(QAccessible::Name),
+                 QString("Rounds (Draws)"));
+        QTest::keyClick(m_window.get(), Qt::Key_R, Qt::AltModifier);
+        QTRY_VERIFY(rounds->isVisible());
+        QTest::keyClick(rounds, Qt::Key_Escape);
+        QTRY_VERIFY(!rounds->isVisible());
+    }
+
+    // A dialog run from the keyboard gives the focus back, when it closes, to the control that had it:
+    // the list (Insert), a command of the group bar (Space on it).
+    void theFocusComesBackAfterADialog_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("the list, Insert") << "list";
+        QTest::newRow("the Winning numbers command, Space") << "Winning numbers";
+        QTest::newRow("the Add manual command, Space") << "Add manual";
+    }
+    void theFocusComesBackAfterADialog()
+    {
+        QFETCH(QString, from);
+        QStringList shown;
+        m_fixture->onDialog = [&shown](QDialog& dialog) {
+            QTimer::singleShot(0, &dialog, [&dialog, &shown] {
+                shown << dialog.windowTitle();
+                dialog.reject();
+            });
+            return dialog.exec();
+        };
+        QWidget* start = list();
+        if (from != "list") {
+            for (QToolButton* button : m_window->findChildren<QToolButton*>())
+                if (button->text() == from)
+                    start = button;
+        }
+        QVERIFY(start != list() || from == "list");
+        focus(start);
+        QTest::keyClick(start, from == "list" ? Qt::Key_Insert : Qt::Key_Space);
+        QTRY_COMPARE(shown.size(), 1);
+        // Without a window manager the window is not made active again by itself.
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QCOMPARE(m_window->focusWidget(), start);
+        QCOMPARE(QApplication::focusWidget(), start);
+    }
+
+    // What is not a window does not say it is one; the counting bar says what it counts.
+    void rolesSayWhatTheyAre()
+    {
+        QAccessibleInterface* strip =
+            QAccessible::queryAccessibleInterface(m_window->findChild<QWidget*>("WinComb"));
+        QCOMPARE(strip->role(), QAccessible::Grouping);
+        QCOMPARE(strip->text(QAccessible::Name), QString("Winning combination"));
+        QAccessibleInterface* bar =
+            QAccessible::queryAccessibleInterface(m_window->findChild<QWidget*>("ProgressBar1"));
+        QCOMPARE(bar->role(), QAccessible::ProgressBar);
+        QVERIFY(bar->valueInterface());
+    }
+
+    // Both splitters move from the keyboard: the arrows along the splitter, in larger steps with Ctrl, as
+    // far as the panes' minimum sizes; Space on the messages' bar hides and shows them.
+    void splittersMoveFromTheKeyboard()
+    {
+        QSplitter* board = m_window->boardSplitter();
+        QSignalSpy moved(board, &QSplitter::splitterMoved);
+        QWidget* handle = board->handle(1);
+        focus(handle);
+        const int width = board->sizes().at(1);
+        QTest::keyClick(handle, Qt::Key_Left);
+        QCOMPARE(board->sizes().at(1), width + 8);
+        QTest::keyClick(handle, Qt::Key_Left, Qt::ControlModifier);
+        QCOMPARE(board->sizes().at(1), width + 48);
+        QTest::keyClick(handle, Qt::Key_Right);
+        QCOMPARE(board->sizes().at(1), width + 40);
+        QTest::keyClick(handle, Qt::Key_Up);
+        QCOMPARE(board->sizes().at(1), width + 40);
+        QCOMPARE(moved.count(), 3);
+        for (int i = 0; i < 100; ++i)
+            QTest::keyClick(handle, Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(board->widget(1)->width(), board->widget(1)->minimumWidth());
+
+        QSplitter* messages = m_window->messageSplitter();
+        QWidget* bar = messages->handle(1);
+        focus(bar);
+        const int height = messages->sizes().at(1);
+        QTest::keyClick(bar, Qt::Key_Up);
+        QCOMPARE(messages->sizes().at(1), height + 8);
+        QTest::keyClick(bar, Qt::Key_Space);
+        QCOMPARE(messages->sizes().at(1), 0);
+        QTest::keyClick(bar, Qt::Key_Space);
+        QCOMPARE(messages->sizes().at(1), height + 8);
     }
 
     void objectsAreNamedAndDescribed_data()

@@ -1,4 +1,6 @@
 #include "common/pixels.h"
+#include "common/windowfixture.h"
+#include "core/geometry.h"
 #include "main/numberboard.h"
 #include "widgets/uistyle.h"
 
@@ -170,6 +172,60 @@ private slots:
         QVERIFY(Label(picture.font, 39, cell).width() > s);
         const QRect beyond(cell.left() + s, cell.top() + 2, 8, s - 4);
         QCOMPARE(CountPixels(picture.image, beyond, Green), beyond.width() * beyond.height());
+    }
+
+    // In the window, with seven columns, whatever the stored board width and the window size: every cell
+    // is at least the readable minimum, holds its label, and no label reaches the cell's frame (the ring
+    // of pixels just inside the frame keeps the fill).
+    void sevenColumnsNeverOverlapInTheWindow_data()
+    {
+        QTest::addColumn<int>("storedBoardWidth");
+        QTest::addColumn<QSize>("windowSize");
+        QTest::newRow("the default board width, the smallest window") << 100 << QSize(700, 620);
+        QTest::newRow("the default board width, a 1024 x 700 screen") << 100 << QSize(1024, 700);
+        QTest::newRow("a board width of 0 from a hand-edited file") << 0 << QSize(1024, 700);
+        QTest::newRow("a wide board, a large window") << 400 << QSize(1600, 1000);
+    }
+    void sevenColumnsNeverOverlapInTheWindow()
+    {
+        QFETCH(int, storedBoardWidth);
+        QFETCH(QSize, windowSize);
+        TWindowFixture fixture;
+        QByteArray config = "[A]\r\nGuess=6\r\nPool=49\r\nOrUp=3\r\nTable cols=7\r\nPanel right width=" +
+                            QByteArray::number(storedBoardWidth) + "\r\nhistory=2\r\n";
+        for (int n = 1; n <= 49; ++n)
+            config += "p " + QByteArray::number(n) + "=0.0" + QByteArray::number(n % 9 + 1) + "\r\n";
+        fixture.writeDataFile("tamra.conf",
+                              config + "[A-Hist]\r\n2=01,02,03,04,05,06\r\n1=07,08,09,10,11,12\r\n");
+        const auto window = fixture.startWindow();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->resize(windowSize);
+        auto* board = window->findChild<TNumberBoard*>();
+        QTRY_COMPARE(window->size(), windowSize);
+        QCOMPARE(board->cols(), 7);
+
+        const int s = TamraGeometry::BoardCellSize(board->width(), board->height(), 49, 7);
+        QVERIFY2(s >= TamraGeometry::BoardMinimumCellSize, qPrintable(QString("cells of %1 pixels").arg(s)));
+        const QImage image = board->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int n = 1; n <= 49; ++n) {
+            const QRect cell = Cell(n, s, 7);
+            const QRect inside = cell.adjusted(1, 1, -1, -1);
+            const QRect ring = inside.adjusted(0, 0, -1, -1);
+            // White, or yellow for the numbers of the newest draw.
+            const QRgb fill = image.pixel(ring.topLeft());
+            QVERIFY(fill == qRgb(255, 255, 255) || fill == TamraStyle::Yellow.rgb());
+            int touching = 0;
+            for (int x = ring.left(); x <= ring.right(); ++x)
+                touching += (image.pixel(x, ring.top()) != fill) + (image.pixel(x, ring.bottom()) != fill);
+            for (int y = ring.top(); y <= ring.bottom(); ++y)
+                touching += (image.pixel(ring.left(), y) != fill) + (image.pixel(ring.right(), y) != fill);
+            QVERIFY2(touching == 0,
+                     qPrintable(QString("number %1 reaches its frame in %2 pixels").arg(n).arg(touching)));
+            const QRect label = inside.adjusted(1, 1, -2, -2);
+            QVERIFY2(CountPixels(image, label, fill) < label.width() * label.height(),
+                     qPrintable(QString("number %1 shows no label").arg(n)));
+        }
     }
 
     void accessibleDescription()

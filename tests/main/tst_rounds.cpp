@@ -1,5 +1,6 @@
 #include "common/windowfixture.h"
 #include "core/inifile.h"
+#include "dialogs/combaccessible.h"
 #include "dialogs/networksettingsdialog.h"
 #include "dialogs/numberpicker.h"
 #include "dialogs/pseudorandomdialog.h"
@@ -8,6 +9,7 @@
 #include "widgets/numbergrid.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -95,6 +97,9 @@ private:
     }
 
 private slots:
+    // As the program does, before its first window.
+    void initTestCase() { InstallTamraAccessibility(); }
+
     void init()
     {
         m_fixture = std::make_unique<TWindowFixture>();
@@ -290,16 +295,21 @@ private slots:
         QSignalSpy stopped(action(*window, "StopLongOperation"), &QAction::triggered);
         bool barMoved = false;
         bool winHidden = false;
+        QString spoken;
         QTimer::singleShot(100, window.get(), [&] {
             // Stops the run even when a check below fails, so that the test cannot hang.
             const auto stop = qScopeGuard([&] { window->stopLongOperation(); });
             winHidden = window->findChild<TStatusField*>("WinStatus")->isHidden();
             barMoved = QTest::qWaitFor([&] { return bar->isVisible() && bar->value() > 1; });
+            spoken = QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Value);
             QTest::keyClick(window.get(), Qt::Key_Escape);
         });
         window->executeAction(action(*window, "CalculateNetwork"));
         QVERIFY(barMoved);
         QVERIFY(winHidden);
+        // A screen reader hears how far the run is in epochs, not the percentage shown.
+        QVERIFY2(QRegularExpression("^[1-9][0-9,]* of 100,000,000 epochs$").match(spoken).hasMatch(),
+                 qPrintable(spoken));
         QCOMPARE(stopped.count(), 1);
         QVERIFY(window->messages().last().startsWith("training stopped at epoch "));
         for (int i = 0; i < before.size(); ++i)
