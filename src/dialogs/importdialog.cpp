@@ -30,6 +30,7 @@ const QColor RefusedText{190, 0, 0};
 
 const QString AmbiguousDateText =
     QStringLiteral("Day and month cannot be told apart in this file: please choose the date order.");
+const QString NoDatesText = QStringLiteral("The file has no dates: please choose which draw comes first.");
 
 // A warning line that takes no room while it has nothing to say.
 void ShowNote(QLabel* note, const QString& text)
@@ -195,11 +196,15 @@ TImportDialog::TImportDialog(const QStringList& history, int guess, int pool, QW
     // Picking an order, even the one shown, answers the question of an ambiguous file.
     connect(m_dateOrder, &QComboBox::activated, this, [this] {
         m_dateOrderOpen = false;
-        ShowNote(m_dateOrderNote, QString());
         recompute();
     });
     connect(m_numbers, &QLineEdit::textChanged, this, &TImportDialog::mappingChanged);
     connect(m_fileOrder, &QComboBox::currentIndexChanged, this, &TImportDialog::mappingChanged);
+    // The order shown at first is no answer: only the user's choice is.
+    connect(m_fileOrder, &QComboBox::activated, this, [this] {
+        m_fileOrderOpen = false;
+        recompute();
+    });
     connect(m_addNewer, &QRadioButton::toggled, this, &TImportDialog::recompute);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ok, &QPushButton::clicked, this, &TImportDialog::accept);
@@ -276,7 +281,7 @@ void TImportDialog::showDetectedMapping()
     m_numbers->setText(FormatColumnList(mapping.numberColumns));
     m_fileOrder->setCurrentIndex(m_fileOrder->findData(int(mapping.fileOrder)));
     m_dateOrderOpen = mapping.dateColumn >= 0 && m_import->dateOrderAmbiguous();
-    ShowNote(m_dateOrderNote, m_dateOrderOpen ? AmbiguousDateText : QString());
+    m_fileOrderOpen = true;
     m_updating = false;
 }
 
@@ -303,7 +308,6 @@ void TImportDialog::dateColumnChanged()
     } else {
         m_dateOrderOpen = false;
     }
-    ShowNote(m_dateOrderNote, m_dateOrderOpen ? AmbiguousDateText : QString());
     mappingChanged();
 }
 
@@ -349,8 +353,17 @@ void TImportDialog::recompute()
     if (m_draws.refused.size() > ListedRefusals)
         m_refused->addItem(QStringLiteral("... and %1 more").arg(m_draws.refused.size() - ListedRefusals));
     const bool something = mergeMode() == TMergeMode::Replace ? !m_draws.draws.isEmpty() : m_result.added > 0;
-    m_ok->setEnabled(something && !(dated && m_dateOrderOpen));
+    const QString question = openOrderQuestion();
+    ShowNote(m_dateOrderNote, question);
+    m_ok->setEnabled(something && question.isEmpty());
     fillPreview();
+}
+
+QString TImportDialog::openOrderQuestion() const
+{
+    if (m_import->mapping().dateColumn >= 0)
+        return m_dateOrderOpen ? AmbiguousDateText : QString();
+    return m_fileOrderOpen ? NoDatesText : QString();
 }
 
 void TImportDialog::fillPreview()

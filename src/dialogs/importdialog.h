@@ -56,6 +56,8 @@ private:
     void separatorChanged();
     void dateColumnChanged();
     void recompute();
+    // The question about the order of the draws that the user has still to answer, or nothing.
+    QString openOrderQuestion() const;
     void fillPreview();
 
     QStringList m_history;
@@ -67,6 +69,8 @@ private:
     bool m_updating = false;
     // The dates read both day first and month first, and the user has not said which.
     bool m_dateOrderOpen = false;
+    // Without dates nothing tells which end of the file is the newest, and the user has not said.
+    bool m_fileOrderOpen = false;
 
     QPushButton* m_chooseFile = nullptr;
     QLabel* m_sourceName = nullptr;

@@ -130,6 +130,27 @@ private slots:
         QVERIFY(!order->isEnabled());
     }
 
+    // Without dates the file's order cannot be read from it: the dialog asks, whichever order it shows.
+    void undatedFileAsksForItsOrder()
+    {
+        TImportDialog dialog({}, 6, 49);
+        dialog.setPastedText("20;21;22;23;24;25\n10;11;12;13;14;15\n1;2;3;4;5;6\n");
+        auto* ok = child<QPushButton>(dialog, "ImportOk");
+        auto* note = child<QLabel>(dialog, "ImportDateOrderNote");
+        QVERIFY(!ok->isEnabled());
+        QCOMPARE(note->text(), QString("The file has no dates: please choose which draw comes first."));
+        auto* order = child<QComboBox>(dialog, "ImportFileOrder");
+        const int newestFirst = order->findData(int(TFileOrder::NewestFirst));
+        order->setCurrentIndex(newestFirst);
+        emit order->activated(newestFirst);
+        QVERIFY(ok->isEnabled());
+        QVERIFY(note->text().isEmpty());
+        QCOMPARE(dialog.draws().draws.last(), QString("20,21,22,23,24,25"));
+        // Another file asks afresh.
+        dialog.setPastedText("1;2;3;4;5;6\n10;11;12;13;14;15\n");
+        QVERIFY(!ok->isEnabled());
+    }
+
     void nothingNewCannotBeImported()
     {
         TImportDialog dialog({"02,03,04,05,06,07", "01,02,03,04,05,06"}, 6, 49);
