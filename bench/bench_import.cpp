@@ -64,7 +64,7 @@ int main(int argc, char* argv[])
         timer.start();
         const TDrawImport import(file, 6, 49);
         const TImportedDraws read = import.draws();
-        const TMergeResult merged = MergeDraws(history, read.draws, TMergeMode::AddNewer);
+        const TMergeResult merged = MergeDraws(history, read.draws, TMergeMode::AddNewer, 6, 49);
         const QList<TImportRow> preview = import.dataRows(20);
         const double ms = timer.nsecsElapsed() / 1e6;
         best = std::min(best, ms);

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const TRefusedRow& row : read.refused)
             FUZZ_REQUIRE(row.line >= 1 && row.line <= lines && !row.reason.isEmpty());
         QStringList history(read.draws.crbegin(), read.draws.crend());
-        const TMergeResult merged = MergeDraws(history, read.draws, TMergeMode::AddNewer);
+        const TMergeResult merged = MergeDraws(history, read.draws, TMergeMode::AddNewer, 6, 49);
         FUZZ_REQUIRE(merged.added == 0 && merged.history == history);
     }
     return 0;

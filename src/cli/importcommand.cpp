@@ -150,8 +150,12 @@ int RunImportCommand(const QStringList& arguments, CliStreams streams)
 
     const TImportedDraws read = import.draws();
     const TMergeMode mode = parser.isSet(replace) ? TMergeMode::Replace : TMergeMode::AddNewer;
-    const TMergeResult merge = MergeDraws(system->history, read.draws, mode);
+    const TMergeResult merge = MergeDraws(system->history, read.draws, mode, settings.Guess, settings.Pool);
     streams.out << ImportSummary(read, merge, mode) << '\n';
+    for (const QString& warning : merge.warnings)
+        streams.out << "warning: " << warning << '\n';
+    for (const QString& line : merge.differing)
+        streams.out << line << '\n';
     for (const TRefusedRow& row : read.refused)
         streams.out << row.text() << '\n';
     streams.out.flush();

@@ -342,12 +342,14 @@ void TImportDialog::recompute()
                  : QStringLiteral("Give the columns of the %1 numbers, e.g. 2-7.").arg(m_guess));
 
     m_draws = m_import->draws();
-    m_result = MergeDraws(m_history, m_draws.draws, mergeMode());
+    m_result = MergeDraws(m_history, m_draws.draws, mergeMode(), m_guess, m_pool);
 
     m_counts->setText(ImportSummary(m_draws, m_result, mergeMode()));
     // A file of another game refuses every row; a few hundred lines tell the story.
     constexpr qsizetype ListedRefusals = 500;
     m_refused->clear();
+    m_refused->addItems(m_result.warnings);
+    m_refused->addItems(m_result.differing);
     for (const TRefusedRow& row : m_draws.refused.mid(0, ListedRefusals))
         m_refused->addItem(row.text());
     if (m_draws.refused.size() > ListedRefusals)
@@ -431,6 +433,11 @@ void TImportDialog::accept()
 {
     recompute();
     if (!m_ok->isEnabled())
+        return;
+    if (!m_result.warnings.isEmpty() &&
+        !TPrompter::instance().confirmOkCancel(
+            this, m_result.warnings.join(u'\n') +
+                      QStringLiteral("\nAdd the %1 draws all the same?").arg(m_result.added)))
         return;
     if (mergeMode() == TMergeMode::Replace &&
         !TPrompter::instance().confirmOkCancel(

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -599,51 +600,90 @@ TImportedDraws ReadDraws(const TImportTable& table, const TImportMapping& mappin
 
 namespace {
 
-// z[i]: the length of the longest common prefix of s and s[i..].
-std::vector<int> ZFunction(const std::vector<int>& s)
+// How the file lines up with the history: file draw i is history draw i + shift (both oldest first).
+struct TAlignment
 {
-    const int n = int(s.size());
-    std::vector<int> z(std::size_t(n), 0);
-    int left = 0, right = 0;
-    for (int i = 1; i < n; ++i) {
-        if (i < right)
-            z[i] = std::min(right - i, z[i - left]);
-        while (i + z[i] < n && s[z[i]] == s[i + z[i]])
-            ++z[i];
-        if (i + z[i] > right) {
-            left = i;
-            right = i + z[i];
-        }
-    }
-    return z;
+    int shift = 0;
+    int run = 0;    // the longest run of agreeing draws
+    int runEnd = 0; // in the file, exclusive
+    int agreeing = 0;
+};
+
+// Fewer agreeing draws than this can agree by chance: in a game of few possible draws (1 of 26) a
+// run of two is common, so such a run says nothing about where the file belongs.
+int TrustedRun(int guess, int pool)
+{
+    double possible = 1; // draws of the game: pool choose guess
+    for (int k = 1; k <= guess; ++k)
+        possible = possible * (pool - guess + k) / k;
+    possible = std::max(possible, 2.0);
+    int run = 1;
+    for (double chance = possible; chance < 1e6; chance *= possible)
+        ++run;
+    return run;
 }
 
-// For the sequences a and b, both oldest first: the longest run that ends a (its newest draws) and
-// ends somewhere in b, as (length, end in b). Ties go to the latest end.
-std::pair<int, int> LongestEndOverlap(const std::vector<int>& a, const std::vector<int>& b)
+// The shift with the longest run of agreeing draws, more of its shared span agreeing than not; ties
+// go to the newest place in the history. Only places where a draw agrees are looked at, at most a
+// bounded number of them, so that a file of one draw repeated cannot stall the merge.
+std::optional<TAlignment> Align(const std::vector<int>& past, const std::vector<int>& file, int trustedRun)
 {
-    // Reversed, the run is a prefix of reversed a that starts somewhere in reversed b.
-    std::vector<int> s(a.rbegin(), a.rend());
-    s.push_back(-1);
-    s.insert(s.end(), b.rbegin(), b.rend());
-    const std::vector<int> z = ZFunction(s);
-    const int offset = int(a.size()) + 1;
-    int bestLength = 0;
-    int bestEnd = 0;
-    for (int k = 0; k < int(b.size()); ++k) {
-        const int length = std::min(z[std::size_t(offset + k)], int(a.size()));
-        const int end = int(b.size()) - k; // exclusive end in b
-        if (length > bestLength || (length == bestLength && length > 0 && end > bestEnd)) {
-            bestLength = length;
-            bestEnd = end;
+    constexpr qint64 MaxPairs = 20'000'000;
+    QHash<int, std::vector<int>> positions; // of each draw in the history
+    for (int j = 0; j < int(past.size()); ++j)
+        positions[past[std::size_t(j)]].push_back(j);
+    struct Diagonal
+    {
+        int run = 0;
+        int current = 0;
+        int lastFile = -2;
+        int runEnd = 0;
+        int agreeing = 0;
+    };
+    std::unordered_map<int, Diagonal> diagonals;
+    qint64 pairs = 0;
+    for (int i = 0; i < int(file.size()) && pairs < MaxPairs; ++i) {
+        const auto found = positions.constFind(file[std::size_t(i)]);
+        if (found == positions.cend())
+            continue;
+        for (int j : found.value()) {
+            Diagonal& d = diagonals[j - i];
+            d.current = d.lastFile == i - 1 ? d.current + 1 : 1;
+            d.lastFile = i;
+            ++d.agreeing;
+            if (d.current > d.run) {
+                d.run = d.current;
+                d.runEnd = i + 1;
+            }
         }
+        pairs += qint64(found.value().size());
     }
-    return {bestLength, bestEnd};
+    std::optional<TAlignment> best;
+    const int m = int(past.size());
+    const int n = int(file.size());
+    for (const auto& [shift, d] : diagonals) {
+        const int shared = std::min(n, m - shift) - std::max(0, -shift);
+        if (d.run < trustedRun || d.agreeing * 2 <= shared)
+            continue;
+        if (!best || d.run > best->run || (d.run == best->run && shift > best->shift))
+            best = TAlignment{shift, d.run, d.runEnd, d.agreeing};
+    }
+    return best;
+}
+
+// "3,11,12,14,41,42" for the stored "03,11,12,14,41,42".
+QString ShownDraw(const QString& draw)
+{
+    QStringList numbers;
+    for (QStringView part : QStringView(draw).split(u','))
+        numbers.append(QString::number(part.toInt()));
+    return numbers.join(u',');
 }
 
 } // namespace
 
-TMergeResult MergeDraws(const QStringList& history, const QStringList& draws, TMergeMode mode)
+TMergeResult MergeDraws(const QStringList& history, const QStringList& draws, TMergeMode mode, int guess,
+                        int pool)
 {
     TMergeResult result;
     if (mode == TMergeMode::Replace) {
@@ -653,7 +693,7 @@ TMergeResult MergeDraws(const QStringList& history, const QStringList& draws, TM
         return result;
     }
 
-    // Draws become small integers, so that the overlap is found by comparing numbers.
+    // Draws become small integers, so that they are compared as numbers.
     QHash<QString, int> ids;
     const auto intern = [&ids](const QString& draw) {
         const auto it = ids.constFind(draw);
@@ -667,27 +707,51 @@ TMergeResult MergeDraws(const QStringList& history, const QStringList& draws, TM
     past.reserve(std::size_t(history.size()));
     for (auto it = history.crbegin(); it != history.crend(); ++it)
         past.push_back(intern(*it));
+    const int m = int(past.size());
+    const int inHistory = int(ids.size()); // ids below it name draws the history holds
     std::vector<int> file;
     file.reserve(std::size_t(draws.size()));
     for (const QString& draw : draws)
         file.push_back(intern(draw));
+    const int n = int(file.size());
 
-    int start = 0; // first draw of the file that follows the history
-    const auto [overlap, end] = LongestEndOverlap(past, file);
-    if (overlap > 0)
-        start = end;
-    else if (LongestEndOverlap(file, past).first > 0)
-        start = int(file.size()); // the file ends inside the history: nothing newer
-    // What is left out is told apart as the player sees it: draws the history has, and older ones it
-    // lacks (a row refused before the overlap breaks the run without making its draws new).
-    std::vector<bool> known(std::size_t(ids.size()), false);
-    for (int id : past)
-        known[std::size_t(id)] = true;
-    for (int i = 0; i < start; ++i)
-        ++(known[std::size_t(file[std::size_t(i)])] ? result.alreadyInHistory : result.notAdded);
-    result.added = int(draws.size()) - start;
+    const std::optional<TAlignment> alignment = Align(past, file, TrustedRun(guess, pool));
+    if (!alignment) {
+        if (m > 0 && n > 0)
+            result.warnings.append(
+                QStringLiteral("The file shares no run of draws with the history: its first draw (%1) "
+                               "would follow the history's newest (draw %2, %3), though draws may be "
+                               "missing between them.")
+                    .arg(ShownDraw(draws.first()))
+                    .arg(m)
+                    .arg(ShownDraw(history.first())));
+        result.added = n;
+    } else {
+        std::vector<bool> inFile(ids.size(), false);
+        for (int id : file)
+            inFile[std::size_t(id)] = true;
+        const int shift = alignment->shift;
+        const int first = std::max(0, m - shift); // the first file draw past the history's newest
+        for (int i = 0; i < std::min(first, n); ++i) {
+            const int j = i + shift;
+            const int id = file[std::size_t(i)];
+            if (j < 0) {
+                ++result.notAdded; // older than the history's oldest draw
+            } else if (id == past[std::size_t(j)] || (i < alignment->runEnd && id < inHistory)) {
+                // Before the run, a row refused from the file shifts the draws it knows.
+                ++result.alreadyInHistory;
+            } else if (i < alignment->runEnd && inFile[std::size_t(past[std::size_t(j)])]) {
+                ++result.notAdded;
+            } else {
+                result.differing.append(QStringLiteral("draw %1: the file has %2, the history %3")
+                                            .arg(j + 1)
+                                            .arg(ShownDraw(draws[i]), ShownDraw(history[m - 1 - j])));
+            }
+        }
+        result.added = std::max(0, n - first);
+    }
     result.history.reserve(history.size() + result.added);
-    for (int i = int(draws.size()) - 1; i >= start; --i)
+    for (int i = n - 1; i >= n - result.added; --i)
         result.history.append(draws[i]);
     result.history += history;
     return result;
@@ -701,6 +765,8 @@ QString ImportSummary(const TImportedDraws& read, const TMergeResult& merge, TMe
             : QStringLiteral("%1 to add, %2 already in the history")
                   .arg(merge.added)
                   .arg(merge.alreadyInHistory);
+    if (!merge.differing.isEmpty())
+        line += QStringLiteral(", %1 differing from the history").arg(merge.differing.size());
     if (merge.notAdded > 0)
         line += QStringLiteral(", %1 older ones not added").arg(merge.notAdded);
     if (read.duplicates > 0)

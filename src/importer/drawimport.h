@@ -115,6 +115,10 @@ struct TMergeResult
     // Draws before the new ones that the history lacks: older than its newest draws, so not added.
     int notAdded = 0;
     int replaced = 0; // draws of the old history that Replace drops
+    // "draw 80: the file has 3,11,12,14,41,43, the history 3,11,12,14,41,42": the history's is kept.
+    QStringList differing;
+    // What the user must know before adding: the file shares no run of draws with the history.
+    QStringList warnings;
 };
 
 // The bytes of a result file, or the refusal the user reads: "Cannot read "x.csv": not a regular
@@ -139,8 +143,10 @@ TDateOrderGuess DetectDateOrder(const TImportTable& table, bool header, int colu
 // Every data row checked against the system; refusals carry the reasons the user reads.
 TImportedDraws ReadDraws(const TImportTable& table, const TImportMapping& mapping, int guess, int pool);
 
-// history: newest first; draws: oldest first.
-TMergeResult MergeDraws(const QStringList& history, const QStringList& draws, TMergeMode mode);
+// history: newest first; draws: oldest first. The file is lined up with the history where the longest
+// run of their draws agrees; only what follows the history's newest draw is added.
+TMergeResult MergeDraws(const QStringList& history, const QStringList& draws, TMergeMode mode, int guess,
+                        int pool);
 // The counts as the dialog and tamra-cli show them: "11 to add, 33 already in the history, 4 refused".
 QString ImportSummary(const TImportedDraws& read, const TMergeResult& merge, TMergeMode mode);
 

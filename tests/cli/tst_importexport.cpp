@@ -79,15 +79,16 @@ private slots:
 
     void importAddsNewerDrawsAndReportsRefusedRows()
     {
-        // The history already ends with the file's second and third draws.
+        // The history already ends with the file's second and third draws; its first differs from the
+        // file's, and the history's is kept.
         writeConfig(System("Lotto", {"07,08,09,10,11,12", "01,02,03,04,05,06", "20,21,22,23,24,25"}));
         QCOMPARE(run(RunImportCommand, {"Lotto", SemicolonFile}), int(CliDone));
-        QCOMPARE(
-            m_out,
-            QString("2 to add, 2 already in the history, 1 older ones not added, 1 repeated rows counted "
-                    "once, 4 refused\n"
-                    "line 4: 50 is outside 1..49\nline 5: 5 numbers, 6 needed\nline 7: 12 twice\n"
-                    "line 9: no date\n"));
+        QCOMPARE(m_out,
+                 QString("2 to add, 2 already in the history, 1 differing from the history, 1 repeated "
+                         "rows counted once, 4 refused\n"
+                         "draw 1: the file has 5,12,19,36,44,49, the history 20,21,22,23,24,25\n"
+                         "line 4: 50 is outside 1..49\nline 5: 5 numbers, 6 needed\nline 7: 12 twice\n"
+                         "line 9: no date\n"));
         QCOMPARE(storedHistory("lotto"),
                  (QStringList{"41,42,43,44,45,46", "13,14,15,16,17,18", "07,08,09,10,11,12",
                               "01,02,03,04,05,06", "20,21,22,23,24,25"}));
@@ -249,6 +250,18 @@ private slots:
                    "999999\ntamra\n" + QSysInfo::machineHostName().toUtf8() + "\n");
         QCOMPARE(run(RunImportCommand, {"Lotto", SemicolonFile}), int(CliDone));
         QCOMPARE(storedHistory("Lotto").size(), 5);
+    }
+
+    void fileSharingNothingWithTheHistoryIsAddedWithAWarning()
+    {
+        writeConfig(System("Lotto", {"20,21,22,23,24,25"}));
+        QCOMPARE(run(RunImportCommand, {"Lotto", writeInput("2024-01-01;1;2;3;4;5;6\n")}), int(CliDone));
+        QCOMPARE(m_out,
+                 QString("1 to add, 0 already in the history, 0 refused\n"
+                         "warning: The file shares no run of draws with the history: its first draw "
+                         "(1,2,3,4,5,6) would follow the history's newest (draw 1, 20,21,22,23,24,25), "
+                         "though draws may be missing between them.\n"));
+        QCOMPARE(storedHistory("lotto"), (QStringList{"01,02,03,04,05,06", "20,21,22,23,24,25"}));
     }
 
     void exportRoundTrip()

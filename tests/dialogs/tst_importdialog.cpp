@@ -162,6 +162,23 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
 
+    // A file that shares no draw with the history may leave a gap: the user is asked before it is added.
+    void fileSharingNothingAsksBeforeAdding()
+    {
+        TScriptedPrompter prompter;
+        prompter.answers = {false, true};
+        TImportDialog dialog({"20,21,22,23,24,25"}, 6, 49);
+        dialog.setPastedText("2024-01-01;1;2;3;4;5;6\n");
+        const QString warning = child<QListWidget>(dialog, "ImportRefused")->item(0)->text();
+        QVERIFY2(warning.startsWith("The file shares no run of draws with the history"), qPrintable(warning));
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(prompter.questions.size(), 2);
+        QCOMPARE(prompter.questions.first(), warning + "\nAdd the 1 draws all the same?");
+    }
+
     void randomBytesShowWithoutHarm()
     {
         QByteArray bytes(200000, '\0');

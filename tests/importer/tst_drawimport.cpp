@@ -22,6 +22,33 @@ QStringList Draws(const QString& oldestFirst)
     return oldestFirst.split(u' ', Qt::SkipEmptyParts);
 }
 
+// count draws of a guess-of-pool game as stored, oldest first; the same seed gives the same draws.
+QStringList GameDraws(int count, int guess, int pool, quint32 seed)
+{
+    QStringList draws;
+    for (int d = 0; d < count; ++d) {
+        QList<int> numbers;
+        while (numbers.size() < guess) {
+            seed = seed * 1664525u + 1013904223u;
+            const int n = int(seed >> 16) % pool + 1;
+            if (!numbers.contains(n))
+                numbers.append(n);
+        }
+        std::sort(numbers.begin(), numbers.end());
+        QStringList items;
+        for (int n : numbers)
+            items.append(QString::asprintf("%02d", n));
+        draws.append(items.join(u','));
+    }
+    return draws;
+}
+
+QStringList NewestFirst(QStringList draws)
+{
+    std::reverse(draws.begin(), draws.end());
+    return draws;
+}
+
 } // namespace
 
 // Result files as lotteries and result sites publish them, read into draws of a 6-of-49 system.
@@ -341,7 +368,7 @@ private slots:
         QStringList past = Draws(history);
         std::reverse(past.begin(), past.end());
         const TMergeResult merged =
-            MergeDraws(past, Draws(file), replace ? TMergeMode::Replace : TMergeMode::AddNewer);
+            MergeDraws(past, Draws(file), replace ? TMergeMode::Replace : TMergeMode::AddNewer, 6, 49);
         QStringList expected = Draws(result);
         std::reverse(expected.begin(), expected.end());
         QCOMPARE(merged.history, expected);
@@ -349,6 +376,65 @@ private slots:
         QTEST(merged.alreadyInHistory, "already");
         QTEST(merged.notAdded, "notAdded");
         QCOMPARE(merged.replaced, replace ? int(past.size()) : 0);
+    }
+
+    // The history's newest draw was mistyped: the file lines up on the 19 draws before it, the typo is
+    // named, and only the draws that follow are added.
+    void mergeNamesTheDrawsThatDiffer()
+    {
+        const QStringList real = GameDraws(100, 6, 49, 7);
+        QStringList history = real.mid(0, 80);
+        history[79] = "03,11,12,14,41,42";
+        QStringList file = real.mid(60);
+        file[19] = "03,11,12,14,41,43";
+        const TMergeResult merged = MergeDraws(NewestFirst(history), file, TMergeMode::AddNewer, 6, 49);
+        QCOMPARE(merged.differing,
+                 QStringList{"draw 80: the file has 3,11,12,14,41,43, the history 3,11,12,14,41,42"});
+        QCOMPARE(merged.added, 20);
+        QCOMPARE(merged.alreadyInHistory, 19);
+        QCOMPARE(merged.history, NewestFirst(history + real.mid(80)));
+        QVERIFY(merged.warnings.isEmpty());
+        QCOMPARE(ImportSummary(TImportedDraws{}, merged, TMergeMode::AddNewer),
+                 QString("20 to add, 19 already in the history, 1 differing from the history, 0 refused"));
+    }
+
+    // In a game of few possible draws, the file's newest draw or a pair of draws is found somewhere in
+    // any history by chance; that is no overlap.
+    void smallGamesKeepTheirNewDraws_data()
+    {
+        QTest::addColumn<int>("guess");
+        QTest::addColumn<int>("pool");
+        QTest::addColumn<int>("overlap"); // of the file with the history's newest draws
+        QTest::newRow("1 of 26, a file of what follows") << 1 << 26 << 0;
+        QTest::newRow("1 of 26, a file from 8 draws back") << 1 << 26 << 8;
+        QTest::newRow("2 of 12, a file of what follows") << 2 << 12 << 0;
+        QTest::newRow("2 of 12, a file from 6 draws back") << 2 << 12 << 6;
+    }
+    void smallGamesKeepTheirNewDraws()
+    {
+        QFETCH(int, guess);
+        QFETCH(int, pool);
+        QFETCH(int, overlap);
+        for (quint32 seed = 1; seed <= 30; ++seed) {
+            const QStringList real = GameDraws(60, guess, pool, seed);
+            const QStringList history = real.mid(0, 50);
+            const TMergeResult merged =
+                MergeDraws(NewestFirst(history), real.mid(50 - overlap), TMergeMode::AddNewer, guess, pool);
+            QCOMPARE(merged.added, 10);
+            QCOMPARE(merged.history, NewestFirst(real));
+            // Without a shared run nothing shows whether draws are missing between them: the user is told.
+            QCOMPARE(merged.warnings.isEmpty(), overlap > 0);
+        }
+    }
+
+    void fileSharingNothingIsAddedWithAWarning()
+    {
+        const QStringList history = GameDraws(30, 6, 49, 3);
+        const QStringList file = GameDraws(5, 6, 49, 4);
+        const TMergeResult merged = MergeDraws(NewestFirst(history), file, TMergeMode::AddNewer, 6, 49);
+        QCOMPARE(merged.added, 5);
+        QCOMPARE(merged.warnings.size(), 1);
+        QVERIFY2(merged.warnings.first().contains(QString("draw 30, ")), qPrintable(merged.warnings.first()));
     }
 
     void columnLists_data()
