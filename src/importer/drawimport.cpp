@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -203,47 +204,219 @@ QList<TImportRow> Rows(const TImportTable& table, qsizetype begin, qsizetype cou
     return rows;
 }
 
-struct DateParts
+// A date's text read without knowing the order of its parts. Year-first dates, eight-digit dates and
+// those with a month name read one way only; year-last dates of numbers keep day and month open.
+struct DateReading
 {
+    QDate fixed; // valid when the text reads one way only
     int first = 0;
     int second = 0;
-    int third = 0;
-    bool yearFirst = false;
-    QChar separator;
+    int year = 0;
+    bool dotted = false; // a dotted date is always day first
 };
 
-// Three runs of digits joined by one of "-", ".", "/" used twice, with a four-digit year at one end.
-std::optional<DateParts> SplitDate(QStringView text)
+// Month and weekday names fold to lower case without accents, so that "Févr", "fevr" and "FÉVR."
+// are one.
+QString FoldedName(QStringView name)
 {
-    std::array<int, 3> parts{};
-    std::array<int, 3> digits{};
-    int part = 0;
-    QChar separator;
-    for (const QChar c : text) {
-        if (c >= u'0' && c <= u'9') {
-            if (++digits[part] > 4)
-                return std::nullopt;
-            parts[part] = parts[part] * 10 + (c.unicode() - u'0');
+    QString folded = name.toString().toCaseFolded().normalized(QString::NormalizationForm_D);
+    folded.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    while (folded.endsWith(u'.'))
+        folded.chop(1);
+    return folded;
+}
+
+const QList<QLocale>& NameLocales()
+{
+    static const QList<QLocale> locales = {QLocale(QLocale::English), QLocale(QLocale::German),
+                                           QLocale(QLocale::French)};
+    return locales;
+}
+
+// The names in English, German and French, full and short, and every longer start of a full name that
+// names one thing only ("Sept", "Febr", "Thur"): name → 1-based number.
+QHash<QString, int> NameTable(const std::function<QStringList(const QLocale&, int)>& names, int count)
+{
+    QHash<QString, int> table;
+    QHash<QString, int> starts; // 0: names more than one
+    for (const QLocale& locale : NameLocales()) {
+        for (int n = 1; n <= count; ++n) {
+            const QStringList forms = names(locale, n);
+            for (const QString& form : forms)
+                table.insert(FoldedName(form), n);
+            const QString full = FoldedName(forms.first());
+            for (qsizetype length = 3; length < full.size(); ++length) {
+                const auto it = starts.constFind(full.left(length));
+                starts.insert(full.left(length), it == starts.cend() || it.value() == n ? n : 0);
+            }
+        }
+    }
+    for (auto it = starts.cbegin(); it != starts.cend(); ++it)
+        if (it.value() > 0 && !table.contains(it.key()))
+            table.insert(it.key(), it.value());
+    return table;
+}
+
+int MonthNumber(QStringView name)
+{
+    static const QHash<QString, int> months = NameTable(
+        [](const QLocale& locale, int n) {
+            return QStringList{locale.monthName(n, QLocale::LongFormat),
+                               locale.monthName(n, QLocale::ShortFormat),
+                               locale.standaloneMonthName(n, QLocale::LongFormat),
+                               locale.standaloneMonthName(n, QLocale::ShortFormat)};
+        },
+        12);
+    return months.value(FoldedName(name));
+}
+
+bool IsWeekdayName(QStringView name)
+{
+    static const QHash<QString, int> days = NameTable(
+        [](const QLocale& locale, int n) {
+            return QStringList{locale.dayName(n, QLocale::LongFormat),
+                               locale.dayName(n, QLocale::ShortFormat)};
+        },
+        7);
+    return days.contains(FoldedName(name));
+}
+
+bool IsOrdinalSuffix(QStringView letters)
+{
+    for (const char* suffix : {"st", "nd", "rd", "th", "er", "e"})
+        if (letters.compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+int FullYear(int year, qsizetype digits)
+{
+    if (digits != 2)
+        return year;
+    return year < 50 ? 2000 + year : 1900 + year;
+}
+
+bool PlausibleYear(int year)
+{
+    return year >= 1800 && year <= 2200;
+}
+
+struct DateToken
+{
+    QStringView text;
+    bool digits = false;
+    QString separator;   // the marks before it, blanks left out
+    bool joined = false; // nothing at all between it and the token before
+};
+
+// The words and numbers of a date, a time of day after it left out ("T20:00:00", " 20:00").
+std::optional<std::vector<DateToken>> DateTokens(QStringView text)
+{
+    std::vector<DateToken> tokens;
+    QString separator;
+    bool joined = false;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text[i];
+        const qsizetype start = i;
+        if (c.isDigit() || c.isLetter()) {
+            const bool digits = c.isDigit();
+            while (i < text.size() && (digits ? text[i].isDigit() : text[i].isLetter()))
+                ++i;
+            if (digits && i < text.size() && text[i] == u':') {
+                // The hour of a time: it and all after it are no part of the date.
+                if (!tokens.empty() && tokens.back().joined &&
+                    tokens.back().text.compare(u"T", Qt::CaseInsensitive) == 0)
+                    tokens.pop_back();
+                break;
+            }
+            tokens.push_back(DateToken{text.sliced(start, i - start), digits, separator, joined});
+            separator.clear();
+            joined = true;
             continue;
         }
-        if ((c != u'-' && c != u'.' && c != u'/') || part == 2 || digits[part] == 0)
+        if (c == u'-' || c == u'.' || c == u'/' || c == u',')
+            separator += c;
+        else if (!IsBlank(c))
             return std::nullopt;
-        if (part == 1 && c != separator)
-            return std::nullopt;
-        separator = c;
-        ++part;
+        joined = false;
+        ++i;
     }
-    if (part != 2 || digits[2] == 0)
+    return tokens;
+}
+
+std::optional<DateReading> ReadDate(QStringView text)
+{
+    text = TrimBlanks(text);
+    if (text.isEmpty() || text.size() > 64)
         return std::nullopt;
-    DateParts date{parts[0], parts[1], parts[2], digits[0] == 4, separator};
-    const bool yearLast = digits[2] == 4 && digits[0] <= 2 && digits[1] <= 2;
-    const bool yearFirst = digits[0] == 4 && digits[1] <= 2 && digits[2] <= 2;
-    // The five forms: a dash only with the year first, a dot only with the year last.
-    if (yearFirst && separator != u'.')
-        return date;
-    if (yearLast && separator != u'-')
-        return date;
-    return std::nullopt;
+    const auto tokens = DateTokens(text);
+    if (!tokens)
+        return std::nullopt;
+    std::vector<DateToken> numbers;
+    int month = 0;
+    int maybeMonth = 0;
+    for (std::size_t t = 0; t < tokens->size(); ++t) {
+        const DateToken& token = (*tokens)[t];
+        if (token.digits) {
+            numbers.push_back(token);
+            continue;
+        }
+        if (token.joined && t > 0 && (*tokens)[t - 1].digits && IsOrdinalSuffix(token.text))
+            continue;
+        const int named = MonthNumber(token.text);
+        const bool weekday = IsWeekdayName(token.text);
+        if (named > 0 && !weekday) {
+            if (month > 0)
+                return std::nullopt;
+            month = named;
+        } else if (named > 0) {
+            maybeMonth = named; // "mar." is a French Tuesday and an English March
+        } else if (!weekday) {
+            return std::nullopt;
+        }
+    }
+    if (month == 0 && numbers.size() == 2)
+        month = maybeMonth;
+    DateReading reading;
+    if (month != 0) {
+        if (numbers.size() != 2)
+            return std::nullopt;
+        // The year has four digits; with two digits each, it is the last number ("19-Nov-25").
+        const bool yearFirst = numbers[0].text.size() == 4;
+        const DateToken& year = yearFirst ? numbers[0] : numbers[1];
+        const DateToken& day = yearFirst ? numbers[1] : numbers[0];
+        if (day.text.size() > 2 || (year.text.size() != 4 && year.text.size() != 2))
+            return std::nullopt;
+        reading.fixed = QDate(FullYear(year.text.toInt(), year.text.size()), month, day.text.toInt());
+    } else if (numbers.size() == 1 && numbers[0].text.size() == 8) {
+        const QStringView digits = numbers[0].text;
+        reading.fixed =
+            QDate(digits.first(4).toInt(), digits.sliced(4, 2).toInt(), digits.sliced(6, 2).toInt());
+    } else if (numbers.size() == 3) {
+        // One mark, the same twice, between the parts: "2024-01-31", "31.01.24", "01/31/2024".
+        const QString& mark = numbers[1].separator;
+        if (mark.size() != 1 || mark == u"," || numbers[2].separator != mark || numbers[1].joined ||
+            numbers[2].joined)
+            return std::nullopt;
+        const qsizetype a = numbers[0].text.size(), b = numbers[1].text.size(), c = numbers[2].text.size();
+        if (a == 4 && b <= 2 && c <= 2) {
+            reading.fixed = QDate(numbers[0].text.toInt(), numbers[1].text.toInt(), numbers[2].text.toInt());
+        } else if (a <= 2 && b <= 2 && (c == 4 || c == 2)) {
+            reading.first = numbers[0].text.toInt();
+            reading.second = numbers[1].text.toInt();
+            reading.year = FullYear(numbers[2].text.toInt(), c);
+            reading.dotted = mark == u".";
+            return PlausibleYear(reading.year) ? std::optional(reading) : std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    } else {
+        return std::nullopt;
+    }
+    if (!reading.fixed.isValid() || !PlausibleYear(reading.fixed.year()))
+        return std::nullopt;
+    return reading;
 }
 
 bool IsDateLike(QStringView text)
@@ -374,22 +547,22 @@ TImportRow TImportTable::row(qsizetype index) const
 
 std::optional<QDate> ParseDrawDate(QStringView text, TDateOrder order)
 {
-    const std::optional<DateParts> parts = SplitDate(TrimBlanks(text));
-    if (!parts || parts->yearFirst != (order == TDateOrder::YearMonthDay))
+    const std::optional<DateReading> reading = ReadDate(text);
+    if (!reading)
         return std::nullopt;
+    if (reading->fixed.isValid())
+        return reading->fixed;
     QDate date;
     switch (order) {
     case TDateOrder::YearMonthDay:
-        date = QDate(parts->first, parts->second, parts->third);
-        break;
+        return std::nullopt;
     case TDateOrder::DayMonthYear:
-        date = QDate(parts->third, parts->second, parts->first);
+        date = QDate(reading->year, reading->second, reading->first);
         break;
     case TDateOrder::MonthDayYear:
-        // A dotted date is always day first.
-        if (parts->separator == u'.')
+        if (reading->dotted)
             return std::nullopt;
-        date = QDate(parts->third, parts->first, parts->second);
+        date = QDate(reading->year, reading->first, reading->second);
         break;
     }
     if (!date.isValid())
@@ -399,19 +572,20 @@ std::optional<QDate> ParseDrawDate(QStringView text, TDateOrder order)
 
 TDateOrderGuess DetectDateOrder(const TImportTable& table, bool header, int column)
 {
-    int yearFirst = 0, dayFirst = 0, monthFirst = 0, either = 0;
+    int fixed = 0, dayFirst = 0, monthFirst = 0, either = 0;
     for (const TImportRow& row : Rows(table, header ? 1 : 0, SampleRows)) {
         const QStringView field = Field(row, column);
         const bool ymd = ParseDrawDate(field, TDateOrder::YearMonthDay).has_value();
-        const bool dmy = ParseDrawDate(field, TDateOrder::DayMonthYear).has_value();
-        const bool mdy = ParseDrawDate(field, TDateOrder::MonthDayYear).has_value();
-        yearFirst += ymd;
+        const bool dmy = !ymd && ParseDrawDate(field, TDateOrder::DayMonthYear).has_value();
+        const bool mdy = !ymd && ParseDrawDate(field, TDateOrder::MonthDayYear).has_value();
+        fixed += ymd;
         dayFirst += dmy && !mdy;
         monthFirst += mdy && !dmy;
         either += dmy && mdy;
     }
     TDateOrderGuess guess;
-    if (yearFirst > 0 && yearFirst >= dayFirst + monthFirst + either)
+    // Dates that read one way only are read so whatever the order; it matters for the others alone.
+    if (fixed > 0 && fixed >= dayFirst + monthFirst + either)
         guess.order = TDateOrder::YearMonthDay;
     else if (monthFirst > dayFirst)
         guess.order = TDateOrder::MonthDayYear;

@@ -148,11 +148,46 @@ private slots:
         QTest::newRow("month first reads 31 as no month")
             << "31/01/2024" << TDateOrder::MonthDayYear << QDate();
         QTest::newRow("dotted is never month first") << "01.02.2024" << TDateOrder::MonthDayYear << QDate();
-        QTest::newRow("ISO is not day first") << "2024-01-31" << TDateOrder::DayMonthYear << QDate();
-        QTest::newRow("dash with the year last is none of the forms")
-            << "31-01-2024" << TDateOrder::DayMonthYear << QDate();
+        QTest::newRow("ISO reads so whatever the order")
+            << "2024-01-31" << TDateOrder::DayMonthYear << QDate(2024, 1, 31);
+        QTest::newRow("dashes, day first") << "31-01-2024" << TDateOrder::DayMonthYear << QDate(2024, 1, 31);
+        QTest::newRow("dotted, year first") << "2024.01.31" << TDateOrder::DayMonthYear << QDate(2024, 1, 31);
+        QTest::newRow("eight digits") << "20240131" << TDateOrder::DayMonthYear << QDate(2024, 1, 31);
+        QTest::newRow("ISO date and time")
+            << "2024-01-31T20:00:00" << TDateOrder::YearMonthDay << QDate(2024, 1, 31);
+        QTest::newRow("date and hour")
+            << "2024-01-31 20:00" << TDateOrder::YearMonthDay << QDate(2024, 1, 31);
+        QTest::newRow("month name first")
+            << "June 12, 1982" << TDateOrder::DayMonthYear << QDate(1982, 6, 12);
+        QTest::newRow("short month name") << "12 Jun 1982" << TDateOrder::MonthDayYear << QDate(1982, 6, 12);
+        QTest::newRow("short month name with dashes")
+            << "19-Nov-2025" << TDateOrder::DayMonthYear << QDate(2025, 11, 19);
+        QTest::newRow("weekday before")
+            << "Sat 12 Jun 1982" << TDateOrder::DayMonthYear << QDate(1982, 6, 12);
+        QTest::newRow("weekday after") << "12.06.1982 Sa" << TDateOrder::DayMonthYear << QDate(1982, 6, 12);
+        QTest::newRow("German weekday and dots")
+            << "Mi., 19.11.2025" << TDateOrder::DayMonthYear << QDate(2025, 11, 19);
+        QTest::newRow("German month name")
+            << "19. November 2025" << TDateOrder::DayMonthYear << QDate(2025, 11, 19);
+        QTest::newRow("German short month")
+            << "3. März 2021" << TDateOrder::DayMonthYear << QDate(2021, 3, 3);
+        QTest::newRow("French month with accent")
+            << "samedi 5 févr. 2022" << TDateOrder::DayMonthYear << QDate(2022, 2, 5);
+        QTest::newRow("French first of the month")
+            << "1er juillet 2023" << TDateOrder::DayMonthYear << QDate(2023, 7, 1);
+        QTest::newRow("Mar is March beside a number")
+            << "Mar 5, 2024" << TDateOrder::DayMonthYear << QDate(2024, 3, 5);
+        QTest::newRow("English ordinal")
+            << "Saturday, June 12th, 1982" << TDateOrder::DayMonthYear << QDate(1982, 6, 12);
+        QTest::newRow("two-digit year") << "31.01.24" << TDateOrder::DayMonthYear << QDate(2024, 1, 31);
+        QTest::newRow("two-digit year of the last century")
+            << "12/06/82" << TDateOrder::MonthDayYear << QDate(1982, 12, 6);
+        QTest::newRow("a misspelt month") << "3 Febraury 2012" << TDateOrder::DayMonthYear << QDate();
+        QTest::newRow("a month twice") << "3 May June 2012" << TDateOrder::DayMonthYear << QDate();
+        QTest::newRow("a word that is no date") << "Jackpot 12 2012" << TDateOrder::DayMonthYear << QDate();
+        QTest::newRow("eight digits that are no date") << "12345678" << TDateOrder::DayMonthYear << QDate();
+        QTest::newRow("a plain number") << "12" << TDateOrder::DayMonthYear << QDate();
         QTest::newRow("no leap day") << "29.02.2023" << TDateOrder::DayMonthYear << QDate();
-        QTest::newRow("two-digit year") << "31.01.24" << TDateOrder::DayMonthYear << QDate();
         QTest::newRow("mixed separators") << "2024-01/31" << TDateOrder::YearMonthDay << QDate();
     }
     void dates()
