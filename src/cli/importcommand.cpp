@@ -154,6 +154,8 @@ int RunImportCommand(const QStringList& arguments, CliStreams streams)
     streams.out << ImportSummary(read, merge, mode) << '\n';
     for (const QString& warning : merge.warnings)
         streams.out << "warning: " << warning << '\n';
+    for (const TRefusedRow& row : read.warnings)
+        streams.out << "warning: " << row.text() << '\n';
     for (const QString& line : merge.differing)
         streams.out << line << '\n';
     for (const TRefusedRow& row : read.refused)

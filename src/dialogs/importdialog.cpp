@@ -350,6 +350,8 @@ void TImportDialog::recompute()
     m_refused->clear();
     m_refused->addItems(m_result.warnings);
     m_refused->addItems(m_result.differing);
+    for (const TRefusedRow& row : m_draws.warnings)
+        m_refused->addItem(row.text());
     for (const TRefusedRow& row : m_draws.refused.mid(0, ListedRefusals))
         m_refused->addItem(row.text());
     if (m_draws.refused.size() > ListedRefusals)

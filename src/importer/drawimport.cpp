@@ -682,17 +682,121 @@ TMappingGuess DetectMapping(const TImportTable& table, int guess, int pool)
     return result;
 }
 
+namespace {
+
+struct AcceptedDraw
+{
+    QDate date; // invalid where the date could not be read
+    QString draw;
+    int line = 0;
+};
+
+// A file in the order of its dates but for single rows here and there, a year or a month mistyped:
+// which rows those are, or nothing when the file is not in such an order.
+std::optional<std::vector<bool>> IsolatedMisorders(const std::vector<AcceptedDraw>& accepted)
+{
+    std::vector<std::size_t> dated;
+    for (std::size_t i = 0; i < accepted.size(); ++i)
+        if (accepted[i].date.isValid())
+            dated.push_back(i);
+    const std::size_t n = dated.size();
+    const auto date = [&](std::size_t k) { return accepted[dated[k]].date; };
+    std::vector<bool> misplaced(accepted.size(), false);
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        bool out = false;
+        if (k > 0 && k + 1 < n)
+            out = date(k - 1) <= date(k + 1) && (date(k) < date(k - 1) || date(k) > date(k + 1));
+        else if (k == 0 && n >= 3)
+            out = date(0) > date(1) && date(1) <= date(2);
+        else if (k + 1 == n && n >= 3)
+            out = date(k) < date(k - 1) && date(k - 2) <= date(k - 1);
+        if (!out)
+            continue;
+        if (k > 0 && misplaced[dated[k - 1]])
+            return std::nullopt; // two in a row are no typo
+        misplaced[dated[k]] = true;
+        ++count;
+    }
+    if (count * 20 > n)
+        return std::nullopt;
+    QDate last;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (misplaced[dated[k]])
+            continue;
+        if (last.isValid() && date(k) < last)
+            return std::nullopt;
+        last = date(k);
+    }
+    return misplaced;
+}
+
+QString DateKey(const AcceptedDraw& a)
+{
+    return QString::number(a.date.toJulianDay()) + u' ' + a.draw;
+}
+
+// A repeated row has the date and numbers of an earlier one; the rows are in the order of their
+// dates, so it is among that day's draws.
+void AppendCountingRepeats(const std::vector<AcceptedDraw>& accepted, TImportedDraws& result)
+{
+    result.draws.reserve(qsizetype(accepted.size()));
+    QSet<QString> sameDay;
+    for (std::size_t i = 0; i < accepted.size(); ++i) {
+        if (i > 0 && accepted[i].date != accepted[i - 1].date)
+            sameDay.clear();
+        if (sameDay.contains(accepted[i].draw)) {
+            ++result.duplicates;
+            continue;
+        }
+        sameDay.insert(accepted[i].draw);
+        result.draws.append(accepted[i].draw);
+    }
+}
+
+// Kept in the file's order: the rows whose date is out of order or unreadable are named, and one of
+// them that repeats a row of the same date and numbers is counted once.
+void AppendInFileOrder(const std::vector<AcceptedDraw>& accepted, const std::vector<bool>& misplaced,
+                       TImportedDraws& result)
+{
+    QSet<QDate> doubtfulDates;
+    for (std::size_t i = 0; i < accepted.size(); ++i)
+        if (misplaced[i])
+            doubtfulDates.insert(accepted[i].date);
+    QSet<QString> inOrder; // of the rows on those dates
+    for (std::size_t i = 0; i < accepted.size(); ++i)
+        if (!misplaced[i] && doubtfulDates.contains(accepted[i].date))
+            inOrder.insert(DateKey(accepted[i]));
+    std::vector<AcceptedDraw> kept;
+    kept.reserve(accepted.size());
+    for (std::size_t i = 0; i < accepted.size(); ++i) {
+        const AcceptedDraw& a = accepted[i];
+        if (misplaced[i]) {
+            if (inOrder.contains(DateKey(a))) {
+                ++result.duplicates;
+                continue;
+            }
+            result.warnings.append(TRefusedRow{
+                a.line, QStringLiteral("the date %1 is out of order; the draw is kept where the file has it")
+                            .arg(a.date.toString(Qt::ISODate))});
+        } else if (!a.date.isValid()) {
+            result.warnings.append(TRefusedRow{
+                a.line, QStringLiteral("cannot read the date; the draw is kept where the file has it")});
+        }
+        kept.push_back(a);
+    }
+    AppendCountingRepeats(kept, result);
+}
+
+} // namespace
+
 TImportedDraws ReadDraws(const TImportTable& table, const TImportMapping& mapping, int guess, int pool)
 {
-    struct Accepted
-    {
-        QDate date;
-        QString draw;
-    };
     TImportedDraws result;
-    std::vector<Accepted> accepted;
+    std::vector<AcceptedDraw> accepted;
     accepted.reserve(table.rows.size());
     const bool dated = mapping.dateColumn >= 0;
+    QHash<int, QString> unreadDates; // line → the date's text, of rows kept so far
     TRowFields fields;
     QList<int> numbers;
     for (qsizetype r = mapping.header ? 1 : 0; r < table.rowCount(); ++r) {
@@ -703,12 +807,12 @@ TImportedDraws ReadDraws(const TImportTable& table, const TImportMapping& mappin
         };
         QDate date;
         if (dated) {
-            const auto parsed = ParseDrawDate(fields.at(mapping.dateColumn), mapping.dateOrder);
-            if (!parsed) {
-                refuse(QStringLiteral("no date"));
-                continue;
-            }
-            date = *parsed;
+            const QStringView text = fields.at(mapping.dateColumn);
+            const auto parsed = ParseDrawDate(text, mapping.dateOrder);
+            if (parsed)
+                date = *parsed;
+            else
+                unreadDates.insert(line.number, text.toString());
         }
         numbers.clear();
         for (int column : mapping.numberColumns)
@@ -735,40 +839,55 @@ TImportedDraws ReadDraws(const TImportTable& table, const TImportMapping& mappin
         QString draw = items.join(u',');
         // Stored as the history editor stores a draw; the checks above have refused all it would.
         CheckStringCombination(draw, guess, pool);
-        accepted.push_back(Accepted{date, draw});
+        accepted.push_back(AcceptedDraw{date, draw, line.number});
     }
 
-    if (dated) {
-        // A newest-first file is turned round first, so that draws of one day keep their file order.
-        int rising = 0, falling = 0;
-        for (std::size_t i = 1; i < accepted.size(); ++i) {
-            rising += accepted[i].date > accepted[i - 1].date;
-            falling += accepted[i].date < accepted[i - 1].date;
-        }
-        if (falling > rising)
-            std::reverse(accepted.begin(), accepted.end());
-        std::stable_sort(accepted.begin(), accepted.end(),
-                         [](const Accepted& a, const Accepted& b) { return a.date < b.date; });
-        // A repeated row has the date and numbers of an earlier one; sorted, it is among that day's.
+    if (!dated) {
         result.draws.reserve(qsizetype(accepted.size()));
-        QSet<QString> sameDay;
-        for (std::size_t i = 0; i < accepted.size(); ++i) {
-            if (i > 0 && accepted[i].date != accepted[i - 1].date)
-                sameDay.clear();
-            if (sameDay.contains(accepted[i].draw)) {
-                ++result.duplicates;
-                continue;
-            }
-            sameDay.insert(accepted[i].draw);
-            result.draws.append(accepted[i].draw);
-        }
-    } else {
-        result.draws.reserve(qsizetype(accepted.size()));
-        for (const Accepted& a : accepted)
+        for (const AcceptedDraw& a : accepted)
             result.draws.append(a.draw);
         if (mapping.fileOrder == TFileOrder::NewestFirst)
             std::reverse(result.draws.begin(), result.draws.end());
+        return result;
     }
+    // A newest-first file is turned round first, so that draws of one day keep their file order.
+    int rising = 0, falling = 0;
+    QDate previous;
+    for (const AcceptedDraw& a : accepted) {
+        if (!a.date.isValid())
+            continue;
+        if (previous.isValid()) {
+            rising += a.date > previous;
+            falling += a.date < previous;
+        }
+        previous = a.date;
+    }
+    if (falling > rising)
+        std::reverse(accepted.begin(), accepted.end());
+    if (const auto misplaced = IsolatedMisorders(accepted)) {
+        AppendInFileOrder(accepted, *misplaced, result);
+        for (TRefusedRow& warning : result.warnings)
+            if (const auto text = unreadDates.constFind(warning.line); text != unreadDates.cend())
+                warning.reason =
+                    QStringLiteral("cannot read the date \"%1\"; the draw is kept where the file has it")
+                        .arg(text.value());
+        return result;
+    }
+    // Out of order as a whole: sorted by date, and a row without a date has no place.
+    std::vector<AcceptedDraw> readable;
+    readable.reserve(accepted.size());
+    for (AcceptedDraw& a : accepted) {
+        if (a.date.isValid())
+            readable.push_back(std::move(a));
+        else
+            result.refused.append(TRefusedRow{
+                a.line, QStringLiteral("cannot read the date \"%1\"").arg(unreadDates.value(a.line))});
+    }
+    std::sort(result.refused.begin(), result.refused.end(),
+              [](const TRefusedRow& a, const TRefusedRow& b) { return a.line < b.line; });
+    std::stable_sort(readable.begin(), readable.end(),
+                     [](const AcceptedDraw& a, const AcceptedDraw& b) { return a.date < b.date; });
+    AppendCountingRepeats(readable, result);
     return result;
 }
 
@@ -943,6 +1062,8 @@ QString ImportSummary(const TImportedDraws& read, const TMergeResult& merge, TMe
         line += QStringLiteral(", %1 differing from the history").arg(merge.differing.size());
     if (merge.notAdded > 0)
         line += QStringLiteral(", %1 older ones not added").arg(merge.notAdded);
+    if (!read.warnings.isEmpty())
+        line += QStringLiteral(", %1 kept with a doubtful date").arg(read.warnings.size());
     if (read.duplicates > 0)
         line += QStringLiteral(", %1 repeated rows counted once").arg(read.duplicates);
     return line + QStringLiteral(", %1 refused").arg(read.refused.size());

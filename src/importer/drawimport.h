@@ -105,6 +105,8 @@ struct TImportedDraws
     QStringList draws; // combination texts, oldest first
     QList<TRefusedRow> refused;
     int duplicates = 0; // rows with the date and numbers of an earlier row, counted once
+    // Rows kept in the file's order though their date is out of order or unreadable.
+    QList<TRefusedRow> warnings;
 };
 
 struct TMergeResult

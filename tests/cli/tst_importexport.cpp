@@ -88,7 +88,7 @@ private slots:
                          "rows counted once, 4 refused\n"
                          "draw 1: the file has 5,12,19,36,44,49, the history 20,21,22,23,24,25\n"
                          "line 4: 50 is outside 1..49\nline 5: 5 numbers, 6 needed\nline 7: 12 twice\n"
-                         "line 9: no date\n"));
+                         "line 9: cannot read the date \"n/a\"\n"));
         QCOMPARE(storedHistory("lotto"),
                  (QStringList{"41,42,43,44,45,46", "13,14,15,16,17,18", "07,08,09,10,11,12",
                               "01,02,03,04,05,06", "20,21,22,23,24,25"}));

@@ -273,7 +273,7 @@ private slots:
         TDrawImport import(file, 6, 49);
         QCOMPARE(import.table().columnCount, 256);
         QCOMPARE(import.draws().draws, Draws("01,02,03,04,05,06 07,08,09,10,11,12"));
-        QCOMPARE(import.draws().refused.first().text(), QString("line 2: no date"));
+        QCOMPARE(import.draws().refused.first().text(), QString("line 2: 9 twice"));
     }
 
     void refusedRowsNameTheirLine()
@@ -361,6 +361,48 @@ private slots:
         TDrawImport import(
             "2024-01-02;13;14;15;16;17;18\n2024-01-01;7;8;9;10;11;12\n2024-01-01;1;2;3;4;5;6\n", 6, 49);
         QCOMPARE(import.draws().draws, Draws("01,02,03,04,05,06 07,08,09,10,11,12 13,14,15,16,17,18"));
+    }
+
+    // A long file in the order of its dates, but for a year mistyped, a month misspelt and a row that
+    // repeats an earlier one: the draws stay in the file's order, the doubtful lines are named.
+    void isolatedDateTyposKeepTheFileOrder_data()
+    {
+        QTest::addColumn<bool>("newestFirst");
+        QTest::newRow("oldest first") << false;
+        QTest::newRow("newest first") << true;
+    }
+    void isolatedDateTyposKeepTheFileOrder()
+    {
+        QFETCH(bool, newestFirst);
+        const QStringList real = GameDraws(40, 6, 49, 11);
+        QStringList lines;
+        for (int d = 0; d < 40; ++d) {
+            QString date = QDate(2012, 1, 4).addDays(7 * d).toString("d MMMM yyyy");
+            if (d == 10)
+                date = "14 March 2021"; // the 14 March 2012 draw
+            if (d == 5)
+                date = "8 Febraury 2012";
+            lines << date + ";" + QString(real[d]).replace(',', ';');
+        }
+        lines.insert(20, lines[30]); // the draw of line 32 again, too early
+        if (newestFirst)
+            std::reverse(lines.begin(), lines.end());
+        TDrawImport import(lines.join('\n').toUtf8(), 6, 49);
+        const TImportedDraws read = import.draws();
+        QCOMPARE(read.draws, real);
+        QCOMPARE(read.duplicates, 1);
+        QVERIFY(read.refused.isEmpty());
+        const int march = newestFirst ? 31 : 11, february = newestFirst ? 36 : 6;
+        QStringList warnings;
+        for (const TRefusedRow& row : read.warnings)
+            warnings << row.text();
+        QCOMPARE(warnings,
+                 (QStringList{QString("line %1: cannot read the date \"8 Febraury 2012\"; the draw is kept "
+                                      "where the file has it")
+                                  .arg(february),
+                              QString("line %1: the date 2021-03-14 is out of order; the draw is kept where "
+                                      "the file has it")
+                                  .arg(march)}));
     }
 
     void merging_data()
