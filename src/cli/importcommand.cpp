@@ -17,6 +17,7 @@ struct ImportOptions
     std::optional<QList<int>> numberColumns;
     std::optional<int> dateColumn; // -1: none
     std::optional<TDateOrder> dateOrder;
+    std::optional<QString> dateFormat; // Qt's form
     std::optional<TFileOrder> fileOrder;
 };
 
@@ -47,6 +48,12 @@ QString ReadImportOptions(const QCommandLineParser& parser, ImportOptions& optio
             return QStringLiteral("--date-order is dmy, mdy or ymd.");
         options.dateOrder = it.value();
     }
+    if (parser.isSet(QStringLiteral("date-format"))) {
+        options.dateFormat = DateFormatFromPattern(parser.value(QStringLiteral("date-format")));
+        if (!options.dateFormat)
+            return QStringLiteral("--date-format wants a day, a month and a year, e.g. %d-%b-%Y; it knows "
+                                  "%d %e %m %b %B %y %Y %a %A %H %M %S.");
+    }
     if (parser.isSet(QStringLiteral("order"))) {
         const QString value = parser.value(QStringLiteral("order"));
         if (value == QLatin1String("oldest-first"))
@@ -70,7 +77,13 @@ QString ApplyImportOptions(TDrawImport& import, const ImportOptions& options)
         mapping.fileOrder = *options.fileOrder;
     if (options.dateColumn)
         mapping.dateColumn = *options.dateColumn;
-    if (options.dateOrder) {
+    if (options.dateFormat) {
+        mapping.dateFormat = *options.dateFormat;
+        if (!options.dateColumn && mapping.dateColumn < 0)
+            mapping.dateColumn = import.unreadDateColumn();
+        if (mapping.dateColumn < 0)
+            return QStringLiteral("No column looks like dates; give --date with --date-format.");
+    } else if (options.dateOrder) {
         mapping.dateOrder = *options.dateOrder;
     } else if (mapping.dateColumn >= 0) {
         const TDateOrderGuess order = DetectDateOrder(import.table(), mapping.header, mapping.dateColumn);
@@ -80,8 +93,13 @@ QString ApplyImportOptions(TDrawImport& import, const ImportOptions& options)
                 .arg(mapping.dateColumn + 1);
         mapping.dateOrder = order.order;
     }
-    if (mapping.dateColumn < 0 && !options.fileOrder)
+    if (mapping.dateColumn < 0 && !options.fileOrder) {
+        const QString unread = import.unreadDatesNote();
+        if (!unread.isEmpty())
+            return unread + QStringLiteral("; give --date-format, e.g. %d-%b-%Y, or --order oldest-first or "
+                                           "newest-first.");
         return QStringLiteral("The file has no dates; give --order oldest-first or newest-first.");
+    }
     import.setMapping(mapping);
     return QString();
 }
@@ -105,6 +123,10 @@ int RunImportCommand(const QStringList& arguments, CliStreams streams)
     const QCommandLineOption dateOrder(QStringLiteral("date-order"),
                                        QStringLiteral("How the dates are written: dmy, mdy or ymd."),
                                        QStringLiteral("ORDER"));
+    const QCommandLineOption dateFormat(
+        QStringLiteral("date-format"),
+        QStringLiteral("How the dates are written where they are not read alone, e.g. %d-%b-%Y."),
+        QStringLiteral("FORMAT"));
     const QCommandLineOption order(QStringLiteral("order"),
                                    QStringLiteral("Without dates: oldest-first or newest-first."),
                                    QStringLiteral("ORDER"));
@@ -112,7 +134,7 @@ int RunImportCommand(const QStringList& arguments, CliStreams streams)
                                      QStringLiteral("Replace the history instead of adding newer draws."));
     const QCommandLineOption dryRun(QStringLiteral("dry-run"),
                                     QStringLiteral("Show the counts; write nothing."));
-    parser.addOptions({numbers, date, dateOrder, order, replace, dryRun});
+    parser.addOptions({numbers, date, dateOrder, dateFormat, order, replace, dryRun});
     AddCommonOptions(parser);
     if (const std::optional<int> done = ParseCommandLine(parser, arguments, streams))
         return *done;

@@ -367,7 +367,11 @@ QString TImportDialog::openOrderQuestion() const
 {
     if (m_import->mapping().dateColumn >= 0)
         return m_dateOrderOpen ? AmbiguousDateText : QString();
-    return m_fileOrderOpen ? NoDatesText : QString();
+    if (!m_fileOrderOpen)
+        return QString();
+    const QString unread = m_import->unreadDatesNote();
+    return unread.isEmpty() ? NoDatesText
+                            : unread + QStringLiteral(": please choose which draw comes first.");
 }
 
 void TImportDialog::fillPreview()

@@ -460,6 +460,30 @@ QString CannotReadText(const QString& path, const QString& reason)
     return QStringLiteral("Cannot read \"%1\": %2").arg(path, reason);
 }
 
+// A column named as dates, or whose fields mostly mix digits and letters ("19-Nov-2025"), where the
+// known forms read no date: the user is told that it looks like dates.
+int UnreadDateColumn(const QStringList& header, const QList<TImportRow>& sample)
+{
+    for (int column = 0; column < header.size(); ++column) {
+        const QString name = FoldedName(header[column]);
+        for (const char* word : {"date", "datum", "dato", "fecha", "data"})
+            if (name.contains(QLatin1String(word)))
+                return column;
+    }
+    const int columns = sample.isEmpty() ? 0 : int(sample.first().fields.size());
+    for (int column = 0; column < columns; ++column) {
+        int mixed = 0;
+        for (const TImportRow& row : sample) {
+            const QStringView field = Field(row, column);
+            mixed += std::any_of(field.cbegin(), field.cend(), [](QChar c) { return c.isDigit(); }) &&
+                     std::any_of(field.cbegin(), field.cend(), [](QChar c) { return c.isLetter(); });
+        }
+        if (mixed * 2 >= sample.size())
+            return column;
+    }
+    return -1;
+}
+
 } // namespace
 
 QString SeparatorName(TSeparator separator)
@@ -570,6 +594,60 @@ std::optional<QDate> ParseDrawDate(QStringView text, TDateOrder order)
     return date;
 }
 
+std::optional<QString> DateFormatFromPattern(QStringView pattern)
+{
+    static const QHash<QChar, QString> directives = {
+        {u'd', QStringLiteral("d")},    {u'e', QStringLiteral("d")},   {u'm', QStringLiteral("M")},
+        {u'b', QStringLiteral("MMM")},  {u'h', QStringLiteral("MMM")}, {u'B', QStringLiteral("MMMM")},
+        {u'Y', QStringLiteral("yyyy")}, {u'y', QStringLiteral("yy")},  {u'a', QStringLiteral("ddd")},
+        {u'A', QStringLiteral("dddd")}, {u'H', QStringLiteral("H")},   {u'M', QStringLiteral("m")},
+        {u'S', QStringLiteral("s")}};
+    QString format;
+    bool hasDay = false, hasMonth = false, hasYear = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != u'%') {
+            // Letters are quoted, so that Qt reads them as they stand.
+            format += pattern[i].isLetter() || pattern[i] == u'\''
+                          ? QStringLiteral("'%1'").arg(pattern[i] == u'\'' ? QStringLiteral("''")
+                                                                           : QString(pattern[i]))
+                          : QString(pattern[i]);
+            continue;
+        }
+        if (++i == pattern.size())
+            return std::nullopt;
+        if (pattern[i] == u'%') {
+            format += u'%';
+            continue;
+        }
+        const auto it = directives.constFind(pattern[i]);
+        if (it == directives.cend())
+            return std::nullopt;
+        hasDay = hasDay || pattern[i] == u'd' || pattern[i] == u'e';
+        hasMonth =
+            hasMonth || pattern[i] == u'm' || pattern[i] == u'b' || pattern[i] == u'h' || pattern[i] == u'B';
+        hasYear = hasYear || pattern[i] == u'Y' || pattern[i] == u'y';
+        format += it.value();
+    }
+    if (!hasDay || !hasMonth || !hasYear)
+        return std::nullopt;
+    return format;
+}
+
+std::optional<QDate> ParseDateWithFormat(QStringView text, const QString& format)
+{
+    const QString trimmed = TrimBlanks(text).toString();
+    for (const QLocale& locale : NameLocales()) {
+        QDate date = locale.toDateTime(trimmed, format).date();
+        if (!date.isValid())
+            continue;
+        // Qt reads a two-digit year as one of the 1900s.
+        if (!format.contains(QStringLiteral("yyyy")) && date.year() < 1950)
+            date = date.addYears(100);
+        return date;
+    }
+    return std::nullopt;
+}
+
 TDateOrderGuess DetectDateOrder(const TImportTable& table, bool header, int column)
 {
     int fixed = 0, dayFirst = 0, monthFirst = 0, either = 0;
@@ -637,6 +715,8 @@ TMappingGuess DetectMapping(const TImportTable& table, int guess, int pool)
         const TDateOrderGuess order = DetectDateOrder(table, mapping.header, mapping.dateColumn);
         mapping.dateOrder = order.order;
         result.dateOrderAmbiguous = order.ambiguous;
+    } else {
+        result.unreadDateColumn = UnreadDateColumn(mapping.header ? first.fields : QStringList(), sample);
     }
 
     // Number columns: mostly whole numbers of the pool (a jackpot or an id is not), not a counter, not
@@ -718,7 +798,8 @@ std::optional<std::vector<bool>> IsolatedMisorders(const std::vector<AcceptedDra
         misplaced[dated[k]] = true;
         ++count;
     }
-    if (count * 20 > n)
+    // Doubtful rows must be few: a column of dates mostly unread gives no order to keep.
+    if (n < 2 || (count + accepted.size() - n) * 20 > accepted.size())
         return std::nullopt;
     QDate last;
     for (std::size_t k = 0; k < n; ++k) {
@@ -808,7 +889,8 @@ TImportedDraws ReadDraws(const TImportTable& table, const TImportMapping& mappin
         QDate date;
         if (dated) {
             const QStringView text = fields.at(mapping.dateColumn);
-            const auto parsed = ParseDrawDate(text, mapping.dateOrder);
+            const auto parsed = mapping.dateFormat.isEmpty() ? ParseDrawDate(text, mapping.dateOrder)
+                                                             : ParseDateWithFormat(text, mapping.dateFormat);
             if (parsed)
                 date = *parsed;
             else
@@ -1138,6 +1220,42 @@ void TDrawImport::detect()
     const TMappingGuess guessed = DetectMapping(m_table, m_guess, m_pool);
     m_mapping = guessed.mapping;
     m_ambiguous = guessed.dateOrderAmbiguous;
+    m_unreadDateColumn = guessed.unreadDateColumn;
+    m_unreadDatesNote = describeUnreadDates();
+}
+
+QString TDrawImport::unreadDatesNote() const
+{
+    return m_mapping.dateColumn < 0 ? m_unreadDatesNote : QString();
+}
+
+QString TDrawImport::describeUnreadDates() const
+{
+    if (m_unreadDateColumn < 0)
+        return QString();
+    QStringList lines;
+    int more = 0;
+    for (qsizetype r = m_mapping.header ? 1 : 0; r < m_table.rowCount(); ++r) {
+        const TImportRow row = m_table.row(r);
+        if (IsDateLike(Field(row, m_unreadDateColumn)))
+            continue;
+        if (lines.size() < 5)
+            lines.append(QString::number(row.line));
+        else
+            ++more;
+    }
+    if (lines.isEmpty())
+        return QString();
+    const QStringList names = headerFields();
+    const QString column =
+        m_unreadDateColumn < names.size() && !names[m_unreadDateColumn].isEmpty()
+            ? QStringLiteral("%1 (%2)").arg(m_unreadDateColumn + 1).arg(names[m_unreadDateColumn])
+            : QString::number(m_unreadDateColumn + 1);
+    QString which = lines.join(QStringLiteral(", "));
+    if (more > 0)
+        which += QStringLiteral(" and %1 more").arg(more);
+    return QStringLiteral("Column %1 looks like dates, but %2 %3 cannot be read as dates")
+        .arg(column, lines.size() + more > 1 ? QStringLiteral("lines") : QStringLiteral("line"), which);
 }
 
 QList<TImportRow> TDrawImport::dataRows(qsizetype count) const

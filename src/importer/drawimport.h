@@ -81,6 +81,8 @@ struct TImportMapping
     bool header = false; // the first row names the columns
     int dateColumn = -1; // -1: no dates
     TDateOrder dateOrder = TDateOrder::DayMonthYear;
+    // Qt's form of the dates ("d-MMM-yyyy") where the user gave one; empty: the forms read without one.
+    QString dateFormat;
     QList<int> numberColumns;                       // a column may hold several numbers separated by blanks
     TFileOrder fileOrder = TFileOrder::OldestFirst; // read only without a date column
 };
@@ -90,6 +92,8 @@ struct TMappingGuess
     TImportMapping mapping;
     // Every date of the date column reads both day-first and month-first: the user must say.
     bool dateOrderAmbiguous = false;
+    // Without a date column: one that looks like dates none of the known forms reads, or -1.
+    int unreadDateColumn = -1;
 };
 
 struct TRefusedRow
@@ -132,6 +136,11 @@ QStringList SplitFields(QStringView line, TSeparator separator);
 TImportTable SplitRows(const QString& text, TSeparator separator);
 
 std::optional<QDate> ParseDrawDate(QStringView text, TDateOrder order);
+// The user's form of a date as strftime writes it ("%d-%b-%Y", "%d.%m.%y %H:%M") in Qt's form;
+// nothing for a directive it does not know.
+std::optional<QString> DateFormatFromPattern(QStringView pattern);
+// A date in Qt's form, its month and weekday names in English, German or French.
+std::optional<QDate> ParseDateWithFormat(QStringView text, const QString& format);
 TMappingGuess DetectMapping(const TImportTable& table, int guess, int pool);
 
 struct TDateOrderGuess
@@ -181,16 +190,23 @@ public:
     const TImportMapping& mapping() const { return m_mapping; }
     void setMapping(const TImportMapping& mapping) { m_mapping = mapping; }
     bool dateOrderAmbiguous() const { return m_ambiguous; }
+    // Where the date column is unknown but one looks like dates: "Column 1 (DrawDate) looks like
+    // dates, but lines 2, 3, 4, 5, 6 and 35 more cannot be read as dates"; else empty.
+    QString unreadDatesNote() const;
+    int unreadDateColumn() const { return m_unreadDateColumn; }
 
     TImportedDraws draws() const { return ReadDraws(m_table, m_mapping, m_guess, m_pool); }
 
 private:
     void detect();
+    QString describeUnreadDates() const;
 
     int m_guess;
     int m_pool;
     TImportTable m_table;
     TImportMapping m_mapping;
     bool m_ambiguous = false;
+    int m_unreadDateColumn = -1;
+    QString m_unreadDatesNote; // as detected
     QString m_refusal;
 };

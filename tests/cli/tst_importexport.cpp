@@ -129,10 +129,28 @@ private slots:
         QTest::newRow("no dates and no order")
             << QByteArray("1;2;3;4;5;6\n") << QStringList{}
             << "The file has no dates; give --order oldest-first or newest-first.";
+        QTest::newRow("dates in a form not known")
+            << QByteArray(
+                   "Draw;N1;N2;N3;N4;N5;N6\nNov-19-2025 (Wed);1;2;3;4;5;6\nNov-15-2025 (Sat);7;8;9;10;11;"
+                   "12\n")
+            << QStringList{}
+            << "Column 1 (Draw) looks like dates, but lines 2, 3 cannot be read as dates; give "
+               "--date-format, "
+               "e.g. %d-%b-%Y, or --order oldest-first or newest-first.";
         QTest::newRow("nothing of this system")
             << QByteArray("2024-01-01;1;2;3;4;5\n") << QStringList{}
             << "The file holds no draw of this system; nothing was written.";
     }
+    void dateFormatReadsAFormNotKnown()
+    {
+        writeConfig(System("Lotto", {}));
+        const QString input = writeInput("Draw;N1;N2;N3;N4;N5;N6\nNov-19-2025 (Wed);1;2;3;4;5;6\n"
+                                         "Nov-15-2025 (Sat);7;8;9;10;11;12\n");
+        QCOMPARE(run(RunImportCommand, {"Lotto", input, "--date-format", "%b-%d-%Y (%a)"}), int(CliDone));
+        QCOMPARE(m_out, QString("2 to add, 0 already in the history, 0 refused\n"));
+        QCOMPARE(storedHistory("Lotto"), (QStringList{"01,02,03,04,05,06", "07,08,09,10,11,12"}));
+    }
+
     void refusals()
     {
         QFETCH(QByteArray, file);
@@ -169,6 +187,9 @@ private slots:
         QTest::newRow("date column malformed") << QStringList{"Lotto", "f", "--date", "2-3"};
         QTest::newRow("unknown date order") << QStringList{"Lotto", "f", "--date-order", "dym"};
         QTest::newRow("unknown order") << QStringList{"Lotto", "f", "--order", "sideways"};
+        QTest::newRow("date format without a year") << QStringList{"Lotto", "f", "--date-format", "%d.%m."};
+        QTest::newRow("date format of an unknown directive")
+            << QStringList{"Lotto", "f", "--date-format", "%d.%m.%Y %Q"};
         QTest::newRow("unknown option") << QStringList{"Lotto", "f", "--merge"};
     }
     void badArguments()

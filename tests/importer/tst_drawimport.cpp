@@ -374,9 +374,9 @@ private slots:
     void isolatedDateTyposKeepTheFileOrder()
     {
         QFETCH(bool, newestFirst);
-        const QStringList real = GameDraws(40, 6, 49, 11);
+        const QStringList real = GameDraws(80, 6, 49, 11);
         QStringList lines;
-        for (int d = 0; d < 40; ++d) {
+        for (int d = 0; d < 80; ++d) {
             QString date = QDate(2012, 1, 4).addDays(7 * d).toString("d MMMM yyyy");
             if (d == 10)
                 date = "14 March 2021"; // the 14 March 2012 draw
@@ -392,7 +392,7 @@ private slots:
         QCOMPARE(read.draws, real);
         QCOMPARE(read.duplicates, 1);
         QVERIFY(read.refused.isEmpty());
-        const int march = newestFirst ? 31 : 11, february = newestFirst ? 36 : 6;
+        const int march = newestFirst ? 71 : 11, february = newestFirst ? 76 : 6;
         QStringList warnings;
         for (const TRefusedRow& row : read.warnings)
             warnings << row.text();
