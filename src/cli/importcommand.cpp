@@ -14,7 +14,7 @@ namespace {
 // The mapping the user gave; what is not given stays as the importer detected it.
 struct ImportOptions
 {
-    std::optional<QList<int>> numberColumns;
+    std::optional<TNumberSelection> numberColumns;
     std::optional<int> dateColumn; // -1: none
     std::optional<TDateOrder> dateOrder;
     std::optional<QString> dateFormat; // Qt's form
@@ -25,9 +25,10 @@ struct ImportOptions
 QString ReadImportOptions(const QCommandLineParser& parser, ImportOptions& options)
 {
     if (parser.isSet(QStringLiteral("numbers"))) {
-        options.numberColumns = ParseColumnList(parser.value(QStringLiteral("numbers")));
+        options.numberColumns = ParseNumberSelection(parser.value(QStringLiteral("numbers")));
         if (!options.numberColumns)
-            return QStringLiteral("--numbers wants columns like 2-7 or 2,3,4,5,6,7.");
+            return QStringLiteral("--numbers wants columns like 2-7 or 2,3,4,5,6,7, or 2:1-5 for the first "
+                                  "five numbers of column 2.");
     }
     if (parser.isSet(QStringLiteral("date"))) {
         const QString value = parser.value(QStringLiteral("date"));
@@ -71,8 +72,18 @@ QString ReadImportOptions(const QCommandLineParser& parser, ImportOptions& optio
 QString ApplyImportOptions(TDrawImport& import, const ImportOptions& options)
 {
     TImportMapping mapping = import.mapping();
-    if (options.numberColumns)
-        mapping.numberColumns = *options.numberColumns;
+    if (options.numberColumns) {
+        mapping.numberColumns = options.numberColumns->columns;
+        mapping.firstNumber = options.numberColumns->firstNumber;
+        mapping.lastNumber = options.numberColumns->lastNumber;
+    } else if (mapping.numberColumns.isEmpty() && !import.candidateColumns().isEmpty()) {
+        return QStringLiteral(
+                   "No %1 columns hold numbers of 1..%2 in every row; the candidates are columns %3. "
+                   "Give --numbers.")
+            .arg(import.guess())
+            .arg(import.pool())
+            .arg(import.columnNames(import.candidateColumns()));
+    }
     if (options.fileOrder)
         mapping.fileOrder = *options.fileOrder;
     if (options.dateColumn)
@@ -115,7 +126,8 @@ int RunImportCommand(const QStringList& arguments, CliStreams streams)
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The result file (CSV or text)."));
     const QCommandLineOption numbers(
         QStringLiteral("numbers"),
-        QStringLiteral("The columns of the drawn numbers, counted from 1: 2-7 or 2,3,4,5,6,7."),
+        QStringLiteral("The columns of the drawn numbers, counted from 1: 2-7 or 2,3,4,5,6,7; 2:1-5 takes "
+                       "the first five numbers of column 2."),
         QStringLiteral("COLS"));
     const QCommandLineOption date(QStringLiteral("date"),
                                   QStringLiteral("The column of the date, counted from 1, or none."),

@@ -110,7 +110,9 @@ TImportDialog::TImportDialog(const QStringList& history, int guess, int pool, QW
     m_numbers = new QLineEdit(this);
     m_numbers->setObjectName(QStringLiteral("ImportNumbers"));
     m_numbers->setPlaceholderText(QStringLiteral("e.g. 2-7"));
-    m_numbers->setToolTip(QStringLiteral("The %1 columns of the drawn numbers, counted from 1").arg(guess));
+    m_numbers->setToolTip(QStringLiteral("The %1 columns of the drawn numbers, counted from 1; 2:1-%1 takes "
+                                         "the first %1 numbers of column 2")
+                              .arg(guess));
     m_fileOrder = new QComboBox(this);
     m_fileOrder->setObjectName(QStringLiteral("ImportFileOrder"));
     m_fileOrder->addItem(QStringLiteral("oldest draw first"), int(TFileOrder::OldestFirst));
@@ -278,7 +280,7 @@ void TImportDialog::showDetectedMapping()
     }
     m_dateColumn->setCurrentIndex(m_dateColumn->findData(mapping.dateColumn));
     m_dateOrder->setCurrentIndex(m_dateOrder->findData(int(mapping.dateOrder)));
-    m_numbers->setText(FormatColumnList(mapping.numberColumns));
+    m_numbers->setText(FormatNumberSelection(mapping));
     m_fileOrder->setCurrentIndex(m_fileOrder->findData(int(mapping.fileOrder)));
     m_dateOrderOpen = mapping.dateColumn >= 0 && m_import->dateOrderAmbiguous();
     m_fileOrderOpen = true;
@@ -320,8 +322,10 @@ void TImportDialog::mappingChanged()
     mapping.dateColumn = m_dateColumn->currentData().toInt();
     mapping.dateOrder = TDateOrder(m_dateOrder->currentData().toInt());
     mapping.fileOrder = TFileOrder(m_fileOrder->currentData().toInt());
-    const auto columns = ParseColumnList(m_numbers->text());
-    mapping.numberColumns = columns.value_or(QList<int>());
+    const TNumberSelection selection = ParseNumberSelection(m_numbers->text()).value_or(TNumberSelection{});
+    mapping.numberColumns = selection.columns;
+    mapping.firstNumber = selection.firstNumber;
+    mapping.lastNumber = selection.lastNumber;
     m_import->setMapping(mapping);
     recompute();
 }
@@ -336,10 +340,7 @@ void TImportDialog::recompute()
     m_fileOrder->setEnabled(!dated);
     // A count of columns other than Guess is no mistake by itself (one column may hold the whole
     // draw); the refused rows say what is missing.
-    ShowNote(m_numbersNote,
-             ParseColumnList(m_numbers->text())
-                 ? QString()
-                 : QStringLiteral("Give the columns of the %1 numbers, e.g. 2-7.").arg(m_guess));
+    ShowNote(m_numbersNote, numbersNote());
 
     m_draws = m_import->draws();
     m_result = MergeDraws(m_history, m_draws.draws, mergeMode(), m_guess, m_pool);
@@ -361,6 +362,28 @@ void TImportDialog::recompute()
     ShowNote(m_dateOrderNote, question);
     m_ok->setEnabled(something && question.isEmpty());
     fillPreview();
+}
+
+QString TImportDialog::numbersNote() const
+{
+    const auto selection = ParseNumberSelection(m_numbers->text());
+    if (!selection) {
+        const QList<int>& candidates = m_import->candidateColumns();
+        if (m_numbers->text().isEmpty() && !candidates.isEmpty())
+            return QStringLiteral(
+                       "No %1 columns hold numbers of 1..%2 in every row; the candidates are columns %3. "
+                       "Give the columns of the %1 numbers.")
+                .arg(m_guess)
+                .arg(m_pool)
+                .arg(m_import->columnNames(candidates));
+        return QStringLiteral("Give the columns of the %1 numbers, e.g. 2-7.").arg(m_guess);
+    }
+    if (selection->lastNumber > 0)
+        return QStringLiteral("Numbers %1-%2 of column %3 are taken, the others ignored.")
+            .arg(selection->firstNumber)
+            .arg(selection->lastNumber)
+            .arg(FormatColumnList(selection->columns));
+    return QString();
 }
 
 QString TImportDialog::openOrderQuestion() const

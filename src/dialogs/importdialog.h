@@ -58,6 +58,8 @@ private:
     void recompute();
     // The question about the order of the draws that the user has still to answer, or nothing.
     QString openOrderQuestion() const;
+    // What the user should know about the number columns given, or nothing.
+    QString numbersNote() const;
     void fillPreview();
 
     QStringList m_history;

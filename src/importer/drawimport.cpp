@@ -723,7 +723,8 @@ TMappingGuess DetectMapping(const TImportTable& table, int guess, int pool)
     // named as one.
     const QStringList header = mapping.header ? first.fields : QStringList();
     QList<int> candidates;
-    int allInOne = -1; // a column that holds the whole draw, its numbers separated by blanks
+    QList<int> fitting; // numbers of the pool in every row
+    int allInOne = -1;  // a column that holds the whole draw, its numbers separated by blanks
     for (int column = 0; column < table.columnCount; ++column) {
         if (column == mapping.dateColumn)
             continue;
@@ -748,17 +749,39 @@ TMappingGuess DetectMapping(const TImportTable& table, int guess, int pool)
         if (values.size() * 2 < present || IsCounterColumn(values))
             continue;
         candidates.append(column);
+        // A typo in a long file is no reason to doubt a column; more than one row in ten is.
+        if (present - values.size() <= std::max<qsizetype>(1, present / 10))
+            fitting.append(column);
     }
     // The first Guess of them after the date; the file's others (a bonus number) are ignored.
-    for (int column : candidates)
-        if (column > mapping.dateColumn && mapping.numberColumns.size() < guess)
-            mapping.numberColumns.append(column);
-    for (int column : candidates)
-        if (column < mapping.dateColumn && mapping.numberColumns.size() < guess)
-            mapping.numberColumns.append(column);
-    std::sort(mapping.numberColumns.begin(), mapping.numberColumns.end());
-    if (mapping.numberColumns.size() < guess && allInOne >= 0)
+    const auto firstAfterDate = [&](const QList<int>& columns) {
+        QList<int> chosen;
+        for (int column : columns)
+            if (column > mapping.dateColumn && chosen.size() < guess)
+                chosen.append(column);
+        for (int column : columns)
+            if (column < mapping.dateColumn && chosen.size() < guess)
+                chosen.append(column);
+        std::sort(chosen.begin(), chosen.end());
+        return chosen;
+    };
+    if (fitting.size() >= guess) {
+        mapping.numberColumns = firstAfterDate(fitting);
+    } else if (allInOne >= 0) {
         mapping.numberColumns = {allInOne};
+        // "11 21 27 36 62 24" in a 5-of-69 game: the main numbers come first, the extra ball last.
+        const bool more = std::all_of(sample.cbegin(), sample.cend(), [&](const TImportRow& row) {
+            return FieldNumberCount(Field(row, allInOne)) > guess;
+        });
+        if (more) {
+            mapping.firstNumber = 1;
+            mapping.lastNumber = guess;
+        }
+    } else if (candidates.size() >= guess) {
+        result.candidateColumns = candidates;
+    } else {
+        mapping.numberColumns = firstAfterDate(candidates);
+    }
     return result;
 }
 
@@ -899,6 +922,13 @@ TImportedDraws ReadDraws(const TImportTable& table, const TImportMapping& mappin
         numbers.clear();
         for (int column : mapping.numberColumns)
             AppendFieldNumbers(fields.at(column), numbers);
+        if (mapping.lastNumber > 0) {
+            if (numbers.size() < mapping.lastNumber) {
+                refuse(QStringLiteral("%1 numbers, %2 needed").arg(numbers.size()).arg(mapping.lastNumber));
+                continue;
+            }
+            numbers = numbers.mid(mapping.firstNumber - 1, mapping.lastNumber - mapping.firstNumber + 1);
+        }
         if (numbers.size() != guess) {
             refuse(QStringLiteral("%1 numbers, %2 needed").arg(numbers.size()).arg(guess));
             continue;
@@ -1197,13 +1227,80 @@ QString FormatColumnList(const QList<int>& columns)
     return parts.join(u',');
 }
 
+std::optional<TNumberSelection> ParseNumberSelection(QStringView text)
+{
+    const qsizetype colon = text.indexOf(u':');
+    const auto columns = ParseColumnList(colon < 0 ? text : text.left(colon));
+    if (!columns)
+        return std::nullopt;
+    TNumberSelection selection{*columns, 0, 0};
+    if (colon < 0)
+        return selection;
+    // The places are counted as columns are; "1-5" gives 0..4.
+    const auto places = ParseColumnList(text.mid(colon + 1));
+    if (!places || places->size() != places->last() - places->first() + 1)
+        return std::nullopt;
+    selection.firstNumber = places->first() + 1;
+    selection.lastNumber = places->last() + 1;
+    return selection;
+}
+
+QString FormatNumberSelection(const TImportMapping& mapping)
+{
+    QString text = FormatColumnList(mapping.numberColumns);
+    if (mapping.lastNumber > 0)
+        text += QStringLiteral(":%1-%2").arg(mapping.firstNumber).arg(mapping.lastNumber);
+    return text;
+}
+
+namespace {
+
+bool StartsWith(const QByteArray& bytes, const char* magic, qsizetype size)
+{
+    return bytes.size() >= size && std::equal(magic, magic + size, bytes.cbegin());
+}
+
+// A spreadsheet's own file: a zip of XML (.xlsx, .ods) or an OLE2 compound file (.xls), whatever its
+// name says.
+bool IsWorkbook(const QByteArray& bytes)
+{
+    if (StartsWith(bytes, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
+        return true;
+    if (!StartsWith(bytes, "PK\x03\x04", 4))
+        return false;
+    const QByteArray head = bytes.left(4096);
+    return head.contains("xl/") || head.contains("[Content_Types].xml") ||
+           head.contains("application/vnd.oasis.opendocument.spreadsheet");
+}
+
+// The header of this program's own export of tickets: "No;N1;N2;…".
+bool IsTicketListHeader(const TImportRow& row)
+{
+    if (row.fields.size() < 2 || row.fields.first() != QLatin1String("No"))
+        return false;
+    for (qsizetype i = 1; i < row.fields.size(); ++i)
+        if (row.fields[i] != QStringLiteral("N%1").arg(i))
+            return false;
+    return true;
+}
+
+} // namespace
+
 TDrawImport::TDrawImport(const QByteArray& bytes, int guess, int pool) : m_guess(guess), m_pool(pool)
 {
+    if (IsWorkbook(bytes)) {
+        m_refusal = QStringLiteral("This is a spreadsheet workbook, not text. Save the sheet as CSV from "
+                                   "the spreadsheet and import that.");
+        return;
+    }
     const QString text = DecodeTextFile(bytes);
     m_table = SplitRows(text, DetectSeparator(text));
     if (m_table.tooManyRows)
         m_refusal = QStringLiteral("The text has more than %1 lines; no result file has so many.")
                         .arg(QLocale(QLocale::English).toString(MaxImportRows));
+    else if (m_table.rowCount() > 0 && IsTicketListHeader(m_table.row(0)))
+        m_refusal = QStringLiteral("This is a list of tickets as this program exports them, not of draws; "
+                                   "it is not imported.");
     detect();
 }
 
@@ -1221,6 +1318,7 @@ void TDrawImport::detect()
     m_mapping = guessed.mapping;
     m_ambiguous = guessed.dateOrderAmbiguous;
     m_unreadDateColumn = guessed.unreadDateColumn;
+    m_candidates = guessed.candidateColumns;
     m_unreadDatesNote = describeUnreadDates();
 }
 
@@ -1246,11 +1344,7 @@ QString TDrawImport::describeUnreadDates() const
     }
     if (lines.isEmpty())
         return QString();
-    const QStringList names = headerFields();
-    const QString column =
-        m_unreadDateColumn < names.size() && !names[m_unreadDateColumn].isEmpty()
-            ? QStringLiteral("%1 (%2)").arg(m_unreadDateColumn + 1).arg(names[m_unreadDateColumn])
-            : QString::number(m_unreadDateColumn + 1);
+    const QString column = columnNames({m_unreadDateColumn});
     QString which = lines.join(QStringLiteral(", "));
     if (more > 0)
         which += QStringLiteral(" and %1 more").arg(more);
@@ -1266,4 +1360,15 @@ QList<TImportRow> TDrawImport::dataRows(qsizetype count) const
 QStringList TDrawImport::headerFields() const
 {
     return m_mapping.header && m_table.rowCount() > 0 ? m_table.row(0).fields : QStringList();
+}
+
+QString TDrawImport::columnNames(const QList<int>& columns) const
+{
+    const QStringList names = headerFields();
+    QStringList parts;
+    for (int column : columns)
+        parts.append(column < names.size() && !names[column].isEmpty()
+                         ? QStringLiteral("%1 (%2)").arg(column + 1).arg(names[column])
+                         : QString::number(column + 1));
+    return parts.join(QStringLiteral(", "));
 }

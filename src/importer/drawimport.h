@@ -83,7 +83,11 @@ struct TImportMapping
     TDateOrder dateOrder = TDateOrder::DayMonthYear;
     // Qt's form of the dates ("d-MMM-yyyy") where the user gave one; empty: the forms read without one.
     QString dateFormat;
-    QList<int> numberColumns;                       // a column may hold several numbers separated by blanks
+    QList<int> numberColumns; // a column may hold several numbers separated by blanks
+    // Of the numbers the columns give, only those at these 1-based places: "2:1-5" takes the first five
+    // of column 2, whose sixth is an extra ball. 0: all.
+    int firstNumber = 0;
+    int lastNumber = 0;
     TFileOrder fileOrder = TFileOrder::OldestFirst; // read only without a date column
 };
 
@@ -94,6 +98,9 @@ struct TMappingGuess
     bool dateOrderAmbiguous = false;
     // Without a date column: one that looks like dates none of the known forms reads, or -1.
     int unreadDateColumn = -1;
+    // No set of Guess columns holds numbers of the pool in every row, and these do in part: the
+    // columns are not guessed, the user must give them.
+    QList<int> candidateColumns;
 };
 
 struct TRefusedRow
@@ -166,6 +173,16 @@ std::optional<QList<int>> ParseColumnList(QStringView text);
 // The 0-based columns as the user writes them, runs shortened: "3-8".
 QString FormatColumnList(const QList<int>& columns);
 
+// The number columns as the user gives them: "2-7", or "2:1-5" for the first five numbers of column 2.
+struct TNumberSelection
+{
+    QList<int> columns;
+    int firstNumber = 0;
+    int lastNumber = 0;
+};
+std::optional<TNumberSelection> ParseNumberSelection(QStringView text);
+QString FormatNumberSelection(const TImportMapping& mapping);
+
 QString SeparatorName(TSeparator separator);
 
 // One file on its way in: the lines read once, the table and the mapping detected, both changeable.
@@ -194,6 +211,9 @@ public:
     // dates, but lines 2, 3, 4, 5, 6 and 35 more cannot be read as dates"; else empty.
     QString unreadDatesNote() const;
     int unreadDateColumn() const { return m_unreadDateColumn; }
+    const QList<int>& candidateColumns() const { return m_candidates; }
+    // "2 (Ball 1), 3 (Ball 2)": the columns counted from 1, with the header's names.
+    QString columnNames(const QList<int>& columns) const;
 
     TImportedDraws draws() const { return ReadDraws(m_table, m_mapping, m_guess, m_pool); }
 
@@ -208,5 +228,6 @@ private:
     bool m_ambiguous = false;
     int m_unreadDateColumn = -1;
     QString m_unreadDatesNote; // as detected
+    QList<int> m_candidates;
     QString m_refusal;
 };

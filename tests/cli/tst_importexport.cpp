@@ -137,6 +137,13 @@ private slots:
             << "Column 1 (Draw) looks like dates, but lines 2, 3 cannot be read as dates; give "
                "--date-format, "
                "e.g. %d-%b-%Y, or --order oldest-first or newest-first.";
+        QTest::newRow("no set of columns fits every row")
+            << QByteArray("2025-01-01;1;2;3;4;5;60;70\n2025-01-02;1;2;3;4;55;6;70\n2025-01-03;1;2;3;4;5;6;7\n"
+                          "2025-01-04;1;2;3;4;50;60;7\n")
+            << QStringList{}
+            << "No 6 columns hold numbers of 1..49 in every row; the candidates are columns 2, 3, 4, 5, 6, "
+               "7, "
+               "8. Give --numbers.";
         QTest::newRow("nothing of this system")
             << QByteArray("2024-01-01;1;2;3;4;5\n") << QStringList{}
             << "The file holds no draw of this system; nothing was written.";
@@ -149,6 +156,17 @@ private slots:
         QCOMPARE(run(RunImportCommand, {"Lotto", input, "--date-format", "%b-%d-%Y (%a)"}), int(CliDone));
         QCOMPARE(m_out, QString("2 to add, 0 already in the history, 0 refused\n"));
         QCOMPARE(storedHistory("Lotto"), (QStringList{"01,02,03,04,05,06", "07,08,09,10,11,12"}));
+    }
+
+    void partOfAColumn()
+    {
+        writeConfig(System("Lotto", {}));
+        // Seven numbers a row: by themselves the first six are taken, --numbers takes others.
+        const QString input = writeInput("2025-01-01;1 2 3 4 5 6 7\n2025-01-02;8 9 10 11 12 13 14\n");
+        QCOMPARE(run(RunImportCommand, {"Lotto", input, "--dry-run"}), int(CliDone));
+        QVERIFY(m_out.startsWith("2 to add, 0 already in the history, 0 refused\n"));
+        QCOMPARE(run(RunImportCommand, {"Lotto", input, "--numbers", "2:2-7"}), int(CliDone));
+        QCOMPARE(storedHistory("Lotto"), (QStringList{"09,10,11,12,13,14", "02,03,04,05,06,07"}));
     }
 
     void refusals()
@@ -285,9 +303,9 @@ private slots:
         QCOMPARE(storedHistory("lotto"), (QStringList{"01,02,03,04,05,06", "20,21,22,23,24,25"}));
     }
 
-    void exportRoundTrip()
+    void exportedListIsNoHistory()
     {
-        // Export CSV, import it into an empty system: the same combinations come back, in list order.
+        // Export CSV, then import it: a list of tickets is not taken for draws.
         const QStringList list{"03,11,12,25,30,38", "01,02,03,04,05,06", "03,11,12,25,30,38",
                                "40,41,42,43,44,49"};
         writeConfig(System("Source", {}) + System("Empty", {}));
@@ -295,11 +313,10 @@ private slots:
         const QString csv = m_home->path() + "/list.csv";
         QCOMPARE(run(RunExportCommand, {"Source", "--output", csv}), int(CliDone));
         QVERIFY(ReadBytes(csv).startsWith("No;N1;N2;N3;N4;N5;N6\r\n1;03;11;12;25;30;38\r\n"));
-        QCOMPARE(run(RunImportCommand, {"Empty", csv, "--order", "oldest-first"}), int(CliDone));
-        QCOMPARE(m_out, QString("4 to add, 0 already in the history, 0 refused\n"));
-        QStringList back = storedHistory("Empty");
-        std::reverse(back.begin(), back.end());
-        QCOMPARE(back, list);
+        QCOMPARE(run(RunImportCommand, {"Empty", csv, "--order", "oldest-first"}), int(CliRefused));
+        QCOMPARE(m_err, QString("This is a list of tickets as this program exports them, not of draws; it is "
+                                "not imported.\n"));
+        QCOMPARE(storedHistory("Empty"), QStringList());
     }
 
     void exportText()

@@ -151,6 +151,35 @@ private slots:
         QVERIFY(!ok->isEnabled());
     }
 
+    // The whole draw and an extra ball in one column: the window takes the first numbers and says so.
+    void partOfAColumnIsOffered()
+    {
+        TImportDialog dialog({}, 5, 69);
+        dialog.setPastedText(
+            "\"Draw Date\",\"Winning Numbers\",Multiplier\n11/19/2025,\"11 21 27 36 62 24\",3\n");
+        QCOMPARE(child<QLineEdit>(dialog, "ImportNumbers")->text(), QString("2:1-5"));
+        QCOMPARE(child<QLabel>(dialog, "ImportNumbersNote")->text(),
+                 QString("Numbers 1-5 of column 2 are taken, the others ignored."));
+        QCOMPARE(dialog.draws().draws, QStringList{"11,21,27,36,62"});
+    }
+
+    // Columns that fit only some rows are not guessed: the window names them and waits for the user.
+    void columnsNoSetFitsAreAskedFor()
+    {
+        TImportDialog dialog({}, 2, 12);
+        dialog.setPastedText("Date;Ball 1;Ball 2;Ball 3\n2025-11-11;2;7;20\n2025-11-14;15;22;30\n"
+                             "2025-11-18;4;9;27\n2025-11-21;8;23;31\n");
+        QVERIFY(child<QLineEdit>(dialog, "ImportNumbers")->text().isEmpty());
+        QCOMPARE(
+            child<QLabel>(dialog, "ImportNumbersNote")->text(),
+            QString("No 2 columns hold numbers of 1..12 in every row; the candidates are columns 2 (Ball 1), "
+                    "3 (Ball 2). Give the columns of the 2 numbers."));
+        QVERIFY(!child<QPushButton>(dialog, "ImportOk")->isEnabled());
+        child<QLineEdit>(dialog, "ImportNumbers")->setText("2-3");
+        QCOMPARE(dialog.draws().draws.size(), 2);
+        QVERIFY(child<QPushButton>(dialog, "ImportOk")->isEnabled());
+    }
+
     void nothingNewCannotBeImported()
     {
         TImportDialog dialog({"02,03,04,05,06,07", "01,02,03,04,05,06"}, 6, 49);

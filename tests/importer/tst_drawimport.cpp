@@ -405,6 +405,142 @@ private slots:
                                   .arg(march)}));
     }
 
+    // Files in the shapes lotteries and result sites publish, read with nothing given: the draws come
+    // out in the order they were drawn.
+    void publishedShapes_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("guess");
+        QTest::addColumn<int>("pool");
+        QTest::addColumn<QString>("draws"); // oldest first
+        const QString three = "01,02,03,04,05,06 07,08,09,10,11,12 13,14,15,16,17,18";
+        QTest::newRow("UK, month names, newest first, extra columns")
+            << QByteArray("DrawDate,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus Ball,Ball Set,Machine,"
+                          "Raffles,DrawNumber\n"
+                          "19-Nov-2025,13,14,15,16,17,18,22,5,Arthur,\"AB123,CD456\",3122\n"
+                          "15-Nov-2025,7,8,9,10,11,12,30,3,Merlin,\"EF789\",3121\n"
+                          "12-Nov-2025,1,2,3,4,5,6,41,5,Arthur,\"GH012\",3120\n")
+            << 6 << 59 << three;
+        QTest::newRow("US, the draw and the extra ball in one column")
+            << QByteArray("\"Draw Date\",\"Winning Numbers\",Multiplier\n11/19/2025,\"13 14 15 16 17 24\",3\n"
+                          "11/15/2025,\"07 08 09 10 11 62\",2\n11/12/2025,\"01 02 03 04 05 06\",5\n")
+            << 5 << 69 << "01,02,03,04,05 07,08,09,10,11 13,14,15,16,17";
+        QTest::newRow("German weekday before a dotted date")
+            << QByteArray("Datum;Z1;Z2;Z3;Z4;Z5;Z6;Superzahl\nSa., 15.11.2025;7;8;9;10;11;12;4\n"
+                          "Mi., 19.11.2025;13;14;15;16;17;18;0\nMi., 12.11.2025;1;2;3;4;5;6;9\n")
+            << 6 << 49 << three;
+        QTest::newRow("French full dates")
+            << QByteArray(
+                   "Date;B1;B2;B3;B4;B5;B6\nmercredi 12 novembre 2025;1;2;3;4;5;6\n"
+                   "samedi 15 novembre 2025;7;8;9;10;11;12\nmercredi 19 novembre 2025;13;14;15;16;17;18\n")
+            << 6 << 49 << three;
+        QTest::newRow("German month names")
+            << QByteArray("19. November 2025;13;14;15;16;17;18\n15. November 2025;7;8;9;10;11;12\n"
+                          "12. November 2025;1;2;3;4;5;6\n")
+            << 6 << 49 << three;
+        QTest::newRow("English month first, quoted")
+            << QByteArray("\"November 12, 2025\",1,2,3,4,5,6\n\"November 15, 2025\",7,8,9,10,11,12\n"
+                          "\"November 19, 2025\",13,14,15,16,17,18\n")
+            << 6 << 49 << three;
+        QTest::newRow("weekday after the date")
+            << QByteArray("12 Nov 2025 Wed;1;2;3;4;5;6\n15 Nov 2025 Sat;7;8;9;10;11;12\n"
+                          "19 Nov 2025 Wed;13;14;15;16;17;18\n")
+            << 6 << 49 << three;
+        QTest::newRow("ISO date and time")
+            << QByteArray("2025-11-19T20:00:00,13,14,15,16,17,18\n2025-11-15T20:00:00,7,8,9,10,11,12\n"
+                          "2025-11-12T20:00:00,1,2,3,4,5,6\n")
+            << 6 << 49 << three;
+        QTest::newRow("eight digits, blanks between")
+            << QByteArray("20251112 1 2 3 4 5 6\n20251115 7 8 9 10 11 12\n20251119 13 14 15 16 17 18\n") << 6
+            << 49 << three;
+        QTest::newRow("dashes with the year last")
+            << QByteArray("19-11-2025;13;14;15;16;17;18\n15-11-2025;7;8;9;10;11;12\n12-11-2025;1;2;3;4;5;6\n")
+            << 6 << 49 << three;
+        QTest::newRow("dots with a two-digit year")
+            << QByteArray("12.11.25;1;2;3;4;5;6\n15.11.25;7;8;9;10;11;12\n19.11.25;13;14;15;16;17;18\n") << 6
+            << 49 << three;
+        QTest::newRow("dots with the year first")
+            << QByteArray("2025.11.12;1;2;3;4;5;6\n2025.11.15;7;8;9;10;11;12\n2025.11.19;13;14;15;16;17;18\n")
+            << 6 << 49 << three;
+        QTest::newRow("five balls and two stars into a game of two of twelve")
+            << QByteArray("Date;Ball 1;Ball 2;Ball 3;Ball 4;Ball 5;Lucky Star 1;Lucky Star 2\n"
+                          "2025-11-11;2;7;20;33;45;3;9\n2025-11-14;15;22;30;41;50;1;12\n"
+                          "2025-11-18;4;19;27;38;49;5;6\n2025-11-21;18;23;31;40;44;2;11\n")
+            << 2 << 12 << "03,09 01,12 05,06 02,11";
+    }
+    void publishedShapes()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, guess);
+        QFETCH(int, pool);
+        QFETCH(QString, draws);
+        TDrawImport import(file, guess, pool);
+        QVERIFY(import.refusal().isEmpty());
+        QVERIFY(import.mapping().dateColumn >= 0);
+        QVERIFY(!import.dateOrderAmbiguous());
+        const TImportedDraws read = import.draws();
+        QCOMPARE(read.draws, Draws(draws));
+        QVERIFY(read.refused.isEmpty());
+        QVERIFY(read.warnings.isEmpty());
+    }
+
+    // A set of columns that fits only some rows is not guessed: the candidates are named instead.
+    void columnsNoSetFitsAreNotGuessed()
+    {
+        TDrawImport import("Date;Ball 1;Ball 2;Ball 3\n2025-11-11;2;7;20\n2025-11-14;15;22;30\n"
+                           "2025-11-18;4;9;27\n2025-11-21;8;23;31\n",
+                           2, 12);
+        QVERIFY(import.mapping().numberColumns.isEmpty());
+        QCOMPARE(import.columnNames(import.candidateColumns()), QString("2 (Ball 1), 3 (Ball 2)"));
+    }
+
+    void filesThatHoldNoDraws_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("refusal");
+        const QString workbook = "This is a spreadsheet workbook, not text. Save the sheet as CSV from the "
+                                 "spreadsheet and import that.";
+        const QByteArray zip("PK\x03\x04\x14\0\x06\0", 8);
+        QTest::newRow("xlsx") << zip + "[Content_Types].xml<Types/>xl/workbook.xml" << workbook;
+        QTest::newRow("ods") << zip + "mimetypeapplication/vnd.oasis.opendocument.spreadsheetPK" << workbook;
+        QTest::newRow("xls") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0", 12) << workbook;
+        QTest::newRow("an exported list of tickets")
+            << QByteArray("No;N1;N2;N3;N4;N5;N6\r\n1;03;11;12;25;30;38\r\n2;01;02;03;04;05;06\r\n")
+            << "This is a list of tickets as this program exports them, not of draws; it is not imported.";
+    }
+    void filesThatHoldNoDraws()
+    {
+        QFETCH(QByteArray, file);
+        TDrawImport import(file, 6, 49);
+        QTEST(import.refusal(), "refusal");
+    }
+
+    void partOfAColumn_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::newRow("columns alone") << "2-7"
+                                       << "2-7" << 0 << 0;
+        QTest::newRow("the first five of column 2") << "2:1-5"
+                                                    << "2" << 1 << 5;
+        QTest::newRow("numbers 2 to 6") << "2:2-6"
+                                        << "2" << 2 << 6;
+        QTest::newRow("places that are no run") << "2:1,3"
+                                                << "" << 0 << 0;
+        QTest::newRow("no places") << "2:"
+                                   << "" << 0 << 0;
+    }
+    void partOfAColumn()
+    {
+        QFETCH(QString, text);
+        const auto selection = ParseNumberSelection(text);
+        QTEST(selection ? FormatColumnList(selection->columns) : QString(), "columns");
+        QTEST(selection ? selection->firstNumber : 0, "first");
+        QTEST(selection ? selection->lastNumber : 0, "last");
+    }
+
     void merging_data()
     {
         QTest::addColumn<QString>("history"); // oldest first here, for reading
