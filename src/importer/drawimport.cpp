@@ -184,7 +184,7 @@ template <typename Take> void ForEachFilledLine(QStringView text, Take take)
             ++end;
         ++number;
         if (!TrimBlanks(text.sliced(start, end - start)).isEmpty() &&
-            !take(TImportLine{number, start, end - start}))
+            !take(TImportLine{start, int(end - start), number}))
             return;
         start = end < size && text.sliced(end).startsWith(u"\r\n") ? end + 2 : end + 1;
     }
@@ -296,6 +296,7 @@ int FullYear(int year, qsizetype digits)
     return year < 50 ? 2000 + year : 1900 + year;
 }
 
+// Eight digits are a date only with a year of draws; a jackpot or an id has eight digits too.
 bool PlausibleYear(int year)
 {
     return year >= 1800 && year <= 2200;
@@ -305,16 +306,23 @@ struct DateToken
 {
     QStringView text;
     bool digits = false;
-    QString separator;   // the marks before it, blanks left out
-    bool joined = false; // nothing at all between it and the token before
+    QStringView separator; // what stands before it, blanks trimmed
+    bool joined = false;   // nothing at all between it and the token before
+};
+
+// A date has a handful of words and numbers; more are no date. Kept on the stack, since a million rows
+// each read one.
+struct DateTokenList
+{
+    std::array<DateToken, 8> items;
+    std::size_t count = 0;
 };
 
 // The words and numbers of a date, a time of day after it left out ("T20:00:00", " 20:00").
-std::optional<std::vector<DateToken>> DateTokens(QStringView text)
+std::optional<DateTokenList> DateTokens(QStringView text)
 {
-    std::vector<DateToken> tokens;
-    QString separator;
-    bool joined = false;
+    DateTokenList tokens;
+    qsizetype separatorStart = 0;
     qsizetype i = 0;
     while (i < text.size()) {
         const QChar c = text[i];
@@ -325,21 +333,22 @@ std::optional<std::vector<DateToken>> DateTokens(QStringView text)
                 ++i;
             if (digits && i < text.size() && text[i] == u':') {
                 // The hour of a time: it and all after it are no part of the date.
-                if (!tokens.empty() && tokens.back().joined &&
-                    tokens.back().text.compare(u"T", Qt::CaseInsensitive) == 0)
-                    tokens.pop_back();
+                const DateToken* last = tokens.count > 0 ? &tokens.items[tokens.count - 1] : nullptr;
+                if (last && last->joined && start == last->text.end() - text.begin() &&
+                    last->text.compare(u"T", Qt::CaseInsensitive) == 0)
+                    --tokens.count;
                 break;
             }
-            tokens.push_back(DateToken{text.sliced(start, i - start), digits, separator, joined});
-            separator.clear();
-            joined = true;
+            if (tokens.count == tokens.items.size())
+                return std::nullopt;
+            const QStringView separator = text.sliced(separatorStart, start - separatorStart);
+            tokens.items[tokens.count++] =
+                DateToken{text.sliced(start, i - start), digits, TrimBlanks(separator), separator.isEmpty()};
+            separatorStart = i;
             continue;
         }
-        if (c == u'-' || c == u'.' || c == u'/' || c == u',')
-            separator += c;
-        else if (!IsBlank(c))
+        if (c != u'-' && c != u'.' && c != u'/' && c != u',' && !IsBlank(c))
             return std::nullopt;
-        joined = false;
         ++i;
     }
     return tokens;
@@ -353,16 +362,17 @@ std::optional<DateReading> ReadDate(QStringView text)
     const auto tokens = DateTokens(text);
     if (!tokens)
         return std::nullopt;
-    std::vector<DateToken> numbers;
+    std::array<DateToken, 8> numbers;
+    std::size_t numberCount = 0;
     int month = 0;
     int maybeMonth = 0;
-    for (std::size_t t = 0; t < tokens->size(); ++t) {
-        const DateToken& token = (*tokens)[t];
+    for (std::size_t t = 0; t < tokens->count; ++t) {
+        const DateToken& token = tokens->items[t];
         if (token.digits) {
-            numbers.push_back(token);
+            numbers[numberCount++] = token;
             continue;
         }
-        if (token.joined && t > 0 && (*tokens)[t - 1].digits && IsOrdinalSuffix(token.text))
+        if (token.joined && t > 0 && tokens->items[t - 1].digits && IsOrdinalSuffix(token.text))
             continue;
         const int named = MonthNumber(token.text);
         const bool weekday = IsWeekdayName(token.text);
@@ -376,11 +386,11 @@ std::optional<DateReading> ReadDate(QStringView text)
             return std::nullopt;
         }
     }
-    if (month == 0 && numbers.size() == 2)
+    if (month == 0 && numberCount == 2)
         month = maybeMonth;
     DateReading reading;
     if (month != 0) {
-        if (numbers.size() != 2)
+        if (numberCount != 2)
             return std::nullopt;
         // The year has four digits; with two digits each, it is the last number ("19-Nov-25").
         const bool yearFirst = numbers[0].text.size() == 4;
@@ -389,13 +399,15 @@ std::optional<DateReading> ReadDate(QStringView text)
         if (day.text.size() > 2 || (year.text.size() != 4 && year.text.size() != 2))
             return std::nullopt;
         reading.fixed = QDate(FullYear(year.text.toInt(), year.text.size()), month, day.text.toInt());
-    } else if (numbers.size() == 1 && numbers[0].text.size() == 8) {
+    } else if (numberCount == 1 && numbers[0].text.size() == 8) {
         const QStringView digits = numbers[0].text;
-        reading.fixed =
-            QDate(digits.first(4).toInt(), digits.sliced(4, 2).toInt(), digits.sliced(6, 2).toInt());
-    } else if (numbers.size() == 3) {
+        const int year = digits.first(4).toInt();
+        if (!PlausibleYear(year))
+            return std::nullopt;
+        reading.fixed = QDate(year, digits.sliced(4, 2).toInt(), digits.sliced(6, 2).toInt());
+    } else if (numberCount == 3) {
         // One mark, the same twice, between the parts: "2024-01-31", "31.01.24", "01/31/2024".
-        const QString& mark = numbers[1].separator;
+        const QStringView mark = numbers[1].separator;
         if (mark.size() != 1 || mark == u"," || numbers[2].separator != mark || numbers[1].joined ||
             numbers[2].joined)
             return std::nullopt;
@@ -407,14 +419,14 @@ std::optional<DateReading> ReadDate(QStringView text)
             reading.second = numbers[1].text.toInt();
             reading.year = FullYear(numbers[2].text.toInt(), c);
             reading.dotted = mark == u".";
-            return PlausibleYear(reading.year) ? std::optional(reading) : std::nullopt;
+            return reading;
         } else {
             return std::nullopt;
         }
     } else {
         return std::nullopt;
     }
-    if (!reading.fixed.isValid() || !PlausibleYear(reading.fixed.year()))
+    if (!reading.fixed.isValid())
         return std::nullopt;
     return reading;
 }
@@ -787,6 +799,29 @@ TMappingGuess DetectMapping(const TImportTable& table, int guess, int pool)
 
 namespace {
 
+// The draw as the history editor stores it: "%2.2d" items, ascending, joined by ","; written here
+// without a list of texts, as a million rows each make one. The checks before have refused all that
+// the editor would.
+QString StoredDraw(QList<int>& numbers, int guess, int pool)
+{
+    if (pool > 99) {
+        // Three digits sort as texts there, which the editor's own code does.
+        QStringList items;
+        for (int n : numbers)
+            items.append(QString::number(n));
+        QString draw = items.join(u',');
+        CheckStringCombination(draw, guess, pool);
+        return draw;
+    }
+    std::sort(numbers.begin(), numbers.end());
+    QString draw(numbers.size() * 3 - 1, u',');
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        draw[i * 3] = QChar(u'0' + numbers[i] / 10);
+        draw[i * 3 + 1] = QChar(u'0' + numbers[i] % 10);
+    }
+    return draw;
+}
+
 struct AcceptedDraw
 {
     QDate date; // invalid where the date could not be read
@@ -841,20 +876,42 @@ QString DateKey(const AcceptedDraw& a)
 }
 
 // A repeated row has the date and numbers of an earlier one; the rows are in the order of their
-// dates, so it is among that day's draws.
-void AppendCountingRepeats(const std::vector<AcceptedDraw>& accepted, TImportedDraws& result)
+// dates, so it is among that day's draws, which are few and compared one by one. Rows marked in
+// dropped are left out.
+void AppendCountingRepeats(const std::vector<AcceptedDraw>& accepted, const std::vector<bool>& dropped,
+                           TImportedDraws& result)
 {
     result.draws.reserve(qsizetype(accepted.size()));
-    QSet<QString> sameDay;
+    qsizetype dayStart = 0; // in result.draws
+    QDate day;
+    QSet<QString> manyOfOneDay; // where a day has more draws than are worth comparing one by one
+    constexpr qsizetype ComparedOneByOne = 16;
     for (std::size_t i = 0; i < accepted.size(); ++i) {
-        if (i > 0 && accepted[i].date != accepted[i - 1].date)
-            sameDay.clear();
-        if (sameDay.contains(accepted[i].draw)) {
+        if (!dropped.empty() && dropped[i])
+            continue;
+        const AcceptedDraw& a = accepted[i];
+        if (a.date != day || result.draws.isEmpty()) {
+            day = a.date;
+            dayStart = result.draws.size();
+            manyOfOneDay.clear();
+        }
+        const qsizetype sameDay = result.draws.size() - dayStart;
+        // A row whose date is unread repeats nothing that can be known.
+        const bool repeated = !a.date.isValid() ? false
+                              : sameDay > ComparedOneByOne
+                                  ? manyOfOneDay.contains(a.draw)
+                                  : std::find(result.draws.cbegin() + dayStart, result.draws.cend(),
+                                              a.draw) != result.draws.cend();
+        if (repeated) {
             ++result.duplicates;
             continue;
         }
-        sameDay.insert(accepted[i].draw);
-        result.draws.append(accepted[i].draw);
+        if (sameDay == ComparedOneByOne)
+            for (qsizetype k = dayStart; k < result.draws.size(); ++k)
+                manyOfOneDay.insert(result.draws[k]);
+        if (sameDay >= ComparedOneByOne)
+            manyOfOneDay.insert(a.draw);
+        result.draws.append(a.draw);
     }
 }
 
@@ -868,16 +925,17 @@ void AppendInFileOrder(const std::vector<AcceptedDraw>& accepted, const std::vec
         if (misplaced[i])
             doubtfulDates.insert(accepted[i].date);
     QSet<QString> inOrder; // of the rows on those dates
-    for (std::size_t i = 0; i < accepted.size(); ++i)
-        if (!misplaced[i] && doubtfulDates.contains(accepted[i].date))
-            inOrder.insert(DateKey(accepted[i]));
-    std::vector<AcceptedDraw> kept;
-    kept.reserve(accepted.size());
+    if (!doubtfulDates.isEmpty())
+        for (std::size_t i = 0; i < accepted.size(); ++i)
+            if (!misplaced[i] && doubtfulDates.contains(accepted[i].date))
+                inOrder.insert(DateKey(accepted[i]));
+    std::vector<bool> dropped(accepted.size(), false);
     for (std::size_t i = 0; i < accepted.size(); ++i) {
         const AcceptedDraw& a = accepted[i];
         if (misplaced[i]) {
             if (inOrder.contains(DateKey(a))) {
                 ++result.duplicates;
+                dropped[i] = true;
                 continue;
             }
             result.warnings.append(TRefusedRow{
@@ -887,9 +945,8 @@ void AppendInFileOrder(const std::vector<AcceptedDraw>& accepted, const std::vec
             result.warnings.append(TRefusedRow{
                 a.line, QStringLiteral("cannot read the date; the draw is kept where the file has it")});
         }
-        kept.push_back(a);
     }
-    AppendCountingRepeats(kept, result);
+    AppendCountingRepeats(accepted, dropped, result);
 }
 
 } // namespace
@@ -945,13 +1002,7 @@ TImportedDraws ReadDraws(const TImportTable& table, const TImportMapping& mappin
             refuse(QStringLiteral("%1 twice").arg(*twice));
             continue;
         }
-        QStringList items;
-        for (int n : numbers)
-            items.append(QString::number(n));
-        QString draw = items.join(u',');
-        // Stored as the history editor stores a draw; the checks above have refused all it would.
-        CheckStringCombination(draw, guess, pool);
-        accepted.push_back(AcceptedDraw{date, draw, line.number});
+        accepted.push_back(AcceptedDraw{date, StoredDraw(numbers, guess, pool), line.number});
     }
 
     if (!dated) {
@@ -999,11 +1050,53 @@ TImportedDraws ReadDraws(const TImportTable& table, const TImportMapping& mappin
               [](const TRefusedRow& a, const TRefusedRow& b) { return a.line < b.line; });
     std::stable_sort(readable.begin(), readable.end(),
                      [](const AcceptedDraw& a, const AcceptedDraw& b) { return a.date < b.date; });
-    AppendCountingRepeats(readable, result);
+    AppendCountingRepeats(readable, {}, result);
     return result;
 }
 
 namespace {
+
+// Where each draw of a list stands, found by a hash of its text: a sorted table, not a hash of a
+// million strings.
+class TDrawIndex
+{
+public:
+    // at(k): the draw at place k.
+    template <typename At> TDrawIndex(qsizetype size, At at)
+    {
+        m_entries.reserve(std::size_t(size));
+        for (qsizetype k = 0; k < size; ++k)
+            m_entries.push_back({qHash(at(k)), int(k)});
+        std::sort(m_entries.begin(), m_entries.end());
+    }
+    // Calls take(place) for each place of draw, the first place first; the text is compared by at.
+    template <typename At, typename Take> void forEachPlace(const QString& draw, At at, Take take) const
+    {
+        const Entry key{qHash(draw), -1};
+        for (auto it = std::lower_bound(m_entries.cbegin(), m_entries.cend(), key);
+             it != m_entries.cend() && it->hash == key.hash; ++it)
+            if (at(it->place) == draw && !take(it->place))
+                return;
+    }
+    template <typename At> bool contains(const QString& draw, At at) const
+    {
+        bool found = false;
+        forEachPlace(draw, at, [&found](int) { return !(found = true); });
+        return found;
+    }
+
+private:
+    struct Entry
+    {
+        std::size_t hash;
+        int place;
+        bool operator<(const Entry& other) const
+        {
+            return hash != other.hash ? hash < other.hash : place < other.place;
+        }
+    };
+    std::vector<Entry> m_entries;
+};
 
 // How the file lines up with the history: file draw i is history draw i + shift (both oldest first).
 struct TAlignment
@@ -1011,7 +1104,6 @@ struct TAlignment
     int shift = 0;
     int run = 0;    // the longest run of agreeing draws
     int runEnd = 0; // in the file, exclusive
-    int agreeing = 0;
 };
 
 // Fewer agreeing draws than this can agree by chance: in a game of few possible draws (1 of 26) a
@@ -1031,12 +1123,11 @@ int TrustedRun(int guess, int pool)
 // The shift with the longest run of agreeing draws, more of its shared span agreeing than not; ties
 // go to the newest place in the history. Only places where a draw agrees are looked at, at most a
 // bounded number of them, so that a file of one draw repeated cannot stall the merge.
-std::optional<TAlignment> Align(const std::vector<int>& past, const std::vector<int>& file, int trustedRun)
+template <typename Past>
+std::optional<TAlignment> Align(const TDrawIndex& pastIndex, Past past, int m, const QStringList& file,
+                                int trustedRun)
 {
     constexpr qint64 MaxPairs = 20'000'000;
-    QHash<int, std::vector<int>> positions; // of each draw in the history
-    for (int j = 0; j < int(past.size()); ++j)
-        positions[past[std::size_t(j)]].push_back(j);
     struct Diagonal
     {
         int run = 0;
@@ -1047,11 +1138,9 @@ std::optional<TAlignment> Align(const std::vector<int>& past, const std::vector<
     };
     std::unordered_map<int, Diagonal> diagonals;
     qint64 pairs = 0;
-    for (int i = 0; i < int(file.size()) && pairs < MaxPairs; ++i) {
-        const auto found = positions.constFind(file[std::size_t(i)]);
-        if (found == positions.cend())
-            continue;
-        for (int j : found.value()) {
+    const int n = int(file.size());
+    for (int i = 0; i < n && pairs < MaxPairs; ++i) {
+        pastIndex.forEachPlace(file[i], past, [&](int j) {
             Diagonal& d = diagonals[j - i];
             d.current = d.lastFile == i - 1 ? d.current + 1 : 1;
             d.lastFile = i;
@@ -1060,18 +1149,16 @@ std::optional<TAlignment> Align(const std::vector<int>& past, const std::vector<
                 d.run = d.current;
                 d.runEnd = i + 1;
             }
-        }
-        pairs += qint64(found.value().size());
+            return ++pairs < MaxPairs;
+        });
     }
     std::optional<TAlignment> best;
-    const int m = int(past.size());
-    const int n = int(file.size());
     for (const auto& [shift, d] : diagonals) {
         const int shared = std::min(n, m - shift) - std::max(0, -shift);
         if (d.run < trustedRun || d.agreeing * 2 <= shared)
             continue;
         if (!best || d.run > best->run || (d.run == best->run && shift > best->shift))
-            best = TAlignment{shift, d.run, d.runEnd, d.agreeing};
+            best = TAlignment{shift, d.run, d.runEnd};
     }
     return best;
 }
@@ -1098,29 +1185,12 @@ TMergeResult MergeDraws(const QStringList& history, const QStringList& draws, TM
         return result;
     }
 
-    // Draws become small integers, so that they are compared as numbers.
-    QHash<QString, int> ids;
-    const auto intern = [&ids](const QString& draw) {
-        const auto it = ids.constFind(draw);
-        if (it != ids.cend())
-            return it.value();
-        const int next = int(ids.size());
-        ids.insert(draw, next);
-        return next;
-    };
-    std::vector<int> past;
-    past.reserve(std::size_t(history.size()));
-    for (auto it = history.crbegin(); it != history.crend(); ++it)
-        past.push_back(intern(*it));
-    const int m = int(past.size());
-    const int inHistory = int(ids.size()); // ids below it name draws the history holds
-    std::vector<int> file;
-    file.reserve(std::size_t(draws.size()));
-    for (const QString& draw : draws)
-        file.push_back(intern(draw));
-    const int n = int(file.size());
-
-    const std::optional<TAlignment> alignment = Align(past, file, TrustedRun(guess, pool));
+    const int m = int(history.size());
+    const int n = int(draws.size());
+    // past(j): the history's draw j, oldest first.
+    const auto past = [&history, m](int j) -> const QString& { return history[m - 1 - j]; };
+    const TDrawIndex pastIndex(m, past);
+    const std::optional<TAlignment> alignment = Align(pastIndex, past, m, draws, TrustedRun(guess, pool));
     if (!alignment) {
         if (m > 0 && n > 0)
             result.warnings.append(
@@ -1132,26 +1202,36 @@ TMergeResult MergeDraws(const QStringList& history, const QStringList& draws, TM
                     .arg(ShownDraw(history.first())));
         result.added = n;
     } else {
-        std::vector<bool> inFile(ids.size(), false);
-        for (int id : file)
-            inFile[std::size_t(id)] = true;
+        const auto fileAt = [&draws](int i) -> const QString& { return draws[i]; };
+        std::optional<TDrawIndex> fileIndex; // made only where a row refused from the file may have shifted
         const int shift = alignment->shift;
         const int first = std::max(0, m - shift); // the first file draw past the history's newest
         for (int i = 0; i < std::min(first, n); ++i) {
             const int j = i + shift;
-            const int id = file[std::size_t(i)];
             if (j < 0) {
                 ++result.notAdded; // older than the history's oldest draw
-            } else if (id == past[std::size_t(j)] || (i < alignment->runEnd && id < inHistory)) {
-                // Before the run, a row refused from the file shifts the draws it knows.
-                ++result.alreadyInHistory;
-            } else if (i < alignment->runEnd && inFile[std::size_t(past[std::size_t(j)])]) {
-                ++result.notAdded;
-            } else {
-                result.differing.append(QStringLiteral("draw %1: the file has %2, the history %3")
-                                            .arg(j + 1)
-                                            .arg(ShownDraw(draws[i]), ShownDraw(history[m - 1 - j])));
+                continue;
             }
+            if (draws[i] == past(j)) {
+                ++result.alreadyInHistory;
+                continue;
+            }
+            // Before the run, a row refused from the file shifts the draws it shares with the history.
+            if (i < alignment->runEnd) {
+                if (pastIndex.contains(draws[i], past)) {
+                    ++result.alreadyInHistory;
+                    continue;
+                }
+                if (!fileIndex)
+                    fileIndex.emplace(n, fileAt);
+                if (fileIndex->contains(past(j), fileAt)) {
+                    ++result.notAdded;
+                    continue;
+                }
+            }
+            result.differing.append(QStringLiteral("draw %1: the file has %2, the history %3")
+                                        .arg(j + 1)
+                                        .arg(ShownDraw(draws[i]), ShownDraw(past(j))));
         }
         result.added = std::max(0, n - first);
     }

@@ -56,9 +56,9 @@ struct TImportRow
 // Where a row lies in the text, and its 1-based line in the file.
 struct TImportLine
 {
-    int number = 0;
     qsizetype start = 0;
-    qsizetype length = 0;
+    int length = 0; // a line is shorter than the text, which MaxImportBytes bounds
+    int number = 0;
 };
 
 // The text split into rows of fields; blank lines are left out. Only where each row lies is kept, and
