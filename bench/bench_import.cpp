@@ -6,11 +6,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <malloc.h>
 #include <utility>
 
 namespace {
@@ -55,9 +57,12 @@ QByteArray ResultFile(QStringList* history)
     return file;
 }
 
-// The process's peak resident memory is counted afresh from here (Linux).
+// The process's peak resident memory is counted afresh from here (Linux, glibc).
 void ResetPeakMemory()
 {
+    // What earlier runs freed goes back first, so that only this run's memory counts: the reading
+    // thread allocates from an arena of its own and would not reuse it.
+    malloc_trim(0);
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
@@ -110,8 +115,8 @@ int main(int argc, char* argv[])
     // As tamra-cli does it: the bytes go once decoded.
     Figures engine;
     for (int run = 0; run < 3; ++run) {
-        const double before = StatusMb("VmRSS:");
         ResetPeakMemory();
+        const double before = StatusMb("VmRSS:");
         QElapsedTimer timer;
         timer.start();
         TFileReadResult file = ReadImportFile(path);
@@ -133,17 +138,23 @@ int main(int argc, char* argv[])
     Figures dialogFigures;
     for (int run = 0; run < 3; ++run) {
         TImportDialog dialog(history, 6, 49);
-        const double before = StatusMb("VmRSS:");
         ResetPeakMemory();
+        const double before = StatusMb("VmRSS:");
         QElapsedTimer timer;
         timer.start();
         TFileReadResult file = ReadImportFile(path);
+        QEventLoop shown;
+        QObject::connect(&dialog, &TImportDialog::previewShown, &shown, &QEventLoop::quit);
         dialog.setSource(std::exchange(file.bytes, QByteArray()), QStringLiteral("results.csv"));
+        const double setSourceMs = timer.nsecsElapsed() / 1e6; // the window waits no longer than this
+        shown.exec();
         const double ms = timer.nsecsElapsed() / 1e6;
         const double peak = StatusMb("VmHWM:");
         Keep(dialogFigures, ms, peak);
-        std::printf("dialog run %d: %.1f ms (%d to add), peak %.0f MB (%.0f MB before)\n", run + 1, ms,
-                    dialog.merge().added, peak, before);
+        std::printf(
+            "dialog run %d: %.1f ms (%d to add; the window busy for %.1f ms of it), peak %.0f MB (%.0f "
+            "MB before)\n",
+            run + 1, ms, dialog.merge().added, setSourceMs, peak, before);
     }
     const bool fast = std::max(engine.ms, dialogFigures.ms) < LimitMs;
     const bool small = std::max(engine.peakMb, dialogFigures.peakMb) < LimitMb;

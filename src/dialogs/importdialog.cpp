@@ -15,10 +15,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
+#include <QPromise>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -188,6 +191,8 @@ TImportDialog::TImportDialog(const QStringList& history, int guess, int pool, QW
     bottom->addWidget(m_ok);
     layout->addLayout(bottom);
 
+    m_reading = new QFutureWatcher<TPreview>(this);
+    connect(m_reading, &QFutureWatcherBase::finished, this, &TImportDialog::readingDone);
     connect(m_chooseFile, &QPushButton::clicked, this, &TImportDialog::chooseFile);
     connect(m_paste, &QPlainTextEdit::textChanged, m_pasteTimer, qOverload<>(&QTimer::start));
     connect(m_pasteTimer, &QTimer::timeout, this, &TImportDialog::readPastedText);
@@ -342,9 +347,51 @@ void TImportDialog::recompute()
     // draw); the refused rows say what is missing.
     ShowNote(m_numbersNote, numbersNote());
 
-    m_draws = m_import->draws();
-    m_result = MergeDraws(m_history, m_draws.draws, mergeMode(), m_guess, m_pool);
+    const std::shared_ptr<const TImportTable> table = m_import->sharedTable();
+    auto compute = [table, mapping = m_import->mapping(), history = m_history, guess = m_guess, pool = m_pool,
+                    mode = mergeMode()] {
+        TPreview preview;
+        preview.draws = ReadDraws(*table, mapping, guess, pool);
+        preview.merge = MergeDraws(history, preview.draws.draws, mode, guess, pool);
+        return preview;
+    };
+    if (table->rowCount() < BackgroundRows) {
+        showPreview(compute());
+        return;
+    }
+    // A large file is read on another thread, so that typing a column never freezes the window; a
+    // change made meanwhile is read once that reading is done.
+    m_ok->setEnabled(false);
+    m_counts->setText(
+        QStringLiteral("Reading %1 rows...").arg(QLocale(QLocale::English).toString(table->rowCount())));
+    if (m_reading->isRunning()) {
+        m_readAgain = true;
+        return;
+    }
+    m_readAgain = false;
+    auto promise = std::make_shared<QPromise<TPreview>>();
+    m_reading->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, compute] {
+        promise->addResult(compute());
+        promise->finish();
+    });
+}
 
+void TImportDialog::readingDone()
+{
+    if (m_readAgain) {
+        recompute();
+        return;
+    }
+    if (m_reading->future().resultCount() > 0)
+        showPreview(m_reading->future().result());
+}
+
+void TImportDialog::showPreview(const TPreview& preview)
+{
+    m_draws = preview.draws;
+    m_result = preview.merge;
     m_counts->setText(ImportSummary(m_draws, m_result, mergeMode()));
     // A file of another game refuses every row; a few hundred lines tell the story.
     constexpr qsizetype ListedRefusals = 500;
@@ -362,6 +409,7 @@ void TImportDialog::recompute()
     ShowNote(m_dateOrderNote, question);
     m_ok->setEnabled(something && question.isEmpty());
     fillPreview();
+    emit previewShown();
 }
 
 QString TImportDialog::numbersNote() const
@@ -460,8 +508,14 @@ void TImportDialog::setMergeMode(TMergeMode mode)
 
 void TImportDialog::accept()
 {
-    recompute();
-    if (!m_ok->isEnabled())
+    // Pasted text not yet read is read first; a large file's counts are shown only once read.
+    if (m_pasteTimer->isActive()) {
+        m_pasteTimer->stop();
+        readPastedText();
+    }
+    if (!m_reading->isRunning() && (!m_import || m_import->table().rowCount() < BackgroundRows))
+        recompute();
+    if (m_reading->isRunning() || !m_ok->isEnabled())
         return;
     if (!m_result.warnings.isEmpty() &&
         !TPrompter::instance().confirmOkCancel(

@@ -1374,11 +1374,11 @@ TDrawImport::TDrawImport(const QByteArray& bytes, int guess, int pool) : m_guess
         return;
     }
     const QString text = DecodeTextFile(bytes);
-    m_table = SplitRows(text, DetectSeparator(text));
-    if (m_table.tooManyRows)
+    m_table = std::make_shared<const TImportTable>(SplitRows(text, DetectSeparator(text)));
+    if (m_table->tooManyRows)
         m_refusal = QStringLiteral("The text has more than %1 lines; no result file has so many.")
                         .arg(QLocale(QLocale::English).toString(MaxImportRows));
-    else if (m_table.rowCount() > 0 && IsTicketListHeader(m_table.row(0)))
+    else if (m_table->rowCount() > 0 && IsTicketListHeader(m_table->row(0)))
         m_refusal = QStringLiteral("This is a list of tickets as this program exports them, not of draws; "
                                    "it is not imported.");
     detect();
@@ -1386,15 +1386,15 @@ TDrawImport::TDrawImport(const QByteArray& bytes, int guess, int pool) : m_guess
 
 void TDrawImport::setSeparator(TSeparator separator)
 {
-    if (separator == m_table.separator || m_table.tooManyRows)
+    if (separator == m_table->separator || m_table->tooManyRows)
         return;
-    m_table = SplitRows(m_table.text, separator);
+    m_table = std::make_shared<const TImportTable>(SplitRows(m_table->text, separator));
     detect();
 }
 
 void TDrawImport::detect()
 {
-    const TMappingGuess guessed = DetectMapping(m_table, m_guess, m_pool);
+    const TMappingGuess guessed = DetectMapping(*m_table, m_guess, m_pool);
     m_mapping = guessed.mapping;
     m_ambiguous = guessed.dateOrderAmbiguous;
     m_unreadDateColumn = guessed.unreadDateColumn;
@@ -1413,8 +1413,8 @@ QString TDrawImport::describeUnreadDates() const
         return QString();
     QStringList lines;
     int more = 0;
-    for (qsizetype r = m_mapping.header ? 1 : 0; r < m_table.rowCount(); ++r) {
-        const TImportRow row = m_table.row(r);
+    for (qsizetype r = m_mapping.header ? 1 : 0; r < m_table->rowCount(); ++r) {
+        const TImportRow row = m_table->row(r);
         if (IsDateLike(Field(row, m_unreadDateColumn)))
             continue;
         if (lines.size() < 5)
@@ -1434,12 +1434,12 @@ QString TDrawImport::describeUnreadDates() const
 
 QList<TImportRow> TDrawImport::dataRows(qsizetype count) const
 {
-    return Rows(m_table, m_mapping.header ? 1 : 0, count);
+    return Rows(*m_table, m_mapping.header ? 1 : 0, count);
 }
 
 QStringList TDrawImport::headerFields() const
 {
-    return m_mapping.header && m_table.rowCount() > 0 ? m_table.row(0).fields : QStringList();
+    return m_mapping.header && m_table->rowCount() > 0 ? m_table->row(0).fields : QStringList();
 }
 
 QString TDrawImport::columnNames(const QList<int>& columns) const

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -195,12 +196,14 @@ public:
     int pool() const { return m_pool; }
     // Why the text is not read (more than MaxImportRows rows), or nothing; a refused text has no rows.
     const QString& refusal() const { return m_refusal; }
-    const TImportTable& table() const { return m_table; }
+    const TImportTable& table() const { return *m_table; }
+    // The table as it stands, for reading it on another thread: it is never changed, only replaced.
+    std::shared_ptr<const TImportTable> sharedTable() const { return m_table; }
     // The first count rows that hold draws (the header row left out).
     QList<TImportRow> dataRows(qsizetype count) const;
     QStringList headerFields() const;
 
-    TSeparator separator() const { return m_table.separator; }
+    TSeparator separator() const { return m_table->separator; }
     // Splits the lines again and detects the mapping afresh, as the columns have changed.
     void setSeparator(TSeparator separator);
 
@@ -215,7 +218,7 @@ public:
     // "2 (Ball 1), 3 (Ball 2)": the columns counted from 1, with the header's names.
     QString columnNames(const QList<int>& columns) const;
 
-    TImportedDraws draws() const { return ReadDraws(m_table, m_mapping, m_guess, m_pool); }
+    TImportedDraws draws() const { return ReadDraws(*m_table, m_mapping, m_guess, m_pool); }
 
 private:
     void detect();
@@ -223,7 +226,7 @@ private:
 
     int m_guess;
     int m_pool;
-    TImportTable m_table;
+    std::shared_ptr<const TImportTable> m_table = std::make_shared<const TImportTable>();
     TImportMapping m_mapping;
     bool m_ambiguous = false;
     int m_unreadDateColumn = -1;

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -178,6 +180,37 @@ private slots:
         child<QLineEdit>(dialog, "ImportNumbers")->setText("2-3");
         QCOMPARE(dialog.draws().draws.size(), 2);
         QVERIFY(child<QPushButton>(dialog, "ImportOk")->isEnabled());
+    }
+
+    // A large file is read on another thread: the window stays free, Import waits for the counts, and
+    // a change made meanwhile is read after.
+    void largeFileIsReadBesideTheWindow()
+    {
+        TImportDialog dialog({}, 6, 49);
+        QSignalSpy shown(&dialog, &TImportDialog::previewShown);
+        const int rows = int(TImportDialog::BackgroundRows);
+        dialog.setPastedText(DatedFile(1).repeated(rows).remove(QRegularExpression("Datum[^\n]*\n")));
+        auto* counts = child<QLabel>(dialog, "ImportCounts");
+        auto* ok = child<QPushButton>(dialog, "ImportOk");
+        // The reading's end is told through the event loop, which has not run yet.
+        QCOMPARE(counts->text(), QString("Reading 20,000 rows..."));
+        QVERIFY(!ok->isEnabled());
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        // Another mapping while reading: shown once the reading is done.
+        child<QLineEdit>(dialog, "ImportNumbers")->setText("2-6");
+        while (counts->text().startsWith("Reading"))
+            QVERIFY(shown.wait());
+        QCOMPARE(counts->text(), QString("0 to add, 0 already in the history, %1 refused").arg(rows));
+        child<QLineEdit>(dialog, "ImportNumbers")->setText("2-7");
+        while (counts->text().startsWith("Reading"))
+            QVERIFY(shown.wait());
+        // One date repeated with the same draw: counted once.
+        QCOMPARE(counts->text(),
+                 QString("1 to add, 0 already in the history, %1 repeated rows counted once, 0 "
+                         "refused")
+                     .arg(rows - 1));
+        QVERIFY(ok->isEnabled());
     }
 
     void nothingNewCannotBeImported()
