@@ -44,7 +44,7 @@ enum class TFileOrder
 
 enum class TMergeMode
 {
-    AddNewer, // "Add newer draws": only what follows the overlap with the newest draws of the history
+    AddNewer, // "Add newer draws": only what follows the history, lined up on their agreeing draws
     Replace,  // "Replace history"
 };
 
