@@ -151,6 +151,13 @@ private slots:
         // Another file asks afresh.
         dialog.setPastedText("1;2;3;4;5;6\n10;11;12;13;14;15\n");
         QVERIFY(!ok->isEnabled());
+        // Dates in a form not known are no dates: the note says which column looks like them.
+        dialog.setPastedText(
+            "Draw;N1;N2;N3;N4;N5;N6\nNov-19-2025 (Wed);1;2;3;4;5;6\nNov-15-2025 (Sat);7;8;9;10;11;12\n");
+        QVERIFY(!ok->isEnabled());
+        QCOMPARE(note->text(),
+                 QString("Column 1 (Draw) looks like dates, but lines 2, 3 cannot be read as dates: "
+                         "please choose which draw comes first."));
     }
 
     // The whole draw and an extra ball in one column: the window takes the first numbers and says so.
