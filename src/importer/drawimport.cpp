@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -822,33 +823,35 @@ QString StoredDraw(QList<int>& numbers, int guess, int pool)
     return draw;
 }
 
-struct AcceptedDraw
+// What is kept of an accepted row beside its draw: a million rows each keep one.
+struct TRowFacts
 {
-    QDate date; // invalid where the date could not be read
-    QString draw;
+    static constexpr qint32 NoDay = std::numeric_limits<qint32>::min();
+    qint32 day = NoDay; // the Julian day; NoDay where the date could not be read
     int line = 0;
+    bool dated() const { return day != NoDay; }
 };
 
 // A file in the order of its dates but for single rows here and there, a year or a month mistyped:
 // which rows those are, or nothing when the file is not in such an order.
-std::optional<std::vector<bool>> IsolatedMisorders(const std::vector<AcceptedDraw>& accepted)
+std::optional<std::vector<bool>> IsolatedMisorders(const std::vector<TRowFacts>& facts)
 {
     std::vector<std::size_t> dated;
-    for (std::size_t i = 0; i < accepted.size(); ++i)
-        if (accepted[i].date.isValid())
+    for (std::size_t i = 0; i < facts.size(); ++i)
+        if (facts[i].dated())
             dated.push_back(i);
     const std::size_t n = dated.size();
-    const auto date = [&](std::size_t k) { return accepted[dated[k]].date; };
-    std::vector<bool> misplaced(accepted.size(), false);
+    const auto day = [&](std::size_t k) { return facts[dated[k]].day; };
+    std::vector<bool> misplaced(facts.size(), false);
     std::size_t count = 0;
     for (std::size_t k = 0; k < n; ++k) {
         bool out = false;
         if (k > 0 && k + 1 < n)
-            out = date(k - 1) <= date(k + 1) && (date(k) < date(k - 1) || date(k) > date(k + 1));
+            out = day(k - 1) <= day(k + 1) && (day(k) < day(k - 1) || day(k) > day(k + 1));
         else if (k == 0 && n >= 3)
-            out = date(0) > date(1) && date(1) <= date(2);
+            out = day(0) > day(1) && day(1) <= day(2);
         else if (k + 1 == n && n >= 3)
-            out = date(k) < date(k - 1) && date(k - 2) <= date(k - 1);
+            out = day(k) < day(k - 1) && day(k - 2) <= day(k - 1);
         if (!out)
             continue;
         if (k > 0 && misplaced[dated[k - 1]])
@@ -857,96 +860,104 @@ std::optional<std::vector<bool>> IsolatedMisorders(const std::vector<AcceptedDra
         ++count;
     }
     // Doubtful rows must be few: a column of dates mostly unread gives no order to keep.
-    if (n < 2 || (count + accepted.size() - n) * 20 > accepted.size())
+    if (n < 2 || (count + facts.size() - n) * 20 > facts.size())
         return std::nullopt;
-    QDate last;
+    qint32 last = TRowFacts::NoDay;
     for (std::size_t k = 0; k < n; ++k) {
         if (misplaced[dated[k]])
             continue;
-        if (last.isValid() && date(k) < last)
+        if (day(k) < last)
             return std::nullopt;
-        last = date(k);
+        last = day(k);
     }
     return misplaced;
 }
 
-QString DateKey(const AcceptedDraw& a)
+QString DateKey(qint32 day, const QString& draw)
 {
-    return QString::number(a.date.toJulianDay()) + u' ' + a.draw;
+    return QString::number(day) + u' ' + draw;
 }
 
 // A repeated row has the date and numbers of an earlier one; the rows are in the order of their
-// dates, so it is among that day's draws, which are few and compared one by one. Rows marked in
-// dropped are left out.
-void AppendCountingRepeats(const std::vector<AcceptedDraw>& accepted, const std::vector<bool>& dropped,
-                           TImportedDraws& result)
+// dates, so it is among that day's draws, which are few and compared one by one. The draws kept,
+// those marked in dropped left out, close up in place.
+void DropRepeats(QStringList& draws, const std::vector<TRowFacts>& facts, const std::vector<bool>& dropped,
+                 int& duplicates)
 {
-    result.draws.reserve(qsizetype(accepted.size()));
-    qsizetype dayStart = 0; // in result.draws
-    QDate day;
+    qsizetype kept = 0;
+    qsizetype dayStart = 0; // among the kept
+    qint32 day = TRowFacts::NoDay;
     QSet<QString> manyOfOneDay; // where a day has more draws than are worth comparing one by one
     constexpr qsizetype ComparedOneByOne = 16;
-    for (std::size_t i = 0; i < accepted.size(); ++i) {
-        if (!dropped.empty() && dropped[i])
+    for (qsizetype i = 0; i < draws.size(); ++i) {
+        if (!dropped.empty() && dropped[std::size_t(i)])
             continue;
-        const AcceptedDraw& a = accepted[i];
-        if (a.date != day || result.draws.isEmpty()) {
-            day = a.date;
-            dayStart = result.draws.size();
+        const TRowFacts& row = facts[std::size_t(i)];
+        if (row.day != day || kept == 0) {
+            day = row.day;
+            dayStart = kept;
             manyOfOneDay.clear();
         }
-        const qsizetype sameDay = result.draws.size() - dayStart;
+        const qsizetype sameDay = kept - dayStart;
+        const QString& draw = draws[i];
         // A row whose date is unread repeats nothing that can be known.
-        const bool repeated = !a.date.isValid() ? false
-                              : sameDay > ComparedOneByOne
-                                  ? manyOfOneDay.contains(a.draw)
-                                  : std::find(result.draws.cbegin() + dayStart, result.draws.cend(),
-                                              a.draw) != result.draws.cend();
+        const bool repeated =
+            !row.dated() ? false
+            : sameDay > ComparedOneByOne
+                ? manyOfOneDay.contains(draw)
+                : std::find(draws.cbegin() + dayStart, draws.cbegin() + kept, draw) != draws.cbegin() + kept;
         if (repeated) {
-            ++result.duplicates;
+            ++duplicates;
             continue;
         }
         if (sameDay == ComparedOneByOne)
-            for (qsizetype k = dayStart; k < result.draws.size(); ++k)
-                manyOfOneDay.insert(result.draws[k]);
+            for (qsizetype k = dayStart; k < kept; ++k)
+                manyOfOneDay.insert(draws[k]);
         if (sameDay >= ComparedOneByOne)
-            manyOfOneDay.insert(a.draw);
-        result.draws.append(a.draw);
+            manyOfOneDay.insert(draw);
+        if (kept != i)
+            draws[kept] = std::move(draws[i]);
+        ++kept;
     }
+    draws.resize(kept);
 }
 
 // Kept in the file's order: the rows whose date is out of order or unreadable are named, and one of
 // them that repeats a row of the same date and numbers is counted once.
-void AppendInFileOrder(const std::vector<AcceptedDraw>& accepted, const std::vector<bool>& misplaced,
-                       TImportedDraws& result)
+void KeepFileOrder(QStringList& draws, const std::vector<TRowFacts>& facts,
+                   const std::vector<bool>& misplaced, const QHash<int, QString>& unreadDates,
+                   TImportedDraws& result)
 {
-    QSet<QDate> doubtfulDates;
-    for (std::size_t i = 0; i < accepted.size(); ++i)
+    QSet<qint32> doubtfulDays;
+    for (std::size_t i = 0; i < facts.size(); ++i)
         if (misplaced[i])
-            doubtfulDates.insert(accepted[i].date);
-    QSet<QString> inOrder; // of the rows on those dates
-    if (!doubtfulDates.isEmpty())
-        for (std::size_t i = 0; i < accepted.size(); ++i)
-            if (!misplaced[i] && doubtfulDates.contains(accepted[i].date))
-                inOrder.insert(DateKey(accepted[i]));
-    std::vector<bool> dropped(accepted.size(), false);
-    for (std::size_t i = 0; i < accepted.size(); ++i) {
-        const AcceptedDraw& a = accepted[i];
+            doubtfulDays.insert(facts[i].day);
+    QSet<QString> inOrder; // of the rows on those days
+    if (!doubtfulDays.isEmpty())
+        for (std::size_t i = 0; i < facts.size(); ++i)
+            if (!misplaced[i] && doubtfulDays.contains(facts[i].day))
+                inOrder.insert(DateKey(facts[i].day, draws[qsizetype(i)]));
+    std::vector<bool> dropped(facts.size(), false);
+    for (std::size_t i = 0; i < facts.size(); ++i) {
+        const TRowFacts& row = facts[i];
         if (misplaced[i]) {
-            if (inOrder.contains(DateKey(a))) {
+            if (inOrder.contains(DateKey(row.day, draws[qsizetype(i)]))) {
                 ++result.duplicates;
                 dropped[i] = true;
                 continue;
             }
             result.warnings.append(TRefusedRow{
-                a.line, QStringLiteral("the date %1 is out of order; the draw is kept where the file has it")
-                            .arg(a.date.toString(Qt::ISODate))});
-        } else if (!a.date.isValid()) {
+                row.line,
+                QStringLiteral("the date %1 is out of order; the draw is kept where the file has it")
+                    .arg(QDate::fromJulianDay(row.day).toString(Qt::ISODate))});
+        } else if (!row.dated()) {
             result.warnings.append(TRefusedRow{
-                a.line, QStringLiteral("cannot read the date; the draw is kept where the file has it")});
+                row.line, QStringLiteral("cannot read the date \"%1\"; the draw is kept where the "
+                                         "file has it")
+                              .arg(unreadDates.value(row.line))});
         }
     }
-    AppendCountingRepeats(accepted, dropped, result);
+    DropRepeats(draws, facts, dropped, result.duplicates);
 }
 
 } // namespace
@@ -954,8 +965,10 @@ void AppendInFileOrder(const std::vector<AcceptedDraw>& accepted, const std::vec
 TImportedDraws ReadDraws(const TImportTable& table, const TImportMapping& mapping, int guess, int pool)
 {
     TImportedDraws result;
-    std::vector<AcceptedDraw> accepted;
-    accepted.reserve(table.rows.size());
+    QStringList draws; // of the accepted rows
+    std::vector<TRowFacts> facts;
+    draws.reserve(table.rowCount());
+    facts.reserve(table.rows.size());
     const bool dated = mapping.dateColumn >= 0;
     QHash<int, QString> unreadDates; // line → the date's text, of rows kept so far
     TRowFields fields;
@@ -1002,55 +1015,66 @@ TImportedDraws ReadDraws(const TImportTable& table, const TImportMapping& mappin
             refuse(QStringLiteral("%1 twice").arg(*twice));
             continue;
         }
-        accepted.push_back(AcceptedDraw{date, StoredDraw(numbers, guess, pool), line.number});
+        draws.append(StoredDraw(numbers, guess, pool));
+        facts.push_back(
+            TRowFacts{date.isValid() ? qint32(date.toJulianDay()) : TRowFacts::NoDay, line.number});
     }
 
     if (!dated) {
-        result.draws.reserve(qsizetype(accepted.size()));
-        for (const AcceptedDraw& a : accepted)
-            result.draws.append(a.draw);
         if (mapping.fileOrder == TFileOrder::NewestFirst)
-            std::reverse(result.draws.begin(), result.draws.end());
+            std::reverse(draws.begin(), draws.end());
+        result.draws = std::move(draws);
         return result;
     }
     // A newest-first file is turned round first, so that draws of one day keep their file order.
     int rising = 0, falling = 0;
-    QDate previous;
-    for (const AcceptedDraw& a : accepted) {
-        if (!a.date.isValid())
+    qint32 previous = TRowFacts::NoDay;
+    for (const TRowFacts& row : facts) {
+        if (!row.dated())
             continue;
-        if (previous.isValid()) {
-            rising += a.date > previous;
-            falling += a.date < previous;
+        if (previous != TRowFacts::NoDay) {
+            rising += row.day > previous;
+            falling += row.day < previous;
         }
-        previous = a.date;
+        previous = row.day;
     }
-    if (falling > rising)
-        std::reverse(accepted.begin(), accepted.end());
-    if (const auto misplaced = IsolatedMisorders(accepted)) {
-        AppendInFileOrder(accepted, *misplaced, result);
-        for (TRefusedRow& warning : result.warnings)
-            if (const auto text = unreadDates.constFind(warning.line); text != unreadDates.cend())
-                warning.reason =
-                    QStringLiteral("cannot read the date \"%1\"; the draw is kept where the file has it")
-                        .arg(text.value());
+    if (falling > rising) {
+        std::reverse(draws.begin(), draws.end());
+        std::reverse(facts.begin(), facts.end());
+    }
+    if (const auto misplaced = IsolatedMisorders(facts)) {
+        KeepFileOrder(draws, facts, *misplaced, unreadDates, result);
+        result.draws = std::move(draws);
         return result;
     }
     // Out of order as a whole: sorted by date, and a row without a date has no place.
-    std::vector<AcceptedDraw> readable;
-    readable.reserve(accepted.size());
-    for (AcceptedDraw& a : accepted) {
-        if (a.date.isValid())
-            readable.push_back(std::move(a));
+    std::vector<qsizetype> order;
+    order.reserve(facts.size());
+    for (std::size_t i = 0; i < facts.size(); ++i) {
+        if (facts[i].dated())
+            order.push_back(qsizetype(i));
         else
             result.refused.append(TRefusedRow{
-                a.line, QStringLiteral("cannot read the date \"%1\"").arg(unreadDates.value(a.line))});
+                facts[i].line,
+                QStringLiteral("cannot read the date \"%1\"").arg(unreadDates.value(facts[i].line))});
     }
     std::sort(result.refused.begin(), result.refused.end(),
               [](const TRefusedRow& a, const TRefusedRow& b) { return a.line < b.line; });
-    std::stable_sort(readable.begin(), readable.end(),
-                     [](const AcceptedDraw& a, const AcceptedDraw& b) { return a.date < b.date; });
-    AppendCountingRepeats(readable, {}, result);
+    std::stable_sort(order.begin(), order.end(), [&facts](qsizetype a, qsizetype b) {
+        return facts[std::size_t(a)].day < facts[std::size_t(b)].day;
+    });
+    QStringList sorted;
+    std::vector<TRowFacts> sortedFacts;
+    sorted.reserve(qsizetype(order.size()));
+    sortedFacts.reserve(order.size());
+    for (qsizetype i : order) {
+        sorted.append(std::move(draws[i]));
+        sortedFacts.push_back(facts[std::size_t(i)]);
+    }
+    draws = QStringList();
+    facts = std::vector<TRowFacts>();
+    DropRepeats(sorted, sortedFacts, {}, result.duplicates);
+    result.draws = std::move(sorted);
     return result;
 }
 
