@@ -22,10 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const QString stored = draw;
             FUZZ_REQUIRE(CheckStringCombination(draw, 6, 49) && draw == stored && draw.size() == 17);
         }
-        for (const TRefusedRow& row : read.refused)
-            FUZZ_REQUIRE(row.line >= 1 && row.line <= lines && !row.reason.isEmpty());
+        for (const QList<TRefusedRow>& rows : {read.refused, read.warnings})
+            for (const TRefusedRow& row : rows)
+                FUZZ_REQUIRE(row.line >= 1 && row.line <= lines && !row.reason.isEmpty());
         QStringList history(read.draws.crbegin(), read.draws.crend());
-        const TMergeResult merged = MergeDraws(history, read.draws, TMergeMode::AddNewer);
+        const TMergeResult merged = MergeDraws(history, read.draws, TMergeMode::AddNewer, 6, 49);
         FUZZ_REQUIRE(merged.added == 0 && merged.history == history);
     }
     return 0;

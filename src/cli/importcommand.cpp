@@ -14,9 +14,10 @@ namespace {
 // The mapping the user gave; what is not given stays as the importer detected it.
 struct ImportOptions
 {
-    std::optional<QList<int>> numberColumns;
+    std::optional<TNumberSelection> numberColumns;
     std::optional<int> dateColumn; // -1: none
     std::optional<TDateOrder> dateOrder;
+    std::optional<QString> dateFormat; // Qt's form
     std::optional<TFileOrder> fileOrder;
 };
 
@@ -24,9 +25,10 @@ struct ImportOptions
 QString ReadImportOptions(const QCommandLineParser& parser, ImportOptions& options)
 {
     if (parser.isSet(QStringLiteral("numbers"))) {
-        options.numberColumns = ParseColumnList(parser.value(QStringLiteral("numbers")));
+        options.numberColumns = ParseNumberSelection(parser.value(QStringLiteral("numbers")));
         if (!options.numberColumns)
-            return QStringLiteral("--numbers wants columns like 2-7 or 2,3,4,5,6,7.");
+            return QStringLiteral("--numbers wants columns like 2-7 or 2,3,4,5,6,7, or 2:1-5 for the first "
+                                  "five numbers of column 2.");
     }
     if (parser.isSet(QStringLiteral("date"))) {
         const QString value = parser.value(QStringLiteral("date"));
@@ -47,6 +49,12 @@ QString ReadImportOptions(const QCommandLineParser& parser, ImportOptions& optio
             return QStringLiteral("--date-order is dmy, mdy or ymd.");
         options.dateOrder = it.value();
     }
+    if (parser.isSet(QStringLiteral("date-format"))) {
+        options.dateFormat = DateFormatFromPattern(parser.value(QStringLiteral("date-format")));
+        if (!options.dateFormat)
+            return QStringLiteral("--date-format wants a day, a month and a year, e.g. %d-%b-%Y; it knows "
+                                  "%d %e %m %b %B %y %Y %a %A %H %M %S.");
+    }
     if (parser.isSet(QStringLiteral("order"))) {
         const QString value = parser.value(QStringLiteral("order"));
         if (value == QLatin1String("oldest-first"))
@@ -64,13 +72,29 @@ QString ReadImportOptions(const QCommandLineParser& parser, ImportOptions& optio
 QString ApplyImportOptions(TDrawImport& import, const ImportOptions& options)
 {
     TImportMapping mapping = import.mapping();
-    if (options.numberColumns)
-        mapping.numberColumns = *options.numberColumns;
+    if (options.numberColumns) {
+        mapping.numberColumns = options.numberColumns->columns;
+        mapping.firstNumber = options.numberColumns->firstNumber;
+        mapping.lastNumber = options.numberColumns->lastNumber;
+    } else if (mapping.numberColumns.isEmpty() && !import.candidateColumns().isEmpty()) {
+        return QStringLiteral(
+                   "No %1 columns hold numbers of 1..%2 in every row; the candidates are columns %3. "
+                   "Give --numbers.")
+            .arg(import.guess())
+            .arg(import.pool())
+            .arg(import.columnNames(import.candidateColumns()));
+    }
     if (options.fileOrder)
         mapping.fileOrder = *options.fileOrder;
     if (options.dateColumn)
         mapping.dateColumn = *options.dateColumn;
-    if (options.dateOrder) {
+    if (options.dateFormat) {
+        mapping.dateFormat = *options.dateFormat;
+        if (!options.dateColumn && mapping.dateColumn < 0)
+            mapping.dateColumn = import.unreadDateColumn();
+        if (mapping.dateColumn < 0)
+            return QStringLiteral("No column looks like dates; give --date with --date-format.");
+    } else if (options.dateOrder) {
         mapping.dateOrder = *options.dateOrder;
     } else if (mapping.dateColumn >= 0) {
         const TDateOrderGuess order = DetectDateOrder(import.table(), mapping.header, mapping.dateColumn);
@@ -80,8 +104,13 @@ QString ApplyImportOptions(TDrawImport& import, const ImportOptions& options)
                 .arg(mapping.dateColumn + 1);
         mapping.dateOrder = order.order;
     }
-    if (mapping.dateColumn < 0 && !options.fileOrder)
+    if (mapping.dateColumn < 0 && !options.fileOrder) {
+        const QString unread = import.unreadDatesNote();
+        if (!unread.isEmpty())
+            return unread + QStringLiteral("; give --date-format, e.g. %d-%b-%Y, or --order oldest-first or "
+                                           "newest-first.");
         return QStringLiteral("The file has no dates; give --order oldest-first or newest-first.");
+    }
     import.setMapping(mapping);
     return QString();
 }
@@ -97,7 +126,8 @@ int RunImportCommand(const QStringList& arguments, CliStreams streams)
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The result file (CSV or text)."));
     const QCommandLineOption numbers(
         QStringLiteral("numbers"),
-        QStringLiteral("The columns of the drawn numbers, counted from 1: 2-7 or 2,3,4,5,6,7."),
+        QStringLiteral("The columns of the drawn numbers, counted from 1: 2-7 or 2,3,4,5,6,7; 2:1-5 takes "
+                       "the first five numbers of column 2."),
         QStringLiteral("COLS"));
     const QCommandLineOption date(QStringLiteral("date"),
                                   QStringLiteral("The column of the date, counted from 1, or none."),
@@ -105,6 +135,10 @@ int RunImportCommand(const QStringList& arguments, CliStreams streams)
     const QCommandLineOption dateOrder(QStringLiteral("date-order"),
                                        QStringLiteral("How the dates are written: dmy, mdy or ymd."),
                                        QStringLiteral("ORDER"));
+    const QCommandLineOption dateFormat(
+        QStringLiteral("date-format"),
+        QStringLiteral("How the dates are written where they are not read alone, e.g. %d-%b-%Y."),
+        QStringLiteral("FORMAT"));
     const QCommandLineOption order(QStringLiteral("order"),
                                    QStringLiteral("Without dates: oldest-first or newest-first."),
                                    QStringLiteral("ORDER"));
@@ -112,7 +146,7 @@ int RunImportCommand(const QStringList& arguments, CliStreams streams)
                                      QStringLiteral("Replace the history instead of adding newer draws."));
     const QCommandLineOption dryRun(QStringLiteral("dry-run"),
                                     QStringLiteral("Show the counts; write nothing."));
-    parser.addOptions({numbers, date, dateOrder, order, replace, dryRun});
+    parser.addOptions({numbers, date, dateOrder, dateFormat, order, replace, dryRun});
     AddCommonOptions(parser);
     if (const std::optional<int> done = ParseCommandLine(parser, arguments, streams))
         return *done;
@@ -150,8 +184,14 @@ int RunImportCommand(const QStringList& arguments, CliStreams streams)
 
     const TImportedDraws read = import.draws();
     const TMergeMode mode = parser.isSet(replace) ? TMergeMode::Replace : TMergeMode::AddNewer;
-    const TMergeResult merge = MergeDraws(system->history, read.draws, mode);
+    const TMergeResult merge = MergeDraws(system->history, read.draws, mode, settings.Guess, settings.Pool);
     streams.out << ImportSummary(read, merge, mode) << '\n';
+    for (const QString& warning : merge.warnings)
+        streams.out << "warning: " << warning << '\n';
+    for (const TRefusedRow& row : read.warnings)
+        streams.out << "warning: " << row.text() << '\n';
+    for (const QString& line : merge.differing)
+        streams.out << line << '\n';
     for (const TRefusedRow& row : read.refused)
         streams.out << row.text() << '\n';
     streams.out.flush();

@@ -15,10 +15,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
+#include <QPromise>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -30,6 +33,7 @@ const QColor RefusedText{190, 0, 0};
 
 const QString AmbiguousDateText =
     QStringLiteral("Day and month cannot be told apart in this file: please choose the date order.");
+const QString NoDatesText = QStringLiteral("The file has no dates: please choose which draw comes first.");
 
 // A warning line that takes no room while it has nothing to say.
 void ShowNote(QLabel* note, const QString& text)
@@ -108,7 +112,9 @@ TImportDialog::TImportDialog(const QStringList& history, int guess, int pool, QW
     m_numbers = new QLineEdit(this);
     m_numbers->setObjectName(QStringLiteral("ImportNumbers"));
     m_numbers->setPlaceholderText(QStringLiteral("e.g. 2-7"));
-    m_numbers->setToolTip(QStringLiteral("The %1 columns of the drawn numbers, counted from 1").arg(guess));
+    m_numbers->setToolTip(QStringLiteral("The %1 columns of the drawn numbers, counted from 1; 2:1-%1 takes "
+                                         "the first %1 numbers of column 2")
+                              .arg(guess));
     m_fileOrder = new QComboBox(this);
     m_fileOrder->setObjectName(QStringLiteral("ImportFileOrder"));
     m_fileOrder->addItem(QStringLiteral("oldest draw first"), int(TFileOrder::OldestFirst));
@@ -185,6 +191,8 @@ TImportDialog::TImportDialog(const QStringList& history, int guess, int pool, QW
     bottom->addWidget(m_ok);
     layout->addLayout(bottom);
 
+    m_reading = new QFutureWatcher<TPreview>(this);
+    connect(m_reading, &QFutureWatcherBase::finished, this, &TImportDialog::readingDone);
     connect(m_chooseFile, &QPushButton::clicked, this, &TImportDialog::chooseFile);
     connect(m_paste, &QPlainTextEdit::textChanged, m_pasteTimer, qOverload<>(&QTimer::start));
     connect(m_pasteTimer, &QTimer::timeout, this, &TImportDialog::readPastedText);
@@ -195,11 +203,15 @@ TImportDialog::TImportDialog(const QStringList& history, int guess, int pool, QW
     // Picking an order, even the one shown, answers the question of an ambiguous file.
     connect(m_dateOrder, &QComboBox::activated, this, [this] {
         m_dateOrderOpen = false;
-        ShowNote(m_dateOrderNote, QString());
         recompute();
     });
     connect(m_numbers, &QLineEdit::textChanged, this, &TImportDialog::mappingChanged);
     connect(m_fileOrder, &QComboBox::currentIndexChanged, this, &TImportDialog::mappingChanged);
+    // The order shown at first is no answer: only the user's choice is.
+    connect(m_fileOrder, &QComboBox::activated, this, [this] {
+        m_fileOrderOpen = false;
+        recompute();
+    });
     connect(m_addNewer, &QRadioButton::toggled, this, &TImportDialog::recompute);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ok, &QPushButton::clicked, this, &TImportDialog::accept);
@@ -273,10 +285,10 @@ void TImportDialog::showDetectedMapping()
     }
     m_dateColumn->setCurrentIndex(m_dateColumn->findData(mapping.dateColumn));
     m_dateOrder->setCurrentIndex(m_dateOrder->findData(int(mapping.dateOrder)));
-    m_numbers->setText(FormatColumnList(mapping.numberColumns));
+    m_numbers->setText(FormatNumberSelection(mapping));
     m_fileOrder->setCurrentIndex(m_fileOrder->findData(int(mapping.fileOrder)));
     m_dateOrderOpen = mapping.dateColumn >= 0 && m_import->dateOrderAmbiguous();
-    ShowNote(m_dateOrderNote, m_dateOrderOpen ? AmbiguousDateText : QString());
+    m_fileOrderOpen = true;
     m_updating = false;
 }
 
@@ -303,7 +315,6 @@ void TImportDialog::dateColumnChanged()
     } else {
         m_dateOrderOpen = false;
     }
-    ShowNote(m_dateOrderNote, m_dateOrderOpen ? AmbiguousDateText : QString());
     mappingChanged();
 }
 
@@ -316,8 +327,10 @@ void TImportDialog::mappingChanged()
     mapping.dateColumn = m_dateColumn->currentData().toInt();
     mapping.dateOrder = TDateOrder(m_dateOrder->currentData().toInt());
     mapping.fileOrder = TFileOrder(m_fileOrder->currentData().toInt());
-    const auto columns = ParseColumnList(m_numbers->text());
-    mapping.numberColumns = columns.value_or(QList<int>());
+    const TNumberSelection selection = ParseNumberSelection(m_numbers->text()).value_or(TNumberSelection{});
+    mapping.numberColumns = selection.columns;
+    mapping.firstNumber = selection.firstNumber;
+    mapping.lastNumber = selection.lastNumber;
     m_import->setMapping(mapping);
     recompute();
 }
@@ -332,25 +345,104 @@ void TImportDialog::recompute()
     m_fileOrder->setEnabled(!dated);
     // A count of columns other than Guess is no mistake by itself (one column may hold the whole
     // draw); the refused rows say what is missing.
-    ShowNote(m_numbersNote,
-             ParseColumnList(m_numbers->text())
-                 ? QString()
-                 : QStringLiteral("Give the columns of the %1 numbers, e.g. 2-7.").arg(m_guess));
+    ShowNote(m_numbersNote, numbersNote());
 
-    m_draws = m_import->draws();
-    m_result = MergeDraws(m_history, m_draws.draws, mergeMode());
+    const std::shared_ptr<const TImportTable> table = m_import->sharedTable();
+    auto compute = [table, mapping = m_import->mapping(), history = m_history, guess = m_guess, pool = m_pool,
+                    mode = mergeMode()] {
+        TPreview preview;
+        preview.draws = ReadDraws(*table, mapping, guess, pool);
+        preview.merge = MergeDraws(history, preview.draws.draws, mode, guess, pool);
+        return preview;
+    };
+    if (table->rowCount() < BackgroundRows) {
+        showPreview(compute());
+        return;
+    }
+    // A large file is read on another thread, so that typing a column never freezes the window; a
+    // change made meanwhile is read once that reading is done.
+    m_ok->setEnabled(false);
+    m_counts->setText(
+        QStringLiteral("Reading %1 rows...").arg(QLocale(QLocale::English).toString(table->rowCount())));
+    if (m_reading->isRunning()) {
+        m_readAgain = true;
+        return;
+    }
+    m_readAgain = false;
+    auto promise = std::make_shared<QPromise<TPreview>>();
+    m_reading->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, compute] {
+        promise->addResult(compute());
+        promise->finish();
+    });
+}
 
+void TImportDialog::readingDone()
+{
+    if (m_readAgain) {
+        recompute();
+        return;
+    }
+    if (m_reading->future().resultCount() > 0)
+        showPreview(m_reading->future().result());
+}
+
+void TImportDialog::showPreview(const TPreview& preview)
+{
+    m_draws = preview.draws;
+    m_result = preview.merge;
     m_counts->setText(ImportSummary(m_draws, m_result, mergeMode()));
     // A file of another game refuses every row; a few hundred lines tell the story.
     constexpr qsizetype ListedRefusals = 500;
     m_refused->clear();
+    m_refused->addItems(m_result.warnings);
+    m_refused->addItems(m_result.differing);
+    for (const TRefusedRow& row : m_draws.warnings)
+        m_refused->addItem(row.text());
     for (const TRefusedRow& row : m_draws.refused.mid(0, ListedRefusals))
         m_refused->addItem(row.text());
     if (m_draws.refused.size() > ListedRefusals)
         m_refused->addItem(QStringLiteral("... and %1 more").arg(m_draws.refused.size() - ListedRefusals));
     const bool something = mergeMode() == TMergeMode::Replace ? !m_draws.draws.isEmpty() : m_result.added > 0;
-    m_ok->setEnabled(something && !(dated && m_dateOrderOpen));
+    const QString question = openOrderQuestion();
+    ShowNote(m_dateOrderNote, question);
+    m_ok->setEnabled(something && question.isEmpty());
     fillPreview();
+    emit previewShown();
+}
+
+QString TImportDialog::numbersNote() const
+{
+    const auto selection = ParseNumberSelection(m_numbers->text());
+    if (!selection) {
+        const QList<int>& candidates = m_import->candidateColumns();
+        if (m_numbers->text().isEmpty() && !candidates.isEmpty())
+            return QStringLiteral(
+                       "No %1 columns hold numbers of 1..%2 in every row; the candidates are columns %3. "
+                       "Give the columns of the %1 numbers.")
+                .arg(m_guess)
+                .arg(m_pool)
+                .arg(m_import->columnNames(candidates));
+        return QStringLiteral("Give the columns of the %1 numbers, e.g. 2-7.").arg(m_guess);
+    }
+    if (selection->lastNumber > 0)
+        return QStringLiteral("Numbers %1-%2 of column %3 are taken, the others ignored.")
+            .arg(selection->firstNumber)
+            .arg(selection->lastNumber)
+            .arg(FormatColumnList(selection->columns));
+    return QString();
+}
+
+QString TImportDialog::openOrderQuestion() const
+{
+    if (m_import->mapping().dateColumn >= 0)
+        return m_dateOrderOpen ? AmbiguousDateText : QString();
+    if (!m_fileOrderOpen)
+        return QString();
+    const QString unread = m_import->unreadDatesNote();
+    return unread.isEmpty() ? NoDatesText
+                            : unread + QStringLiteral(": please choose which draw comes first.");
 }
 
 void TImportDialog::fillPreview()
@@ -416,8 +508,19 @@ void TImportDialog::setMergeMode(TMergeMode mode)
 
 void TImportDialog::accept()
 {
-    recompute();
-    if (!m_ok->isEnabled())
+    // Pasted text not yet read is read first; a large file's counts are shown only once read.
+    if (m_pasteTimer->isActive()) {
+        m_pasteTimer->stop();
+        readPastedText();
+    }
+    if (!m_reading->isRunning() && (!m_import || m_import->table().rowCount() < BackgroundRows))
+        recompute();
+    if (m_reading->isRunning() || !m_ok->isEnabled())
+        return;
+    if (!m_result.warnings.isEmpty() &&
+        !TPrompter::instance().confirmOkCancel(
+            this, m_result.warnings.join(u'\n') +
+                      QStringLiteral("\nAdd the %1 draws all the same?").arg(m_result.added)))
         return;
     if (mergeMode() == TMergeMode::Replace &&
         !TPrompter::instance().confirmOkCancel(

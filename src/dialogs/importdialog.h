@@ -3,6 +3,7 @@
 #include "importer/drawimport.h"
 
 #include <QDialog>
+#include <QFutureWatcher>
 #include <QStringList>
 #include <memory>
 
@@ -25,6 +26,8 @@ class TImportDialog : public QDialog
     Q_OBJECT
 public:
     static constexpr int PreviewRows = 20;
+    // From so many rows on, the draws are read on another thread.
+    static constexpr qsizetype BackgroundRows = 20'000;
 
     // history: newest first.
     TImportDialog(const QStringList& history, int guess, int pool, QWidget* parent = nullptr);
@@ -45,6 +48,10 @@ public:
     // Replace asks first, naming the count of draws it replaces; No keeps the dialog open.
     void accept() override;
 
+signals:
+    // The counts, the refused rows and the preview show what the mapping gives.
+    void previewShown();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -55,7 +62,18 @@ private:
     void mappingChanged();
     void separatorChanged();
     void dateColumnChanged();
+    struct TPreview
+    {
+        TImportedDraws draws;
+        TMergeResult merge;
+    };
     void recompute();
+    void readingDone();
+    void showPreview(const TPreview& preview);
+    // The question about the order of the draws that the user has still to answer, or nothing.
+    QString openOrderQuestion() const;
+    // What the user should know about the number columns given, or nothing.
+    QString numbersNote() const;
     void fillPreview();
 
     QStringList m_history;
@@ -65,8 +83,12 @@ private:
     TImportedDraws m_draws;
     TMergeResult m_result;
     bool m_updating = false;
+    QFutureWatcher<TPreview>* m_reading = nullptr;
+    bool m_readAgain = false; // the mapping changed while a large file was being read
     // The dates read both day first and month first, and the user has not said which.
     bool m_dateOrderOpen = false;
+    // Without dates nothing tells which end of the file is the newest, and the user has not said.
+    bool m_fileOrderOpen = false;
 
     QPushButton* m_chooseFile = nullptr;
     QLabel* m_sourceName = nullptr;

@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <limits>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -182,7 +185,7 @@ template <typename Take> void ForEachFilledLine(QStringView text, Take take)
             ++end;
         ++number;
         if (!TrimBlanks(text.sliced(start, end - start)).isEmpty() &&
-            !take(TImportLine{number, start, end - start}))
+            !take(TImportLine{start, int(end - start), number}))
             return;
         start = end < size && text.sliced(end).startsWith(u"\r\n") ? end + 2 : end + 1;
     }
@@ -202,47 +205,231 @@ QList<TImportRow> Rows(const TImportTable& table, qsizetype begin, qsizetype cou
     return rows;
 }
 
-struct DateParts
+// A date's text read without knowing the order of its parts. Year-first dates, eight-digit dates and
+// those with a month name read one way only; year-last dates of numbers keep day and month open.
+struct DateReading
 {
+    QDate fixed; // valid when the text reads one way only
     int first = 0;
     int second = 0;
-    int third = 0;
-    bool yearFirst = false;
-    QChar separator;
+    int year = 0;
+    bool dotted = false; // a dotted date is always day first
 };
 
-// Three runs of digits joined by one of "-", ".", "/" used twice, with a four-digit year at one end.
-std::optional<DateParts> SplitDate(QStringView text)
+// Month and weekday names fold to lower case without accents, so that "Févr", "fevr" and "FÉVR."
+// are one.
+QString FoldedName(QStringView name)
 {
-    std::array<int, 3> parts{};
-    std::array<int, 3> digits{};
-    int part = 0;
-    QChar separator;
-    for (const QChar c : text) {
-        if (c >= u'0' && c <= u'9') {
-            if (++digits[part] > 4)
+    QString folded = name.toString().toCaseFolded().normalized(QString::NormalizationForm_D);
+    folded.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    while (folded.endsWith(u'.'))
+        folded.chop(1);
+    return folded;
+}
+
+const QList<QLocale>& NameLocales()
+{
+    static const QList<QLocale> locales = {QLocale(QLocale::English), QLocale(QLocale::German),
+                                           QLocale(QLocale::French)};
+    return locales;
+}
+
+// The names in English, German and French, full and short, and every longer start of a full name that
+// names one thing only ("Sept", "Febr", "Thur"): name → 1-based number.
+QHash<QString, int> NameTable(const std::function<QStringList(const QLocale&, int)>& names, int count)
+{
+    QHash<QString, int> table;
+    QHash<QString, int> starts; // 0: names more than one
+    for (const QLocale& locale : NameLocales()) {
+        for (int n = 1; n <= count; ++n) {
+            const QStringList forms = names(locale, n);
+            for (const QString& form : forms)
+                table.insert(FoldedName(form), n);
+            const QString full = FoldedName(forms.first());
+            for (qsizetype length = 3; length < full.size(); ++length) {
+                const auto it = starts.constFind(full.left(length));
+                starts.insert(full.left(length), it == starts.cend() || it.value() == n ? n : 0);
+            }
+        }
+    }
+    for (auto it = starts.cbegin(); it != starts.cend(); ++it)
+        if (it.value() > 0 && !table.contains(it.key()))
+            table.insert(it.key(), it.value());
+    return table;
+}
+
+int MonthNumber(QStringView name)
+{
+    static const QHash<QString, int> months = NameTable(
+        [](const QLocale& locale, int n) {
+            return QStringList{locale.monthName(n, QLocale::LongFormat),
+                               locale.monthName(n, QLocale::ShortFormat),
+                               locale.standaloneMonthName(n, QLocale::LongFormat),
+                               locale.standaloneMonthName(n, QLocale::ShortFormat)};
+        },
+        12);
+    return months.value(FoldedName(name));
+}
+
+bool IsWeekdayName(QStringView name)
+{
+    static const QHash<QString, int> days = NameTable(
+        [](const QLocale& locale, int n) {
+            return QStringList{locale.dayName(n, QLocale::LongFormat),
+                               locale.dayName(n, QLocale::ShortFormat)};
+        },
+        7);
+    return days.contains(FoldedName(name));
+}
+
+bool IsOrdinalSuffix(QStringView letters)
+{
+    for (const char* suffix : {"st", "nd", "rd", "th", "er", "e"})
+        if (letters.compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+int FullYear(int year, qsizetype digits)
+{
+    if (digits != 2)
+        return year;
+    return year < 50 ? 2000 + year : 1900 + year;
+}
+
+// Eight digits are a date only with a year of draws; a jackpot or an id has eight digits too.
+bool PlausibleYear(int year)
+{
+    return year >= 1800 && year <= 2200;
+}
+
+struct DateToken
+{
+    QStringView text;
+    bool digits = false;
+    QStringView separator; // what stands before it, blanks trimmed
+    bool joined = false;   // nothing at all between it and the token before
+};
+
+// A date has a handful of words and numbers; more are no date. Kept on the stack, since a million rows
+// each read one.
+struct DateTokenList
+{
+    std::array<DateToken, 8> items;
+    std::size_t count = 0;
+};
+
+// The words and numbers of a date, a time of day after it left out ("T20:00:00", " 20:00").
+std::optional<DateTokenList> DateTokens(QStringView text)
+{
+    DateTokenList tokens;
+    qsizetype separatorStart = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text[i];
+        const qsizetype start = i;
+        if (c.isDigit() || c.isLetter()) {
+            const bool digits = c.isDigit();
+            while (i < text.size() && (digits ? text[i].isDigit() : text[i].isLetter()))
+                ++i;
+            if (digits && i < text.size() && text[i] == u':') {
+                // The hour of a time: it and all after it are no part of the date.
+                const DateToken* last = tokens.count > 0 ? &tokens.items[tokens.count - 1] : nullptr;
+                if (last && last->joined && start == last->text.end() - text.begin() &&
+                    last->text.compare(u"T", Qt::CaseInsensitive) == 0)
+                    --tokens.count;
+                break;
+            }
+            if (tokens.count == tokens.items.size())
                 return std::nullopt;
-            parts[part] = parts[part] * 10 + (c.unicode() - u'0');
+            const QStringView separator = text.sliced(separatorStart, start - separatorStart);
+            tokens.items[tokens.count++] =
+                DateToken{text.sliced(start, i - start), digits, TrimBlanks(separator), separator.isEmpty()};
+            separatorStart = i;
             continue;
         }
-        if ((c != u'-' && c != u'.' && c != u'/') || part == 2 || digits[part] == 0)
+        if (c != u'-' && c != u'.' && c != u'/' && c != u',' && !IsBlank(c))
             return std::nullopt;
-        if (part == 1 && c != separator)
-            return std::nullopt;
-        separator = c;
-        ++part;
+        ++i;
     }
-    if (part != 2 || digits[2] == 0)
+    return tokens;
+}
+
+std::optional<DateReading> ReadDate(QStringView text)
+{
+    text = TrimBlanks(text);
+    if (text.isEmpty() || text.size() > 64)
         return std::nullopt;
-    DateParts date{parts[0], parts[1], parts[2], digits[0] == 4, separator};
-    const bool yearLast = digits[2] == 4 && digits[0] <= 2 && digits[1] <= 2;
-    const bool yearFirst = digits[0] == 4 && digits[1] <= 2 && digits[2] <= 2;
-    // The five forms: a dash only with the year first, a dot only with the year last.
-    if (yearFirst && separator != u'.')
-        return date;
-    if (yearLast && separator != u'-')
-        return date;
-    return std::nullopt;
+    const auto tokens = DateTokens(text);
+    if (!tokens)
+        return std::nullopt;
+    std::array<DateToken, 8> numbers;
+    std::size_t numberCount = 0;
+    int month = 0;
+    int maybeMonth = 0;
+    for (std::size_t t = 0; t < tokens->count; ++t) {
+        const DateToken& token = tokens->items[t];
+        if (token.digits) {
+            numbers[numberCount++] = token;
+            continue;
+        }
+        if (token.joined && t > 0 && tokens->items[t - 1].digits && IsOrdinalSuffix(token.text))
+            continue;
+        const int named = MonthNumber(token.text);
+        const bool weekday = IsWeekdayName(token.text);
+        if (named > 0 && !weekday) {
+            if (month > 0)
+                return std::nullopt;
+            month = named;
+        } else if (named > 0) {
+            maybeMonth = named; // "mar." is a French Tuesday and an English March
+        } else if (!weekday) {
+            return std::nullopt;
+        }
+    }
+    if (month == 0 && numberCount == 2)
+        month = maybeMonth;
+    DateReading reading;
+    if (month != 0) {
+        if (numberCount != 2)
+            return std::nullopt;
+        // The year has four digits; with two digits each, it is the last number ("19-Nov-25").
+        const bool yearFirst = numbers[0].text.size() == 4;
+        const DateToken& year = yearFirst ? numbers[0] : numbers[1];
+        const DateToken& day = yearFirst ? numbers[1] : numbers[0];
+        if (day.text.size() > 2 || (year.text.size() != 4 && year.text.size() != 2))
+            return std::nullopt;
+        reading.fixed = QDate(FullYear(year.text.toInt(), year.text.size()), month, day.text.toInt());
+    } else if (numberCount == 1 && numbers[0].text.size() == 8) {
+        const QStringView digits = numbers[0].text;
+        const int year = digits.first(4).toInt();
+        if (!PlausibleYear(year))
+            return std::nullopt;
+        reading.fixed = QDate(year, digits.sliced(4, 2).toInt(), digits.sliced(6, 2).toInt());
+    } else if (numberCount == 3) {
+        // One mark, the same twice, between the parts: "2024-01-31", "31.01.24", "01/31/2024".
+        const QStringView mark = numbers[1].separator;
+        if (mark.size() != 1 || mark == u"," || numbers[2].separator != mark || numbers[1].joined ||
+            numbers[2].joined)
+            return std::nullopt;
+        const qsizetype a = numbers[0].text.size(), b = numbers[1].text.size(), c = numbers[2].text.size();
+        if (a == 4 && b <= 2 && c <= 2) {
+            reading.fixed = QDate(numbers[0].text.toInt(), numbers[1].text.toInt(), numbers[2].text.toInt());
+        } else if (a <= 2 && b <= 2 && (c == 4 || c == 2)) {
+            reading.first = numbers[0].text.toInt();
+            reading.second = numbers[1].text.toInt();
+            reading.year = FullYear(numbers[2].text.toInt(), c);
+            reading.dotted = mark == u".";
+            return reading;
+        } else {
+            return std::nullopt;
+        }
+    } else {
+        return std::nullopt;
+    }
+    if (!reading.fixed.isValid())
+        return std::nullopt;
+    return reading;
 }
 
 bool IsDateLike(QStringView text)
@@ -284,6 +471,30 @@ QStringView Field(const TImportRow& row, int column)
 QString CannotReadText(const QString& path, const QString& reason)
 {
     return QStringLiteral("Cannot read \"%1\": %2").arg(path, reason);
+}
+
+// A column named as dates, or whose fields mostly mix digits and letters ("19-Nov-2025"), where the
+// known forms read no date: the user is told that it looks like dates.
+int UnreadDateColumn(const QStringList& header, const QList<TImportRow>& sample)
+{
+    for (int column = 0; column < header.size(); ++column) {
+        const QString name = FoldedName(header[column]);
+        for (const char* word : {"date", "datum", "dato", "fecha", "data"})
+            if (name.contains(QLatin1String(word)))
+                return column;
+    }
+    const int columns = sample.isEmpty() ? 0 : int(sample.first().fields.size());
+    for (int column = 0; column < columns; ++column) {
+        int mixed = 0;
+        for (const TImportRow& row : sample) {
+            const QStringView field = Field(row, column);
+            mixed += std::any_of(field.cbegin(), field.cend(), [](QChar c) { return c.isDigit(); }) &&
+                     std::any_of(field.cbegin(), field.cend(), [](QChar c) { return c.isLetter(); });
+        }
+        if (mixed * 2 >= sample.size())
+            return column;
+    }
+    return -1;
 }
 
 } // namespace
@@ -373,22 +584,22 @@ TImportRow TImportTable::row(qsizetype index) const
 
 std::optional<QDate> ParseDrawDate(QStringView text, TDateOrder order)
 {
-    const std::optional<DateParts> parts = SplitDate(TrimBlanks(text));
-    if (!parts || parts->yearFirst != (order == TDateOrder::YearMonthDay))
+    const std::optional<DateReading> reading = ReadDate(text);
+    if (!reading)
         return std::nullopt;
+    if (reading->fixed.isValid())
+        return reading->fixed;
     QDate date;
     switch (order) {
     case TDateOrder::YearMonthDay:
-        date = QDate(parts->first, parts->second, parts->third);
-        break;
+        return std::nullopt;
     case TDateOrder::DayMonthYear:
-        date = QDate(parts->third, parts->second, parts->first);
+        date = QDate(reading->year, reading->second, reading->first);
         break;
     case TDateOrder::MonthDayYear:
-        // A dotted date is always day first.
-        if (parts->separator == u'.')
+        if (reading->dotted)
             return std::nullopt;
-        date = QDate(parts->third, parts->first, parts->second);
+        date = QDate(reading->year, reading->first, reading->second);
         break;
     }
     if (!date.isValid())
@@ -396,21 +607,76 @@ std::optional<QDate> ParseDrawDate(QStringView text, TDateOrder order)
     return date;
 }
 
+std::optional<QString> DateFormatFromPattern(QStringView pattern)
+{
+    static const QHash<QChar, QString> directives = {
+        {u'd', QStringLiteral("d")},    {u'e', QStringLiteral("d")},   {u'm', QStringLiteral("M")},
+        {u'b', QStringLiteral("MMM")},  {u'h', QStringLiteral("MMM")}, {u'B', QStringLiteral("MMMM")},
+        {u'Y', QStringLiteral("yyyy")}, {u'y', QStringLiteral("yy")},  {u'a', QStringLiteral("ddd")},
+        {u'A', QStringLiteral("dddd")}, {u'H', QStringLiteral("H")},   {u'M', QStringLiteral("m")},
+        {u'S', QStringLiteral("s")}};
+    QString format;
+    bool hasDay = false, hasMonth = false, hasYear = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != u'%') {
+            // Letters are quoted, so that Qt reads them as they stand.
+            format += pattern[i].isLetter() || pattern[i] == u'\''
+                          ? QStringLiteral("'%1'").arg(pattern[i] == u'\'' ? QStringLiteral("''")
+                                                                           : QString(pattern[i]))
+                          : QString(pattern[i]);
+            continue;
+        }
+        if (++i == pattern.size())
+            return std::nullopt;
+        if (pattern[i] == u'%') {
+            format += u'%';
+            continue;
+        }
+        const auto it = directives.constFind(pattern[i]);
+        if (it == directives.cend())
+            return std::nullopt;
+        hasDay = hasDay || pattern[i] == u'd' || pattern[i] == u'e';
+        hasMonth =
+            hasMonth || pattern[i] == u'm' || pattern[i] == u'b' || pattern[i] == u'h' || pattern[i] == u'B';
+        hasYear = hasYear || pattern[i] == u'Y' || pattern[i] == u'y';
+        format += it.value();
+    }
+    if (!hasDay || !hasMonth || !hasYear)
+        return std::nullopt;
+    return format;
+}
+
+std::optional<QDate> ParseDateWithFormat(QStringView text, const QString& format)
+{
+    const QString trimmed = TrimBlanks(text).toString();
+    for (const QLocale& locale : NameLocales()) {
+        QDate date = locale.toDateTime(trimmed, format).date();
+        if (!date.isValid())
+            continue;
+        // Qt reads a two-digit year as one of the 1900s.
+        if (!format.contains(QStringLiteral("yyyy")) && date.year() < 1950)
+            date = date.addYears(100);
+        return date;
+    }
+    return std::nullopt;
+}
+
 TDateOrderGuess DetectDateOrder(const TImportTable& table, bool header, int column)
 {
-    int yearFirst = 0, dayFirst = 0, monthFirst = 0, either = 0;
+    int fixed = 0, dayFirst = 0, monthFirst = 0, either = 0;
     for (const TImportRow& row : Rows(table, header ? 1 : 0, SampleRows)) {
         const QStringView field = Field(row, column);
         const bool ymd = ParseDrawDate(field, TDateOrder::YearMonthDay).has_value();
-        const bool dmy = ParseDrawDate(field, TDateOrder::DayMonthYear).has_value();
-        const bool mdy = ParseDrawDate(field, TDateOrder::MonthDayYear).has_value();
-        yearFirst += ymd;
+        const bool dmy = !ymd && ParseDrawDate(field, TDateOrder::DayMonthYear).has_value();
+        const bool mdy = !ymd && ParseDrawDate(field, TDateOrder::MonthDayYear).has_value();
+        fixed += ymd;
         dayFirst += dmy && !mdy;
         monthFirst += mdy && !dmy;
         either += dmy && mdy;
     }
     TDateOrderGuess guess;
-    if (yearFirst > 0 && yearFirst >= dayFirst + monthFirst + either)
+    // Dates that read one way only are read so whatever the order; it matters for the others alone.
+    if (fixed > 0 && fixed >= dayFirst + monthFirst + either)
         guess.order = TDateOrder::YearMonthDay;
     else if (monthFirst > dayFirst)
         guess.order = TDateOrder::MonthDayYear;
@@ -462,13 +728,16 @@ TMappingGuess DetectMapping(const TImportTable& table, int guess, int pool)
         const TDateOrderGuess order = DetectDateOrder(table, mapping.header, mapping.dateColumn);
         mapping.dateOrder = order.order;
         result.dateOrderAmbiguous = order.ambiguous;
+    } else {
+        result.unreadDateColumn = UnreadDateColumn(mapping.header ? first.fields : QStringList(), sample);
     }
 
     // Number columns: mostly whole numbers of the pool (a jackpot or an id is not), not a counter, not
     // named as one.
     const QStringList header = mapping.header ? first.fields : QStringList();
     QList<int> candidates;
-    int allInOne = -1; // a column that holds the whole draw, its numbers separated by blanks
+    QList<int> fitting; // numbers of the pool in every row
+    int allInOne = -1;  // a column that holds the whole draw, its numbers separated by blanks
     for (int column = 0; column < table.columnCount; ++column) {
         if (column == mapping.dateColumn)
             continue;
@@ -493,31 +762,215 @@ TMappingGuess DetectMapping(const TImportTable& table, int guess, int pool)
         if (values.size() * 2 < present || IsCounterColumn(values))
             continue;
         candidates.append(column);
+        // A typo in a long file is no reason to doubt a column; more than one row in ten is.
+        if (present - values.size() <= std::max<qsizetype>(1, present / 10))
+            fitting.append(column);
     }
     // The first Guess of them after the date; the file's others (a bonus number) are ignored.
-    for (int column : candidates)
-        if (column > mapping.dateColumn && mapping.numberColumns.size() < guess)
-            mapping.numberColumns.append(column);
-    for (int column : candidates)
-        if (column < mapping.dateColumn && mapping.numberColumns.size() < guess)
-            mapping.numberColumns.append(column);
-    std::sort(mapping.numberColumns.begin(), mapping.numberColumns.end());
-    if (mapping.numberColumns.size() < guess && allInOne >= 0)
+    const auto firstAfterDate = [&](const QList<int>& columns) {
+        QList<int> chosen;
+        for (int column : columns)
+            if (column > mapping.dateColumn && chosen.size() < guess)
+                chosen.append(column);
+        for (int column : columns)
+            if (column < mapping.dateColumn && chosen.size() < guess)
+                chosen.append(column);
+        std::sort(chosen.begin(), chosen.end());
+        return chosen;
+    };
+    if (fitting.size() >= guess) {
+        mapping.numberColumns = firstAfterDate(fitting);
+    } else if (allInOne >= 0) {
         mapping.numberColumns = {allInOne};
+        // "11 21 27 36 62 24" in a 5-of-69 game: the main numbers come first, the extra ball last.
+        const bool more = std::all_of(sample.cbegin(), sample.cend(), [&](const TImportRow& row) {
+            return FieldNumberCount(Field(row, allInOne)) > guess;
+        });
+        if (more) {
+            mapping.firstNumber = 1;
+            mapping.lastNumber = guess;
+        }
+    } else if (candidates.size() >= guess) {
+        result.candidateColumns = candidates;
+    } else {
+        mapping.numberColumns = firstAfterDate(candidates);
+    }
     return result;
 }
 
+namespace {
+
+// The draw as the history editor stores it: "%2.2d" items, ascending, joined by ","; written here
+// without a list of texts, as a million rows each make one. The checks before have refused all that
+// the editor would.
+QString StoredDraw(QList<int>& numbers, int guess, int pool)
+{
+    if (pool > 99) {
+        // Three digits sort as texts there, which the editor's own code does.
+        QStringList items;
+        for (int n : numbers)
+            items.append(QString::number(n));
+        QString draw = items.join(u',');
+        CheckStringCombination(draw, guess, pool);
+        return draw;
+    }
+    std::sort(numbers.begin(), numbers.end());
+    QString draw(numbers.size() * 3 - 1, u',');
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        draw[i * 3] = QChar(u'0' + numbers[i] / 10);
+        draw[i * 3 + 1] = QChar(u'0' + numbers[i] % 10);
+    }
+    return draw;
+}
+
+// What is kept of an accepted row beside its draw: a million rows each keep one.
+struct TRowFacts
+{
+    static constexpr qint32 NoDay = std::numeric_limits<qint32>::min();
+    qint32 day = NoDay; // the Julian day; NoDay where the date could not be read
+    int line = 0;
+    bool dated() const { return day != NoDay; }
+};
+
+// A file in the order of its dates but for single rows here and there, a year or a month mistyped:
+// which rows those are, or nothing when the file is not in such an order.
+std::optional<std::vector<bool>> IsolatedMisorders(const std::vector<TRowFacts>& facts)
+{
+    std::vector<std::size_t> dated;
+    for (std::size_t i = 0; i < facts.size(); ++i)
+        if (facts[i].dated())
+            dated.push_back(i);
+    const std::size_t n = dated.size();
+    const auto day = [&](std::size_t k) { return facts[dated[k]].day; };
+    std::vector<bool> misplaced(facts.size(), false);
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        bool out = false;
+        if (k > 0 && k + 1 < n)
+            out = day(k - 1) <= day(k + 1) && (day(k) < day(k - 1) || day(k) > day(k + 1));
+        else if (k == 0 && n >= 3)
+            out = day(0) > day(1) && day(1) <= day(2);
+        else if (k + 1 == n && n >= 3)
+            out = day(k) < day(k - 1) && day(k - 2) <= day(k - 1);
+        if (!out)
+            continue;
+        if (k > 0 && misplaced[dated[k - 1]])
+            return std::nullopt; // two in a row are no typo
+        misplaced[dated[k]] = true;
+        ++count;
+    }
+    // Doubtful rows must be few: a column of dates mostly unread gives no order to keep.
+    if (n < 2 || (count + facts.size() - n) * 20 > facts.size())
+        return std::nullopt;
+    qint32 last = TRowFacts::NoDay;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (misplaced[dated[k]])
+            continue;
+        if (day(k) < last)
+            return std::nullopt;
+        last = day(k);
+    }
+    return misplaced;
+}
+
+QString DateKey(qint32 day, const QString& draw)
+{
+    return QString::number(day) + u' ' + draw;
+}
+
+// A repeated row has the date and numbers of an earlier one; the rows are in the order of their
+// dates, so it is among that day's draws, which are few and compared one by one. The draws kept,
+// those marked in dropped left out, close up in place.
+void DropRepeats(QStringList& draws, const std::vector<TRowFacts>& facts, const std::vector<bool>& dropped,
+                 int& duplicates)
+{
+    qsizetype kept = 0;
+    qsizetype dayStart = 0; // among the kept
+    qint32 day = TRowFacts::NoDay;
+    QSet<QString> manyOfOneDay; // where a day has more draws than are worth comparing one by one
+    constexpr qsizetype ComparedOneByOne = 16;
+    for (qsizetype i = 0; i < draws.size(); ++i) {
+        if (!dropped.empty() && dropped[std::size_t(i)])
+            continue;
+        const TRowFacts& row = facts[std::size_t(i)];
+        if (row.day != day || kept == 0) {
+            day = row.day;
+            dayStart = kept;
+            manyOfOneDay.clear();
+        }
+        const qsizetype sameDay = kept - dayStart;
+        const QString& draw = draws[i];
+        // A row whose date is unread repeats nothing that can be known.
+        const bool repeated =
+            !row.dated() ? false
+            : sameDay > ComparedOneByOne
+                ? manyOfOneDay.contains(draw)
+                : std::find(draws.cbegin() + dayStart, draws.cbegin() + kept, draw) != draws.cbegin() + kept;
+        if (repeated) {
+            ++duplicates;
+            continue;
+        }
+        if (sameDay == ComparedOneByOne)
+            for (qsizetype k = dayStart; k < kept; ++k)
+                manyOfOneDay.insert(draws[k]);
+        if (sameDay >= ComparedOneByOne)
+            manyOfOneDay.insert(draw);
+        if (kept != i)
+            draws[kept] = std::move(draws[i]);
+        ++kept;
+    }
+    draws.resize(kept);
+}
+
+// Kept in the file's order: the rows whose date is out of order or unreadable are named, and one of
+// them that repeats a row of the same date and numbers is counted once.
+void KeepFileOrder(QStringList& draws, const std::vector<TRowFacts>& facts,
+                   const std::vector<bool>& misplaced, const QHash<int, QString>& unreadDates,
+                   TImportedDraws& result)
+{
+    QSet<qint32> doubtfulDays;
+    for (std::size_t i = 0; i < facts.size(); ++i)
+        if (misplaced[i])
+            doubtfulDays.insert(facts[i].day);
+    QSet<QString> inOrder; // of the rows on those days
+    if (!doubtfulDays.isEmpty())
+        for (std::size_t i = 0; i < facts.size(); ++i)
+            if (!misplaced[i] && doubtfulDays.contains(facts[i].day))
+                inOrder.insert(DateKey(facts[i].day, draws[qsizetype(i)]));
+    std::vector<bool> dropped(facts.size(), false);
+    for (std::size_t i = 0; i < facts.size(); ++i) {
+        const TRowFacts& row = facts[i];
+        if (misplaced[i]) {
+            if (inOrder.contains(DateKey(row.day, draws[qsizetype(i)]))) {
+                ++result.duplicates;
+                dropped[i] = true;
+                continue;
+            }
+            result.warnings.append(TRefusedRow{
+                row.line,
+                QStringLiteral("the date %1 is out of order; the draw is kept where the file has it")
+                    .arg(QDate::fromJulianDay(row.day).toString(Qt::ISODate))});
+        } else if (!row.dated()) {
+            result.warnings.append(TRefusedRow{
+                row.line, QStringLiteral("cannot read the date \"%1\"; the draw is kept where the "
+                                         "file has it")
+                              .arg(unreadDates.value(row.line))});
+        }
+    }
+    DropRepeats(draws, facts, dropped, result.duplicates);
+}
+
+} // namespace
+
 TImportedDraws ReadDraws(const TImportTable& table, const TImportMapping& mapping, int guess, int pool)
 {
-    struct Accepted
-    {
-        QDate date;
-        QString draw;
-    };
     TImportedDraws result;
-    std::vector<Accepted> accepted;
-    accepted.reserve(table.rows.size());
+    QStringList draws; // of the accepted rows
+    std::vector<TRowFacts> facts;
+    draws.reserve(table.rowCount());
+    facts.reserve(table.rows.size());
     const bool dated = mapping.dateColumn >= 0;
+    QHash<int, QString> unreadDates; // line → the date's text, of rows kept so far
     TRowFields fields;
     QList<int> numbers;
     for (qsizetype r = mapping.header ? 1 : 0; r < table.rowCount(); ++r) {
@@ -528,16 +981,24 @@ TImportedDraws ReadDraws(const TImportTable& table, const TImportMapping& mappin
         };
         QDate date;
         if (dated) {
-            const auto parsed = ParseDrawDate(fields.at(mapping.dateColumn), mapping.dateOrder);
-            if (!parsed) {
-                refuse(QStringLiteral("no date"));
-                continue;
-            }
-            date = *parsed;
+            const QStringView text = fields.at(mapping.dateColumn);
+            const auto parsed = mapping.dateFormat.isEmpty() ? ParseDrawDate(text, mapping.dateOrder)
+                                                             : ParseDateWithFormat(text, mapping.dateFormat);
+            if (parsed)
+                date = *parsed;
+            else
+                unreadDates.insert(line.number, text.toString());
         }
         numbers.clear();
         for (int column : mapping.numberColumns)
             AppendFieldNumbers(fields.at(column), numbers);
+        if (mapping.lastNumber > 0) {
+            if (numbers.size() < mapping.lastNumber) {
+                refuse(QStringLiteral("%1 numbers, %2 needed").arg(numbers.size()).arg(mapping.lastNumber));
+                continue;
+            }
+            numbers = numbers.mid(mapping.firstNumber - 1, mapping.lastNumber - mapping.firstNumber + 1);
+        }
         if (numbers.size() != guess) {
             refuse(QStringLiteral("%1 numbers, %2 needed").arg(numbers.size()).arg(guess));
             continue;
@@ -554,96 +1015,191 @@ TImportedDraws ReadDraws(const TImportTable& table, const TImportMapping& mappin
             refuse(QStringLiteral("%1 twice").arg(*twice));
             continue;
         }
-        QStringList items;
-        for (int n : numbers)
-            items.append(QString::number(n));
-        QString draw = items.join(u',');
-        // Stored as the history editor stores a draw; the checks above have refused all it would.
-        CheckStringCombination(draw, guess, pool);
-        accepted.push_back(Accepted{date, draw});
+        draws.append(StoredDraw(numbers, guess, pool));
+        facts.push_back(
+            TRowFacts{date.isValid() ? qint32(date.toJulianDay()) : TRowFacts::NoDay, line.number});
     }
 
-    if (dated) {
-        // A newest-first file is turned round first, so that draws of one day keep their file order.
-        int rising = 0, falling = 0;
-        for (std::size_t i = 1; i < accepted.size(); ++i) {
-            rising += accepted[i].date > accepted[i - 1].date;
-            falling += accepted[i].date < accepted[i - 1].date;
-        }
-        if (falling > rising)
-            std::reverse(accepted.begin(), accepted.end());
-        std::stable_sort(accepted.begin(), accepted.end(),
-                         [](const Accepted& a, const Accepted& b) { return a.date < b.date; });
-        // A repeated row has the date and numbers of an earlier one; sorted, it is among that day's.
-        result.draws.reserve(qsizetype(accepted.size()));
-        QSet<QString> sameDay;
-        for (std::size_t i = 0; i < accepted.size(); ++i) {
-            if (i > 0 && accepted[i].date != accepted[i - 1].date)
-                sameDay.clear();
-            if (sameDay.contains(accepted[i].draw)) {
-                ++result.duplicates;
-                continue;
-            }
-            sameDay.insert(accepted[i].draw);
-            result.draws.append(accepted[i].draw);
-        }
-    } else {
-        result.draws.reserve(qsizetype(accepted.size()));
-        for (const Accepted& a : accepted)
-            result.draws.append(a.draw);
+    if (!dated) {
         if (mapping.fileOrder == TFileOrder::NewestFirst)
-            std::reverse(result.draws.begin(), result.draws.end());
+            std::reverse(draws.begin(), draws.end());
+        result.draws = std::move(draws);
+        return result;
     }
+    // A newest-first file is turned round first, so that draws of one day keep their file order.
+    int rising = 0, falling = 0;
+    qint32 previous = TRowFacts::NoDay;
+    for (const TRowFacts& row : facts) {
+        if (!row.dated())
+            continue;
+        if (previous != TRowFacts::NoDay) {
+            rising += row.day > previous;
+            falling += row.day < previous;
+        }
+        previous = row.day;
+    }
+    if (falling > rising) {
+        std::reverse(draws.begin(), draws.end());
+        std::reverse(facts.begin(), facts.end());
+    }
+    if (const auto misplaced = IsolatedMisorders(facts)) {
+        KeepFileOrder(draws, facts, *misplaced, unreadDates, result);
+        result.draws = std::move(draws);
+        return result;
+    }
+    // Out of order as a whole: sorted by date, and a row without a date has no place.
+    std::vector<qsizetype> order;
+    order.reserve(facts.size());
+    for (std::size_t i = 0; i < facts.size(); ++i) {
+        if (facts[i].dated())
+            order.push_back(qsizetype(i));
+        else
+            result.refused.append(TRefusedRow{
+                facts[i].line,
+                QStringLiteral("cannot read the date \"%1\"").arg(unreadDates.value(facts[i].line))});
+    }
+    std::sort(result.refused.begin(), result.refused.end(),
+              [](const TRefusedRow& a, const TRefusedRow& b) { return a.line < b.line; });
+    std::stable_sort(order.begin(), order.end(), [&facts](qsizetype a, qsizetype b) {
+        return facts[std::size_t(a)].day < facts[std::size_t(b)].day;
+    });
+    QStringList sorted;
+    std::vector<TRowFacts> sortedFacts;
+    sorted.reserve(qsizetype(order.size()));
+    sortedFacts.reserve(order.size());
+    for (qsizetype i : order) {
+        sorted.append(std::move(draws[i]));
+        sortedFacts.push_back(facts[std::size_t(i)]);
+    }
+    draws = QStringList();
+    facts = std::vector<TRowFacts>();
+    DropRepeats(sorted, sortedFacts, {}, result.duplicates);
+    result.draws = std::move(sorted);
     return result;
 }
 
 namespace {
 
-// z[i]: the length of the longest common prefix of s and s[i..].
-std::vector<int> ZFunction(const std::vector<int>& s)
+// Where each draw of a list stands, found by a hash of its text: a sorted table, not a hash of a
+// million strings.
+class TDrawIndex
 {
-    const int n = int(s.size());
-    std::vector<int> z(std::size_t(n), 0);
-    int left = 0, right = 0;
-    for (int i = 1; i < n; ++i) {
-        if (i < right)
-            z[i] = std::min(right - i, z[i - left]);
-        while (i + z[i] < n && s[z[i]] == s[i + z[i]])
-            ++z[i];
-        if (i + z[i] > right) {
-            left = i;
-            right = i + z[i];
-        }
+public:
+    // at(k): the draw at place k.
+    template <typename At> TDrawIndex(qsizetype size, At at)
+    {
+        m_entries.reserve(std::size_t(size));
+        for (qsizetype k = 0; k < size; ++k)
+            m_entries.push_back({qHash(at(k)), int(k)});
+        std::sort(m_entries.begin(), m_entries.end());
     }
-    return z;
+    // Calls take(place) for each place of draw, the first place first; the text is compared by at.
+    template <typename At, typename Take> void forEachPlace(const QString& draw, At at, Take take) const
+    {
+        const Entry key{qHash(draw), -1};
+        for (auto it = std::lower_bound(m_entries.cbegin(), m_entries.cend(), key);
+             it != m_entries.cend() && it->hash == key.hash; ++it)
+            if (at(it->place) == draw && !take(it->place))
+                return;
+    }
+    template <typename At> bool contains(const QString& draw, At at) const
+    {
+        bool found = false;
+        forEachPlace(draw, at, [&found](int) { return !(found = true); });
+        return found;
+    }
+
+private:
+    struct Entry
+    {
+        std::size_t hash;
+        int place;
+        bool operator<(const Entry& other) const
+        {
+            return hash != other.hash ? hash < other.hash : place < other.place;
+        }
+    };
+    std::vector<Entry> m_entries;
+};
+
+// How the file lines up with the history: file draw i is history draw i + shift (both oldest first).
+struct TAlignment
+{
+    int shift = 0;
+    int run = 0;    // the longest run of agreeing draws
+    int runEnd = 0; // in the file, exclusive
+};
+
+// Fewer agreeing draws than this can agree by chance: in a game of few possible draws (1 of 26) a
+// run of two is common, so such a run says nothing about where the file belongs.
+int TrustedRun(int guess, int pool)
+{
+    double possible = 1; // draws of the game: pool choose guess
+    for (int k = 1; k <= guess; ++k)
+        possible = possible * (pool - guess + k) / k;
+    possible = std::max(possible, 2.0);
+    int run = 1;
+    for (double chance = possible; chance < 1e6; chance *= possible)
+        ++run;
+    return run;
 }
 
-// For the sequences a and b, both oldest first: the longest run that ends a (its newest draws) and
-// ends somewhere in b, as (length, end in b). Ties go to the latest end.
-std::pair<int, int> LongestEndOverlap(const std::vector<int>& a, const std::vector<int>& b)
+// The shift with the longest run of agreeing draws, more of its shared span agreeing than not; ties
+// go to the newest place in the history. Only places where a draw agrees are looked at, at most a
+// bounded number of them, so that a file of one draw repeated cannot stall the merge.
+template <typename Past>
+std::optional<TAlignment> Align(const TDrawIndex& pastIndex, Past past, int m, const QStringList& file,
+                                int trustedRun)
 {
-    // Reversed, the run is a prefix of reversed a that starts somewhere in reversed b.
-    std::vector<int> s(a.rbegin(), a.rend());
-    s.push_back(-1);
-    s.insert(s.end(), b.rbegin(), b.rend());
-    const std::vector<int> z = ZFunction(s);
-    const int offset = int(a.size()) + 1;
-    int bestLength = 0;
-    int bestEnd = 0;
-    for (int k = 0; k < int(b.size()); ++k) {
-        const int length = std::min(z[std::size_t(offset + k)], int(a.size()));
-        const int end = int(b.size()) - k; // exclusive end in b
-        if (length > bestLength || (length == bestLength && length > 0 && end > bestEnd)) {
-            bestLength = length;
-            bestEnd = end;
-        }
+    constexpr qint64 MaxPairs = 20'000'000;
+    struct Diagonal
+    {
+        int run = 0;
+        int current = 0;
+        int lastFile = -2;
+        int runEnd = 0;
+        int agreeing = 0;
+    };
+    std::unordered_map<int, Diagonal> diagonals;
+    qint64 pairs = 0;
+    const int n = int(file.size());
+    for (int i = 0; i < n && pairs < MaxPairs; ++i) {
+        pastIndex.forEachPlace(file[i], past, [&](int j) {
+            Diagonal& d = diagonals[j - i];
+            d.current = d.lastFile == i - 1 ? d.current + 1 : 1;
+            d.lastFile = i;
+            ++d.agreeing;
+            if (d.current > d.run) {
+                d.run = d.current;
+                d.runEnd = i + 1;
+            }
+            return ++pairs < MaxPairs;
+        });
     }
-    return {bestLength, bestEnd};
+    std::optional<TAlignment> best;
+    for (const auto& [shift, d] : diagonals) {
+        const int shared = std::min(n, m - shift) - std::max(0, -shift);
+        if (d.run < trustedRun || d.agreeing * 2 <= shared)
+            continue;
+        if (!best || d.run > best->run || (d.run == best->run && shift > best->shift))
+            best = TAlignment{shift, d.run, d.runEnd};
+    }
+    return best;
+}
+
+// "3,11,12,14,41,42" for the stored "03,11,12,14,41,42".
+QString ShownDraw(const QString& draw)
+{
+    QStringList numbers;
+    for (QStringView part : QStringView(draw).split(u','))
+        numbers.append(QString::number(part.toInt()));
+    return numbers.join(u',');
 }
 
 } // namespace
 
-TMergeResult MergeDraws(const QStringList& history, const QStringList& draws, TMergeMode mode)
+TMergeResult MergeDraws(const QStringList& history, const QStringList& draws, TMergeMode mode, int guess,
+                        int pool)
 {
     TMergeResult result;
     if (mode == TMergeMode::Replace) {
@@ -653,41 +1209,58 @@ TMergeResult MergeDraws(const QStringList& history, const QStringList& draws, TM
         return result;
     }
 
-    // Draws become small integers, so that the overlap is found by comparing numbers.
-    QHash<QString, int> ids;
-    const auto intern = [&ids](const QString& draw) {
-        const auto it = ids.constFind(draw);
-        if (it != ids.cend())
-            return it.value();
-        const int next = int(ids.size());
-        ids.insert(draw, next);
-        return next;
-    };
-    std::vector<int> past;
-    past.reserve(std::size_t(history.size()));
-    for (auto it = history.crbegin(); it != history.crend(); ++it)
-        past.push_back(intern(*it));
-    std::vector<int> file;
-    file.reserve(std::size_t(draws.size()));
-    for (const QString& draw : draws)
-        file.push_back(intern(draw));
-
-    int start = 0; // first draw of the file that follows the history
-    const auto [overlap, end] = LongestEndOverlap(past, file);
-    if (overlap > 0)
-        start = end;
-    else if (LongestEndOverlap(file, past).first > 0)
-        start = int(file.size()); // the file ends inside the history: nothing newer
-    // What is left out is told apart as the player sees it: draws the history has, and older ones it
-    // lacks (a row refused before the overlap breaks the run without making its draws new).
-    std::vector<bool> known(std::size_t(ids.size()), false);
-    for (int id : past)
-        known[std::size_t(id)] = true;
-    for (int i = 0; i < start; ++i)
-        ++(known[std::size_t(file[std::size_t(i)])] ? result.alreadyInHistory : result.notAdded);
-    result.added = int(draws.size()) - start;
+    const int m = int(history.size());
+    const int n = int(draws.size());
+    // past(j): the history's draw j, oldest first.
+    const auto past = [&history, m](int j) -> const QString& { return history[m - 1 - j]; };
+    const TDrawIndex pastIndex(m, past);
+    const std::optional<TAlignment> alignment = Align(pastIndex, past, m, draws, TrustedRun(guess, pool));
+    if (!alignment) {
+        if (m > 0 && n > 0)
+            result.warnings.append(
+                QStringLiteral("The file shares no run of draws with the history: its first draw (%1) "
+                               "would follow the history's newest (draw %2, %3), though draws may be "
+                               "missing between them.")
+                    .arg(ShownDraw(draws.first()))
+                    .arg(m)
+                    .arg(ShownDraw(history.first())));
+        result.added = n;
+    } else {
+        const auto fileAt = [&draws](int i) -> const QString& { return draws[i]; };
+        std::optional<TDrawIndex> fileIndex; // made only where a row refused from the file may have shifted
+        const int shift = alignment->shift;
+        const int first = std::max(0, m - shift); // the first file draw past the history's newest
+        for (int i = 0; i < std::min(first, n); ++i) {
+            const int j = i + shift;
+            if (j < 0) {
+                ++result.notAdded; // older than the history's oldest draw
+                continue;
+            }
+            if (draws[i] == past(j)) {
+                ++result.alreadyInHistory;
+                continue;
+            }
+            // Before the run, a row refused from the file shifts the draws it shares with the history.
+            if (i < alignment->runEnd) {
+                if (pastIndex.contains(draws[i], past)) {
+                    ++result.alreadyInHistory;
+                    continue;
+                }
+                if (!fileIndex)
+                    fileIndex.emplace(n, fileAt);
+                if (fileIndex->contains(past(j), fileAt)) {
+                    ++result.notAdded;
+                    continue;
+                }
+            }
+            result.differing.append(QStringLiteral("draw %1: the file has %2, the history %3")
+                                        .arg(j + 1)
+                                        .arg(ShownDraw(draws[i]), ShownDraw(past(j))));
+        }
+        result.added = std::max(0, n - first);
+    }
     result.history.reserve(history.size() + result.added);
-    for (int i = int(draws.size()) - 1; i >= start; --i)
+    for (int i = n - 1; i >= n - result.added; --i)
         result.history.append(draws[i]);
     result.history += history;
     return result;
@@ -701,8 +1274,12 @@ QString ImportSummary(const TImportedDraws& read, const TMergeResult& merge, TMe
             : QStringLiteral("%1 to add, %2 already in the history")
                   .arg(merge.added)
                   .arg(merge.alreadyInHistory);
+    if (!merge.differing.isEmpty())
+        line += QStringLiteral(", %1 differing from the history").arg(merge.differing.size());
     if (merge.notAdded > 0)
         line += QStringLiteral(", %1 older ones not added").arg(merge.notAdded);
+    if (!read.warnings.isEmpty())
+        line += QStringLiteral(", %1 kept with a doubtful date").arg(read.warnings.size());
     if (read.duplicates > 0)
         line += QStringLiteral(", %1 repeated rows counted once").arg(read.duplicates);
     return line + QStringLiteral(", %1 refused").arg(read.refused.size());
@@ -754,37 +1331,148 @@ QString FormatColumnList(const QList<int>& columns)
     return parts.join(u',');
 }
 
+std::optional<TNumberSelection> ParseNumberSelection(QStringView text)
+{
+    const qsizetype colon = text.indexOf(u':');
+    const auto columns = ParseColumnList(colon < 0 ? text : text.left(colon));
+    if (!columns)
+        return std::nullopt;
+    TNumberSelection selection{*columns, 0, 0};
+    if (colon < 0)
+        return selection;
+    // The places are counted as columns are; "1-5" gives 0..4.
+    const auto places = ParseColumnList(text.mid(colon + 1));
+    if (!places || places->size() != places->last() - places->first() + 1)
+        return std::nullopt;
+    selection.firstNumber = places->first() + 1;
+    selection.lastNumber = places->last() + 1;
+    return selection;
+}
+
+QString FormatNumberSelection(const TImportMapping& mapping)
+{
+    QString text = FormatColumnList(mapping.numberColumns);
+    if (mapping.lastNumber > 0)
+        text += QStringLiteral(":%1-%2").arg(mapping.firstNumber).arg(mapping.lastNumber);
+    return text;
+}
+
+namespace {
+
+bool StartsWith(const QByteArray& bytes, const char* magic, qsizetype size)
+{
+    return bytes.size() >= size && std::equal(magic, magic + size, bytes.cbegin());
+}
+
+// A spreadsheet's own file: a zip of XML (.xlsx, .ods) or an OLE2 compound file (.xls), whatever its
+// name says.
+bool IsWorkbook(const QByteArray& bytes)
+{
+    if (StartsWith(bytes, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
+        return true;
+    if (!StartsWith(bytes, "PK\x03\x04", 4))
+        return false;
+    const QByteArray head = bytes.left(4096);
+    return head.contains("xl/") || head.contains("[Content_Types].xml") ||
+           head.contains("application/vnd.oasis.opendocument.spreadsheet");
+}
+
+// The header of this program's own export of tickets: "No;N1;N2;…".
+bool IsTicketListHeader(const TImportRow& row)
+{
+    if (row.fields.size() < 2 || row.fields.first() != QLatin1String("No"))
+        return false;
+    for (qsizetype i = 1; i < row.fields.size(); ++i)
+        if (row.fields[i] != QStringLiteral("N%1").arg(i))
+            return false;
+    return true;
+}
+
+} // namespace
+
 TDrawImport::TDrawImport(const QByteArray& bytes, int guess, int pool) : m_guess(guess), m_pool(pool)
 {
+    if (IsWorkbook(bytes)) {
+        m_refusal = QStringLiteral("This is a spreadsheet workbook, not text. Save the sheet as CSV from "
+                                   "the spreadsheet and import that.");
+        return;
+    }
     const QString text = DecodeTextFile(bytes);
-    m_table = SplitRows(text, DetectSeparator(text));
-    if (m_table.tooManyRows)
+    m_table = std::make_shared<const TImportTable>(SplitRows(text, DetectSeparator(text)));
+    if (m_table->tooManyRows)
         m_refusal = QStringLiteral("The text has more than %1 lines; no result file has so many.")
                         .arg(QLocale(QLocale::English).toString(MaxImportRows));
+    else if (m_table->rowCount() > 0 && IsTicketListHeader(m_table->row(0)))
+        m_refusal = QStringLiteral("This is a list of tickets as this program exports them, not of draws; "
+                                   "it is not imported.");
     detect();
 }
 
 void TDrawImport::setSeparator(TSeparator separator)
 {
-    if (separator == m_table.separator || m_table.tooManyRows)
+    if (separator == m_table->separator || m_table->tooManyRows)
         return;
-    m_table = SplitRows(m_table.text, separator);
+    m_table = std::make_shared<const TImportTable>(SplitRows(m_table->text, separator));
     detect();
 }
 
 void TDrawImport::detect()
 {
-    const TMappingGuess guessed = DetectMapping(m_table, m_guess, m_pool);
+    const TMappingGuess guessed = DetectMapping(*m_table, m_guess, m_pool);
     m_mapping = guessed.mapping;
     m_ambiguous = guessed.dateOrderAmbiguous;
+    m_unreadDateColumn = guessed.unreadDateColumn;
+    m_candidates = guessed.candidateColumns;
+    m_unreadDatesNote = describeUnreadDates();
+}
+
+QString TDrawImport::unreadDatesNote() const
+{
+    return m_mapping.dateColumn < 0 ? m_unreadDatesNote : QString();
+}
+
+QString TDrawImport::describeUnreadDates() const
+{
+    if (m_unreadDateColumn < 0)
+        return QString();
+    QStringList lines;
+    int more = 0;
+    for (qsizetype r = m_mapping.header ? 1 : 0; r < m_table->rowCount(); ++r) {
+        const TImportRow row = m_table->row(r);
+        if (IsDateLike(Field(row, m_unreadDateColumn)))
+            continue;
+        if (lines.size() < 5)
+            lines.append(QString::number(row.line));
+        else
+            ++more;
+    }
+    if (lines.isEmpty())
+        return QString();
+    const QString column = columnNames({m_unreadDateColumn});
+    QString which = lines.join(QStringLiteral(", "));
+    if (more > 0)
+        which += QStringLiteral(" and %1 more").arg(more);
+    return QStringLiteral("Column %1 looks like dates, but %2 %3 cannot be read as dates")
+        .arg(column, lines.size() + more > 1 ? QStringLiteral("lines") : QStringLiteral("line"), which);
 }
 
 QList<TImportRow> TDrawImport::dataRows(qsizetype count) const
 {
-    return Rows(m_table, m_mapping.header ? 1 : 0, count);
+    return Rows(*m_table, m_mapping.header ? 1 : 0, count);
 }
 
 QStringList TDrawImport::headerFields() const
 {
-    return m_mapping.header && m_table.rowCount() > 0 ? m_table.row(0).fields : QStringList();
+    return m_mapping.header && m_table->rowCount() > 0 ? m_table->row(0).fields : QStringList();
+}
+
+QString TDrawImport::columnNames(const QList<int>& columns) const
+{
+    const QStringList names = headerFields();
+    QStringList parts;
+    for (int column : columns)
+        parts.append(column < names.size() && !names[column].isEmpty()
+                         ? QStringLiteral("%1 (%2)").arg(column + 1).arg(names[column])
+                         : QString::number(column + 1));
+    return parts.join(QStringLiteral(", "));
 }

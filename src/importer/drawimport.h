@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -43,7 +44,7 @@ enum class TFileOrder
 
 enum class TMergeMode
 {
-    AddNewer, // "Add newer draws": only what follows the overlap with the newest draws of the history
+    AddNewer, // "Add newer draws": only what follows the history, lined up on their agreeing draws
     Replace,  // "Replace history"
 };
 
@@ -56,9 +57,9 @@ struct TImportRow
 // Where a row lies in the text, and its 1-based line in the file.
 struct TImportLine
 {
-    int number = 0;
     qsizetype start = 0;
-    qsizetype length = 0;
+    int length = 0; // a line is shorter than the text, which MaxImportBytes bounds
+    int number = 0;
 };
 
 // The text split into rows of fields; blank lines are left out. Only where each row lies is kept, and
@@ -81,7 +82,13 @@ struct TImportMapping
     bool header = false; // the first row names the columns
     int dateColumn = -1; // -1: no dates
     TDateOrder dateOrder = TDateOrder::DayMonthYear;
-    QList<int> numberColumns;                       // a column may hold several numbers separated by blanks
+    // Qt's form of the dates ("d-MMM-yyyy") where the user gave one; empty: the forms read without one.
+    QString dateFormat;
+    QList<int> numberColumns; // a column may hold several numbers separated by blanks
+    // Of the numbers the columns give, only those at these 1-based places: "2:1-5" takes the first five
+    // of column 2, whose sixth is an extra ball. 0: all.
+    int firstNumber = 0;
+    int lastNumber = 0;
     TFileOrder fileOrder = TFileOrder::OldestFirst; // read only without a date column
 };
 
@@ -90,6 +97,11 @@ struct TMappingGuess
     TImportMapping mapping;
     // Every date of the date column reads both day-first and month-first: the user must say.
     bool dateOrderAmbiguous = false;
+    // Without a date column: one that looks like dates none of the known forms reads, or -1.
+    int unreadDateColumn = -1;
+    // No set of Guess columns holds numbers of the pool in every row, and these do in part: the
+    // columns are not guessed, the user must give them.
+    QList<int> candidateColumns;
 };
 
 struct TRefusedRow
@@ -105,6 +117,8 @@ struct TImportedDraws
     QStringList draws; // combination texts, oldest first
     QList<TRefusedRow> refused;
     int duplicates = 0; // rows with the date and numbers of an earlier row, counted once
+    // Rows kept in the file's order though their date is out of order or unreadable.
+    QList<TRefusedRow> warnings;
 };
 
 struct TMergeResult
@@ -115,6 +129,10 @@ struct TMergeResult
     // Draws before the new ones that the history lacks: older than its newest draws, so not added.
     int notAdded = 0;
     int replaced = 0; // draws of the old history that Replace drops
+    // "draw 80: the file has 3,11,12,14,41,43, the history 3,11,12,14,41,42": the history's is kept.
+    QStringList differing;
+    // What the user must know before adding: the file shares no run of draws with the history.
+    QStringList warnings;
 };
 
 // The bytes of a result file, or the refusal the user reads: "Cannot read "x.csv": not a regular
@@ -126,6 +144,11 @@ QStringList SplitFields(QStringView line, TSeparator separator);
 TImportTable SplitRows(const QString& text, TSeparator separator);
 
 std::optional<QDate> ParseDrawDate(QStringView text, TDateOrder order);
+// The user's form of a date as strftime writes it ("%d-%b-%Y", "%d.%m.%y %H:%M") in Qt's form;
+// nothing for a directive it does not know.
+std::optional<QString> DateFormatFromPattern(QStringView pattern);
+// A date in Qt's form, its month and weekday names in English, German or French.
+std::optional<QDate> ParseDateWithFormat(QStringView text, const QString& format);
 TMappingGuess DetectMapping(const TImportTable& table, int guess, int pool);
 
 struct TDateOrderGuess
@@ -139,8 +162,10 @@ TDateOrderGuess DetectDateOrder(const TImportTable& table, bool header, int colu
 // Every data row checked against the system; refusals carry the reasons the user reads.
 TImportedDraws ReadDraws(const TImportTable& table, const TImportMapping& mapping, int guess, int pool);
 
-// history: newest first; draws: oldest first.
-TMergeResult MergeDraws(const QStringList& history, const QStringList& draws, TMergeMode mode);
+// history: newest first; draws: oldest first. The file is lined up with the history where the longest
+// run of their draws agrees; only what follows the history's newest draw is added.
+TMergeResult MergeDraws(const QStringList& history, const QStringList& draws, TMergeMode mode, int guess,
+                        int pool);
 // The counts as the dialog and tamra-cli show them: "11 to add, 33 already in the history, 4 refused".
 QString ImportSummary(const TImportedDraws& read, const TMergeResult& merge, TMergeMode mode);
 
@@ -148,6 +173,16 @@ QString ImportSummary(const TImportedDraws& read, const TMergeResult& merge, TMe
 std::optional<QList<int>> ParseColumnList(QStringView text);
 // The 0-based columns as the user writes them, runs shortened: "3-8".
 QString FormatColumnList(const QList<int>& columns);
+
+// The number columns as the user gives them: "2-7", or "2:1-5" for the first five numbers of column 2.
+struct TNumberSelection
+{
+    QList<int> columns;
+    int firstNumber = 0;
+    int lastNumber = 0;
+};
+std::optional<TNumberSelection> ParseNumberSelection(QStringView text);
+QString FormatNumberSelection(const TImportMapping& mapping);
 
 QString SeparatorName(TSeparator separator);
 
@@ -161,28 +196,41 @@ public:
     int pool() const { return m_pool; }
     // Why the text is not read (more than MaxImportRows rows), or nothing; a refused text has no rows.
     const QString& refusal() const { return m_refusal; }
-    const TImportTable& table() const { return m_table; }
+    const TImportTable& table() const { return *m_table; }
+    // The table as it stands, for reading it on another thread: it is never changed, only replaced.
+    std::shared_ptr<const TImportTable> sharedTable() const { return m_table; }
     // The first count rows that hold draws (the header row left out).
     QList<TImportRow> dataRows(qsizetype count) const;
     QStringList headerFields() const;
 
-    TSeparator separator() const { return m_table.separator; }
+    TSeparator separator() const { return m_table->separator; }
     // Splits the lines again and detects the mapping afresh, as the columns have changed.
     void setSeparator(TSeparator separator);
 
     const TImportMapping& mapping() const { return m_mapping; }
     void setMapping(const TImportMapping& mapping) { m_mapping = mapping; }
     bool dateOrderAmbiguous() const { return m_ambiguous; }
+    // Where the date column is unknown but one looks like dates: "Column 1 (DrawDate) looks like
+    // dates, but lines 2, 3, 4, 5, 6 and 35 more cannot be read as dates"; else empty.
+    QString unreadDatesNote() const;
+    int unreadDateColumn() const { return m_unreadDateColumn; }
+    const QList<int>& candidateColumns() const { return m_candidates; }
+    // "2 (Ball 1), 3 (Ball 2)": the columns counted from 1, with the header's names.
+    QString columnNames(const QList<int>& columns) const;
 
-    TImportedDraws draws() const { return ReadDraws(m_table, m_mapping, m_guess, m_pool); }
+    TImportedDraws draws() const { return ReadDraws(*m_table, m_mapping, m_guess, m_pool); }
 
 private:
     void detect();
+    QString describeUnreadDates() const;
 
     int m_guess;
     int m_pool;
-    TImportTable m_table;
+    std::shared_ptr<const TImportTable> m_table = std::make_shared<const TImportTable>();
     TImportMapping m_mapping;
     bool m_ambiguous = false;
+    int m_unreadDateColumn = -1;
+    QString m_unreadDatesNote; // as detected
+    QList<int> m_candidates;
     QString m_refusal;
 };

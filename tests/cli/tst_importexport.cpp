@@ -79,15 +79,16 @@ private slots:
 
     void importAddsNewerDrawsAndReportsRefusedRows()
     {
-        // The history already ends with the file's second and third draws.
+        // The history already ends with the file's second and third draws; its first differs from the
+        // file's, and the history's is kept.
         writeConfig(System("Lotto", {"07,08,09,10,11,12", "01,02,03,04,05,06", "20,21,22,23,24,25"}));
         QCOMPARE(run(RunImportCommand, {"Lotto", SemicolonFile}), int(CliDone));
-        QCOMPARE(
-            m_out,
-            QString("2 to add, 2 already in the history, 1 older ones not added, 1 repeated rows counted "
-                    "once, 4 refused\n"
-                    "line 4: 50 is outside 1..49\nline 5: 5 numbers, 6 needed\nline 7: 12 twice\n"
-                    "line 9: no date\n"));
+        QCOMPARE(m_out,
+                 QString("2 to add, 2 already in the history, 1 differing from the history, 1 repeated "
+                         "rows counted once, 4 refused\n"
+                         "draw 1: the file has 5,12,19,36,44,49, the history 20,21,22,23,24,25\n"
+                         "line 4: 50 is outside 1..49\nline 5: 5 numbers, 6 needed\nline 7: 12 twice\n"
+                         "line 9: cannot read the date \"n/a\"\n"));
         QCOMPARE(storedHistory("lotto"),
                  (QStringList{"41,42,43,44,45,46", "13,14,15,16,17,18", "07,08,09,10,11,12",
                               "01,02,03,04,05,06", "20,21,22,23,24,25"}));
@@ -128,10 +129,46 @@ private slots:
         QTest::newRow("no dates and no order")
             << QByteArray("1;2;3;4;5;6\n") << QStringList{}
             << "The file has no dates; give --order oldest-first or newest-first.";
+        QTest::newRow("dates in a form not known")
+            << QByteArray(
+                   "Draw;N1;N2;N3;N4;N5;N6\nNov-19-2025 (Wed);1;2;3;4;5;6\nNov-15-2025 (Sat);7;8;9;10;11;"
+                   "12\n")
+            << QStringList{}
+            << "Column 1 (Draw) looks like dates, but lines 2, 3 cannot be read as dates; give "
+               "--date-format, "
+               "e.g. %d-%b-%Y, or --order oldest-first or newest-first.";
+        QTest::newRow("no set of columns fits every row")
+            << QByteArray("2025-01-01;1;2;3;4;5;60;70\n2025-01-02;1;2;3;4;55;6;70\n2025-01-03;1;2;3;4;5;6;7\n"
+                          "2025-01-04;1;2;3;4;50;60;7\n")
+            << QStringList{}
+            << "No 6 columns hold numbers of 1..49 in every row; the candidates are columns 2, 3, 4, 5, 6, "
+               "7, "
+               "8. Give --numbers.";
         QTest::newRow("nothing of this system")
             << QByteArray("2024-01-01;1;2;3;4;5\n") << QStringList{}
             << "The file holds no draw of this system; nothing was written.";
     }
+    void dateFormatReadsAFormNotKnown()
+    {
+        writeConfig(System("Lotto", {}));
+        const QString input = writeInput("Draw;N1;N2;N3;N4;N5;N6\nNov-19-2025 (Wed);1;2;3;4;5;6\n"
+                                         "Nov-15-2025 (Sat);7;8;9;10;11;12\n");
+        QCOMPARE(run(RunImportCommand, {"Lotto", input, "--date-format", "%b-%d-%Y (%a)"}), int(CliDone));
+        QCOMPARE(m_out, QString("2 to add, 0 already in the history, 0 refused\n"));
+        QCOMPARE(storedHistory("Lotto"), (QStringList{"01,02,03,04,05,06", "07,08,09,10,11,12"}));
+    }
+
+    void partOfAColumn()
+    {
+        writeConfig(System("Lotto", {}));
+        // Seven numbers a row: by themselves the first six are taken, --numbers takes others.
+        const QString input = writeInput("2025-01-01;1 2 3 4 5 6 7\n2025-01-02;8 9 10 11 12 13 14\n");
+        QCOMPARE(run(RunImportCommand, {"Lotto", input, "--dry-run"}), int(CliDone));
+        QVERIFY(m_out.startsWith("2 to add, 0 already in the history, 0 refused\n"));
+        QCOMPARE(run(RunImportCommand, {"Lotto", input, "--numbers", "2:2-7"}), int(CliDone));
+        QCOMPARE(storedHistory("Lotto"), (QStringList{"09,10,11,12,13,14", "02,03,04,05,06,07"}));
+    }
+
     void refusals()
     {
         QFETCH(QByteArray, file);
@@ -168,6 +205,9 @@ private slots:
         QTest::newRow("date column malformed") << QStringList{"Lotto", "f", "--date", "2-3"};
         QTest::newRow("unknown date order") << QStringList{"Lotto", "f", "--date-order", "dym"};
         QTest::newRow("unknown order") << QStringList{"Lotto", "f", "--order", "sideways"};
+        QTest::newRow("date format without a year") << QStringList{"Lotto", "f", "--date-format", "%d.%m."};
+        QTest::newRow("date format of an unknown directive")
+            << QStringList{"Lotto", "f", "--date-format", "%d.%m.%Y %Q"};
         QTest::newRow("unknown option") << QStringList{"Lotto", "f", "--merge"};
     }
     void badArguments()
@@ -251,9 +291,21 @@ private slots:
         QCOMPARE(storedHistory("Lotto").size(), 5);
     }
 
-    void exportRoundTrip()
+    void fileSharingNothingWithTheHistoryIsAddedWithAWarning()
     {
-        // Export CSV, import it into an empty system: the same combinations come back, in list order.
+        writeConfig(System("Lotto", {"20,21,22,23,24,25"}));
+        QCOMPARE(run(RunImportCommand, {"Lotto", writeInput("2024-01-01;1;2;3;4;5;6\n")}), int(CliDone));
+        QCOMPARE(m_out,
+                 QString("1 to add, 0 already in the history, 0 refused\n"
+                         "warning: The file shares no run of draws with the history: its first draw "
+                         "(1,2,3,4,5,6) would follow the history's newest (draw 1, 20,21,22,23,24,25), "
+                         "though draws may be missing between them.\n"));
+        QCOMPARE(storedHistory("lotto"), (QStringList{"01,02,03,04,05,06", "20,21,22,23,24,25"}));
+    }
+
+    void exportedListIsNoHistory()
+    {
+        // Export CSV, then import it: a list of tickets is not taken for draws.
         const QStringList list{"03,11,12,25,30,38", "01,02,03,04,05,06", "03,11,12,25,30,38",
                                "40,41,42,43,44,49"};
         writeConfig(System("Source", {}) + System("Empty", {}));
@@ -261,11 +313,10 @@ private slots:
         const QString csv = m_home->path() + "/list.csv";
         QCOMPARE(run(RunExportCommand, {"Source", "--output", csv}), int(CliDone));
         QVERIFY(ReadBytes(csv).startsWith("No;N1;N2;N3;N4;N5;N6\r\n1;03;11;12;25;30;38\r\n"));
-        QCOMPARE(run(RunImportCommand, {"Empty", csv, "--order", "oldest-first"}), int(CliDone));
-        QCOMPARE(m_out, QString("4 to add, 0 already in the history, 0 refused\n"));
-        QStringList back = storedHistory("Empty");
-        std::reverse(back.begin(), back.end());
-        QCOMPARE(back, list);
+        QCOMPARE(run(RunImportCommand, {"Empty", csv, "--order", "oldest-first"}), int(CliRefused));
+        QCOMPARE(m_err, QString("This is a list of tickets as this program exports them, not of draws; it is "
+                                "not imported.\n"));
+        QCOMPARE(storedHistory("Empty"), QStringList());
     }
 
     void exportText()

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -132,6 +134,94 @@ private slots:
         QVERIFY(!order->isEnabled());
     }
 
+    // Without dates the file's order cannot be read from it: the dialog asks, whichever order it shows.
+    void undatedFileAsksForItsOrder()
+    {
+        TImportDialog dialog({}, 6, 49);
+        dialog.setPastedText("20;21;22;23;24;25\n10;11;12;13;14;15\n1;2;3;4;5;6\n");
+        auto* ok = child<QPushButton>(dialog, "ImportOk");
+        auto* note = child<QLabel>(dialog, "ImportDateOrderNote");
+        QVERIFY(!ok->isEnabled());
+        QCOMPARE(note->text(), QString("The file has no dates: please choose which draw comes first."));
+        auto* order = child<QComboBox>(dialog, "ImportFileOrder");
+        const int newestFirst = order->findData(int(TFileOrder::NewestFirst));
+        order->setCurrentIndex(newestFirst);
+        emit order->activated(newestFirst);
+        QVERIFY(ok->isEnabled());
+        QVERIFY(note->text().isEmpty());
+        QCOMPARE(dialog.draws().draws.last(), QString("20,21,22,23,24,25"));
+        // Another file asks afresh.
+        dialog.setPastedText("1;2;3;4;5;6\n10;11;12;13;14;15\n");
+        QVERIFY(!ok->isEnabled());
+        // Dates in a form not known are no dates: the note says which column looks like them.
+        dialog.setPastedText(
+            "Draw;N1;N2;N3;N4;N5;N6\nNov-19-2025 (Wed);1;2;3;4;5;6\nNov-15-2025 (Sat);7;8;9;10;11;12\n");
+        QVERIFY(!ok->isEnabled());
+        QCOMPARE(note->text(),
+                 QString("Column 1 (Draw) looks like dates, but lines 2, 3 cannot be read as dates: "
+                         "please choose which draw comes first."));
+    }
+
+    // The whole draw and an extra ball in one column: the window takes the first numbers and says so.
+    void partOfAColumnIsOffered()
+    {
+        TImportDialog dialog({}, 5, 69);
+        dialog.setPastedText(
+            "\"Draw Date\",\"Winning Numbers\",Multiplier\n11/19/2025,\"11 21 27 36 62 24\",3\n");
+        QCOMPARE(child<QLineEdit>(dialog, "ImportNumbers")->text(), QString("2:1-5"));
+        QCOMPARE(child<QLabel>(dialog, "ImportNumbersNote")->text(),
+                 QString("Numbers 1-5 of column 2 are taken, the others ignored."));
+        QCOMPARE(dialog.draws().draws, QStringList{"11,21,27,36,62"});
+    }
+
+    // Columns that fit only some rows are not guessed: the window names them and waits for the user.
+    void columnsNoSetFitsAreAskedFor()
+    {
+        TImportDialog dialog({}, 2, 12);
+        dialog.setPastedText("Date;Ball 1;Ball 2;Ball 3\n2025-11-11;2;7;20\n2025-11-14;15;22;30\n"
+                             "2025-11-18;4;9;27\n2025-11-21;8;23;31\n");
+        QVERIFY(child<QLineEdit>(dialog, "ImportNumbers")->text().isEmpty());
+        QCOMPARE(
+            child<QLabel>(dialog, "ImportNumbersNote")->text(),
+            QString("No 2 columns hold numbers of 1..12 in every row; the candidates are columns 2 (Ball 1), "
+                    "3 (Ball 2). Give the columns of the 2 numbers."));
+        QVERIFY(!child<QPushButton>(dialog, "ImportOk")->isEnabled());
+        child<QLineEdit>(dialog, "ImportNumbers")->setText("2-3");
+        QCOMPARE(dialog.draws().draws.size(), 2);
+        QVERIFY(child<QPushButton>(dialog, "ImportOk")->isEnabled());
+    }
+
+    // A large file is read on another thread: the window stays free, Import waits for the counts, and
+    // a change made meanwhile is read after.
+    void largeFileIsReadBesideTheWindow()
+    {
+        TImportDialog dialog({}, 6, 49);
+        QSignalSpy shown(&dialog, &TImportDialog::previewShown);
+        const int rows = int(TImportDialog::BackgroundRows);
+        dialog.setPastedText(DatedFile(1).repeated(rows).remove(QRegularExpression("Datum[^\n]*\n")));
+        auto* counts = child<QLabel>(dialog, "ImportCounts");
+        auto* ok = child<QPushButton>(dialog, "ImportOk");
+        // The reading's end is told through the event loop, which has not run yet.
+        QCOMPARE(counts->text(), QString("Reading 20,000 rows..."));
+        QVERIFY(!ok->isEnabled());
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        // Another mapping while reading: shown once the reading is done.
+        child<QLineEdit>(dialog, "ImportNumbers")->setText("2-6");
+        while (counts->text().startsWith("Reading"))
+            QVERIFY(shown.wait());
+        QCOMPARE(counts->text(), QString("0 to add, 0 already in the history, %1 refused").arg(rows));
+        child<QLineEdit>(dialog, "ImportNumbers")->setText("2-7");
+        while (counts->text().startsWith("Reading"))
+            QVERIFY(shown.wait());
+        // One date repeated with the same draw: counted once.
+        QCOMPARE(counts->text(),
+                 QString("1 to add, 0 already in the history, %1 repeated rows counted once, 0 "
+                         "refused")
+                     .arg(rows - 1));
+        QVERIFY(ok->isEnabled());
+    }
+
     void nothingNewCannotBeImported()
     {
         TImportDialog dialog({"02,03,04,05,06,07", "01,02,03,04,05,06"}, 6, 49);
@@ -141,6 +231,23 @@ private slots:
         QVERIFY(!child<QPushButton>(dialog, "ImportOk")->isEnabled());
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    // A file that shares no draw with the history may leave a gap: the user is asked before it is added.
+    void fileSharingNothingAsksBeforeAdding()
+    {
+        TScriptedPrompter prompter;
+        prompter.answers = {false, true};
+        TImportDialog dialog({"20,21,22,23,24,25"}, 6, 49);
+        dialog.setPastedText("2024-01-01;1;2;3;4;5;6\n");
+        const QString warning = child<QListWidget>(dialog, "ImportRefused")->item(0)->text();
+        QVERIFY2(warning.startsWith("The file shares no run of draws with the history"), qPrintable(warning));
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(prompter.questions.size(), 2);
+        QCOMPARE(prompter.questions.first(), warning + "\nAdd the 1 draws all the same?");
     }
 
     void randomBytesShowWithoutHarm()

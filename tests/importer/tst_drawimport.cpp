@@ -22,6 +22,33 @@ QStringList Draws(const QString& oldestFirst)
     return oldestFirst.split(u' ', Qt::SkipEmptyParts);
 }
 
+// count draws of a guess-of-pool game as stored, oldest first; the same seed gives the same draws.
+QStringList GameDraws(int count, int guess, int pool, quint32 seed)
+{
+    QStringList draws;
+    for (int d = 0; d < count; ++d) {
+        QList<int> numbers;
+        while (numbers.size() < guess) {
+            seed = seed * 1664525u + 1013904223u;
+            const int n = int(seed >> 16) % pool + 1;
+            if (!numbers.contains(n))
+                numbers.append(n);
+        }
+        std::sort(numbers.begin(), numbers.end());
+        QStringList items;
+        for (int n : numbers)
+            items.append(QString::asprintf("%02d", n));
+        draws.append(items.join(u','));
+    }
+    return draws;
+}
+
+QStringList NewestFirst(QStringList draws)
+{
+    std::reverse(draws.begin(), draws.end());
+    return draws;
+}
+
 } // namespace
 
 // Result files as lotteries and result sites publish them, read into draws of a 6-of-49 system.
@@ -121,11 +148,46 @@ private slots:
         QTest::newRow("month first reads 31 as no month")
             << "31/01/2024" << TDateOrder::MonthDayYear << QDate();
         QTest::newRow("dotted is never month first") << "01.02.2024" << TDateOrder::MonthDayYear << QDate();
-        QTest::newRow("ISO is not day first") << "2024-01-31" << TDateOrder::DayMonthYear << QDate();
-        QTest::newRow("dash with the year last is none of the forms")
-            << "31-01-2024" << TDateOrder::DayMonthYear << QDate();
+        QTest::newRow("ISO reads so whatever the order")
+            << "2024-01-31" << TDateOrder::DayMonthYear << QDate(2024, 1, 31);
+        QTest::newRow("dashes, day first") << "31-01-2024" << TDateOrder::DayMonthYear << QDate(2024, 1, 31);
+        QTest::newRow("dotted, year first") << "2024.01.31" << TDateOrder::DayMonthYear << QDate(2024, 1, 31);
+        QTest::newRow("eight digits") << "20240131" << TDateOrder::DayMonthYear << QDate(2024, 1, 31);
+        QTest::newRow("ISO date and time")
+            << "2024-01-31T20:00:00" << TDateOrder::YearMonthDay << QDate(2024, 1, 31);
+        QTest::newRow("date and hour")
+            << "2024-01-31 20:00" << TDateOrder::YearMonthDay << QDate(2024, 1, 31);
+        QTest::newRow("month name first")
+            << "June 12, 1982" << TDateOrder::DayMonthYear << QDate(1982, 6, 12);
+        QTest::newRow("short month name") << "12 Jun 1982" << TDateOrder::MonthDayYear << QDate(1982, 6, 12);
+        QTest::newRow("short month name with dashes")
+            << "19-Nov-2025" << TDateOrder::DayMonthYear << QDate(2025, 11, 19);
+        QTest::newRow("weekday before")
+            << "Sat 12 Jun 1982" << TDateOrder::DayMonthYear << QDate(1982, 6, 12);
+        QTest::newRow("weekday after") << "12.06.1982 Sa" << TDateOrder::DayMonthYear << QDate(1982, 6, 12);
+        QTest::newRow("German weekday and dots")
+            << "Mi., 19.11.2025" << TDateOrder::DayMonthYear << QDate(2025, 11, 19);
+        QTest::newRow("German month name")
+            << "19. November 2025" << TDateOrder::DayMonthYear << QDate(2025, 11, 19);
+        QTest::newRow("German short month")
+            << "3. März 2021" << TDateOrder::DayMonthYear << QDate(2021, 3, 3);
+        QTest::newRow("French month with accent")
+            << "samedi 5 févr. 2022" << TDateOrder::DayMonthYear << QDate(2022, 2, 5);
+        QTest::newRow("French first of the month")
+            << "1er juillet 2023" << TDateOrder::DayMonthYear << QDate(2023, 7, 1);
+        QTest::newRow("Mar is March beside a number")
+            << "Mar 5, 2024" << TDateOrder::DayMonthYear << QDate(2024, 3, 5);
+        QTest::newRow("English ordinal")
+            << "Saturday, June 12th, 1982" << TDateOrder::DayMonthYear << QDate(1982, 6, 12);
+        QTest::newRow("two-digit year") << "31.01.24" << TDateOrder::DayMonthYear << QDate(2024, 1, 31);
+        QTest::newRow("two-digit year of the last century")
+            << "12/06/82" << TDateOrder::MonthDayYear << QDate(1982, 12, 6);
+        QTest::newRow("a misspelt month") << "3 Febraury 2012" << TDateOrder::DayMonthYear << QDate();
+        QTest::newRow("a month twice") << "3 May June 2012" << TDateOrder::DayMonthYear << QDate();
+        QTest::newRow("a word that is no date") << "Jackpot 12 2012" << TDateOrder::DayMonthYear << QDate();
+        QTest::newRow("eight digits that are no date") << "12345678" << TDateOrder::DayMonthYear << QDate();
+        QTest::newRow("a plain number") << "12" << TDateOrder::DayMonthYear << QDate();
         QTest::newRow("no leap day") << "29.02.2023" << TDateOrder::DayMonthYear << QDate();
-        QTest::newRow("two-digit year") << "31.01.24" << TDateOrder::DayMonthYear << QDate();
         QTest::newRow("mixed separators") << "2024-01/31" << TDateOrder::YearMonthDay << QDate();
     }
     void dates()
@@ -211,7 +273,7 @@ private slots:
         TDrawImport import(file, 6, 49);
         QCOMPARE(import.table().columnCount, 256);
         QCOMPARE(import.draws().draws, Draws("01,02,03,04,05,06 07,08,09,10,11,12"));
-        QCOMPARE(import.draws().refused.first().text(), QString("line 2: no date"));
+        QCOMPARE(import.draws().refused.first().text(), QString("line 2: 9 twice"));
     }
 
     void refusedRowsNameTheirLine()
@@ -301,6 +363,184 @@ private slots:
         QCOMPARE(import.draws().draws, Draws("01,02,03,04,05,06 07,08,09,10,11,12 13,14,15,16,17,18"));
     }
 
+    // A long file in the order of its dates, but for a year mistyped, a month misspelt and a row that
+    // repeats an earlier one: the draws stay in the file's order, the doubtful lines are named.
+    void isolatedDateTyposKeepTheFileOrder_data()
+    {
+        QTest::addColumn<bool>("newestFirst");
+        QTest::newRow("oldest first") << false;
+        QTest::newRow("newest first") << true;
+    }
+    void isolatedDateTyposKeepTheFileOrder()
+    {
+        QFETCH(bool, newestFirst);
+        const QStringList real = GameDraws(80, 6, 49, 11);
+        QStringList lines;
+        for (int d = 0; d < 80; ++d) {
+            QString date = QDate(2012, 1, 4).addDays(7 * d).toString("d MMMM yyyy");
+            if (d == 10)
+                date = "14 March 2021"; // the 14 March 2012 draw
+            if (d == 5)
+                date = "8 Febraury 2012";
+            lines << date + ";" + QString(real[d]).replace(',', ';');
+        }
+        lines.insert(20, lines[30]); // the draw of line 32 again, too early
+        if (newestFirst)
+            std::reverse(lines.begin(), lines.end());
+        TDrawImport import(lines.join('\n').toUtf8(), 6, 49);
+        const TImportedDraws read = import.draws();
+        QCOMPARE(read.draws, real);
+        QCOMPARE(read.duplicates, 1);
+        QVERIFY(read.refused.isEmpty());
+        const int march = newestFirst ? 71 : 11, february = newestFirst ? 76 : 6;
+        QStringList warnings;
+        for (const TRefusedRow& row : read.warnings)
+            warnings << row.text();
+        QCOMPARE(warnings,
+                 (QStringList{QString("line %1: cannot read the date \"8 Febraury 2012\"; the draw is kept "
+                                      "where the file has it")
+                                  .arg(february),
+                              QString("line %1: the date 2021-03-14 is out of order; the draw is kept where "
+                                      "the file has it")
+                                  .arg(march)}));
+    }
+
+    // Files in the shapes lotteries and result sites publish, read with nothing given: the draws come
+    // out in the order they were drawn.
+    void publishedShapes_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("guess");
+        QTest::addColumn<int>("pool");
+        QTest::addColumn<QString>("draws"); // oldest first
+        const QString three = "01,02,03,04,05,06 07,08,09,10,11,12 13,14,15,16,17,18";
+        QTest::newRow("UK, month names, newest first, extra columns")
+            << QByteArray("DrawDate,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus Ball,Ball Set,Machine,"
+                          "Raffles,DrawNumber\n"
+                          "19-Nov-2025,13,14,15,16,17,18,22,5,Arthur,\"AB123,CD456\",3122\n"
+                          "15-Nov-2025,7,8,9,10,11,12,30,3,Merlin,\"EF789\",3121\n"
+                          "12-Nov-2025,1,2,3,4,5,6,41,5,Arthur,\"GH012\",3120\n")
+            << 6 << 59 << three;
+        QTest::newRow("US, the draw and the extra ball in one column")
+            << QByteArray("\"Draw Date\",\"Winning Numbers\",Multiplier\n11/19/2025,\"13 14 15 16 17 24\",3\n"
+                          "11/15/2025,\"07 08 09 10 11 62\",2\n11/12/2025,\"01 02 03 04 05 06\",5\n")
+            << 5 << 69 << "01,02,03,04,05 07,08,09,10,11 13,14,15,16,17";
+        QTest::newRow("German weekday before a dotted date")
+            << QByteArray("Datum;Z1;Z2;Z3;Z4;Z5;Z6;Superzahl\nSa., 15.11.2025;7;8;9;10;11;12;4\n"
+                          "Mi., 19.11.2025;13;14;15;16;17;18;0\nMi., 12.11.2025;1;2;3;4;5;6;9\n")
+            << 6 << 49 << three;
+        QTest::newRow("French full dates")
+            << QByteArray(
+                   "Date;B1;B2;B3;B4;B5;B6\nmercredi 12 novembre 2025;1;2;3;4;5;6\n"
+                   "samedi 15 novembre 2025;7;8;9;10;11;12\nmercredi 19 novembre 2025;13;14;15;16;17;18\n")
+            << 6 << 49 << three;
+        QTest::newRow("German month names")
+            << QByteArray("19. November 2025;13;14;15;16;17;18\n15. November 2025;7;8;9;10;11;12\n"
+                          "12. November 2025;1;2;3;4;5;6\n")
+            << 6 << 49 << three;
+        QTest::newRow("English month first, quoted")
+            << QByteArray("\"November 12, 2025\",1,2,3,4,5,6\n\"November 15, 2025\",7,8,9,10,11,12\n"
+                          "\"November 19, 2025\",13,14,15,16,17,18\n")
+            << 6 << 49 << three;
+        QTest::newRow("weekday after the date")
+            << QByteArray("12 Nov 2025 Wed;1;2;3;4;5;6\n15 Nov 2025 Sat;7;8;9;10;11;12\n"
+                          "19 Nov 2025 Wed;13;14;15;16;17;18\n")
+            << 6 << 49 << three;
+        QTest::newRow("ISO date and time")
+            << QByteArray("2025-11-19T20:00:00,13,14,15,16,17,18\n2025-11-15T20:00:00,7,8,9,10,11,12\n"
+                          "2025-11-12T20:00:00,1,2,3,4,5,6\n")
+            << 6 << 49 << three;
+        QTest::newRow("eight digits, blanks between")
+            << QByteArray("20251112 1 2 3 4 5 6\n20251115 7 8 9 10 11 12\n20251119 13 14 15 16 17 18\n") << 6
+            << 49 << three;
+        QTest::newRow("dashes with the year last")
+            << QByteArray("19-11-2025;13;14;15;16;17;18\n15-11-2025;7;8;9;10;11;12\n12-11-2025;1;2;3;4;5;6\n")
+            << 6 << 49 << three;
+        QTest::newRow("dots with a two-digit year")
+            << QByteArray("12.11.25;1;2;3;4;5;6\n15.11.25;7;8;9;10;11;12\n19.11.25;13;14;15;16;17;18\n") << 6
+            << 49 << three;
+        QTest::newRow("dots with the year first")
+            << QByteArray("2025.11.12;1;2;3;4;5;6\n2025.11.15;7;8;9;10;11;12\n2025.11.19;13;14;15;16;17;18\n")
+            << 6 << 49 << three;
+        QTest::newRow("five balls and two stars into a game of two of twelve")
+            << QByteArray("Date;Ball 1;Ball 2;Ball 3;Ball 4;Ball 5;Lucky Star 1;Lucky Star 2\n"
+                          "2025-11-11;2;7;20;33;45;3;9\n2025-11-14;15;22;30;41;50;1;12\n"
+                          "2025-11-18;4;19;27;38;49;5;6\n2025-11-21;18;23;31;40;44;2;11\n")
+            << 2 << 12 << "03,09 01,12 05,06 02,11";
+    }
+    void publishedShapes()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, guess);
+        QFETCH(int, pool);
+        QFETCH(QString, draws);
+        TDrawImport import(file, guess, pool);
+        QVERIFY(import.refusal().isEmpty());
+        QVERIFY(import.mapping().dateColumn >= 0);
+        QVERIFY(!import.dateOrderAmbiguous());
+        const TImportedDraws read = import.draws();
+        QCOMPARE(read.draws, Draws(draws));
+        QVERIFY(read.refused.isEmpty());
+        QVERIFY(read.warnings.isEmpty());
+    }
+
+    // A set of columns that fits only some rows is not guessed: the candidates are named instead.
+    void columnsNoSetFitsAreNotGuessed()
+    {
+        TDrawImport import("Date;Ball 1;Ball 2;Ball 3\n2025-11-11;2;7;20\n2025-11-14;15;22;30\n"
+                           "2025-11-18;4;9;27\n2025-11-21;8;23;31\n",
+                           2, 12);
+        QVERIFY(import.mapping().numberColumns.isEmpty());
+        QCOMPARE(import.columnNames(import.candidateColumns()), QString("2 (Ball 1), 3 (Ball 2)"));
+    }
+
+    void filesThatHoldNoDraws_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("refusal");
+        const QString workbook = "This is a spreadsheet workbook, not text. Save the sheet as CSV from the "
+                                 "spreadsheet and import that.";
+        const QByteArray zip("PK\x03\x04\x14\0\x06\0", 8);
+        QTest::newRow("xlsx") << zip + "[Content_Types].xml<Types/>xl/workbook.xml" << workbook;
+        QTest::newRow("ods") << zip + "mimetypeapplication/vnd.oasis.opendocument.spreadsheetPK" << workbook;
+        QTest::newRow("xls") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0", 12) << workbook;
+        QTest::newRow("an exported list of tickets")
+            << QByteArray("No;N1;N2;N3;N4;N5;N6\r\n1;03;11;12;25;30;38\r\n2;01;02;03;04;05;06\r\n")
+            << "This is a list of tickets as this program exports them, not of draws; it is not imported.";
+    }
+    void filesThatHoldNoDraws()
+    {
+        QFETCH(QByteArray, file);
+        TDrawImport import(file, 6, 49);
+        QTEST(import.refusal(), "refusal");
+    }
+
+    void partOfAColumn_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::newRow("columns alone") << "2-7"
+                                       << "2-7" << 0 << 0;
+        QTest::newRow("the first five of column 2") << "2:1-5"
+                                                    << "2" << 1 << 5;
+        QTest::newRow("numbers 2 to 6") << "2:2-6"
+                                        << "2" << 2 << 6;
+        QTest::newRow("places that are no run") << "2:1,3"
+                                                << "" << 0 << 0;
+        QTest::newRow("no places") << "2:"
+                                   << "" << 0 << 0;
+    }
+    void partOfAColumn()
+    {
+        QFETCH(QString, text);
+        const auto selection = ParseNumberSelection(text);
+        QTEST(selection ? FormatColumnList(selection->columns) : QString(), "columns");
+        QTEST(selection ? selection->firstNumber : 0, "first");
+        QTEST(selection ? selection->lastNumber : 0, "last");
+    }
+
     void merging_data()
     {
         QTest::addColumn<QString>("history"); // oldest first here, for reading
@@ -341,7 +581,7 @@ private slots:
         QStringList past = Draws(history);
         std::reverse(past.begin(), past.end());
         const TMergeResult merged =
-            MergeDraws(past, Draws(file), replace ? TMergeMode::Replace : TMergeMode::AddNewer);
+            MergeDraws(past, Draws(file), replace ? TMergeMode::Replace : TMergeMode::AddNewer, 6, 49);
         QStringList expected = Draws(result);
         std::reverse(expected.begin(), expected.end());
         QCOMPARE(merged.history, expected);
@@ -349,6 +589,65 @@ private slots:
         QTEST(merged.alreadyInHistory, "already");
         QTEST(merged.notAdded, "notAdded");
         QCOMPARE(merged.replaced, replace ? int(past.size()) : 0);
+    }
+
+    // The history's newest draw was mistyped: the file lines up on the 19 draws before it, the typo is
+    // named, and only the draws that follow are added.
+    void mergeNamesTheDrawsThatDiffer()
+    {
+        const QStringList real = GameDraws(100, 6, 49, 7);
+        QStringList history = real.mid(0, 80);
+        history[79] = "03,11,12,14,41,42";
+        QStringList file = real.mid(60);
+        file[19] = "03,11,12,14,41,43";
+        const TMergeResult merged = MergeDraws(NewestFirst(history), file, TMergeMode::AddNewer, 6, 49);
+        QCOMPARE(merged.differing,
+                 QStringList{"draw 80: the file has 3,11,12,14,41,43, the history 3,11,12,14,41,42"});
+        QCOMPARE(merged.added, 20);
+        QCOMPARE(merged.alreadyInHistory, 19);
+        QCOMPARE(merged.history, NewestFirst(history + real.mid(80)));
+        QVERIFY(merged.warnings.isEmpty());
+        QCOMPARE(ImportSummary(TImportedDraws{}, merged, TMergeMode::AddNewer),
+                 QString("20 to add, 19 already in the history, 1 differing from the history, 0 refused"));
+    }
+
+    // In a game of few possible draws, the file's newest draw or a pair of draws is found somewhere in
+    // any history by chance; that is no overlap.
+    void smallGamesKeepTheirNewDraws_data()
+    {
+        QTest::addColumn<int>("guess");
+        QTest::addColumn<int>("pool");
+        QTest::addColumn<int>("overlap"); // of the file with the history's newest draws
+        QTest::newRow("1 of 26, a file of what follows") << 1 << 26 << 0;
+        QTest::newRow("1 of 26, a file from 8 draws back") << 1 << 26 << 8;
+        QTest::newRow("2 of 12, a file of what follows") << 2 << 12 << 0;
+        QTest::newRow("2 of 12, a file from 6 draws back") << 2 << 12 << 6;
+    }
+    void smallGamesKeepTheirNewDraws()
+    {
+        QFETCH(int, guess);
+        QFETCH(int, pool);
+        QFETCH(int, overlap);
+        for (quint32 seed = 1; seed <= 30; ++seed) {
+            const QStringList real = GameDraws(60, guess, pool, seed);
+            const QStringList history = real.mid(0, 50);
+            const TMergeResult merged =
+                MergeDraws(NewestFirst(history), real.mid(50 - overlap), TMergeMode::AddNewer, guess, pool);
+            QCOMPARE(merged.added, 10);
+            QCOMPARE(merged.history, NewestFirst(real));
+            // Without a shared run nothing shows whether draws are missing between them: the user is told.
+            QCOMPARE(merged.warnings.isEmpty(), overlap > 0);
+        }
+    }
+
+    void fileSharingNothingIsAddedWithAWarning()
+    {
+        const QStringList history = GameDraws(30, 6, 49, 3);
+        const QStringList file = GameDraws(5, 6, 49, 4);
+        const TMergeResult merged = MergeDraws(NewestFirst(history), file, TMergeMode::AddNewer, 6, 49);
+        QCOMPARE(merged.added, 5);
+        QCOMPARE(merged.warnings.size(), 1);
+        QVERIFY2(merged.warnings.first().contains(QString("draw 30, ")), qPrintable(merged.warnings.first()));
     }
 
     void columnLists_data()
