@@ -1200,6 +1200,11 @@ def scenario_keyboard(binary, data_home):
     check(not focused(fresh(preview)), "Shift+Tab leaves the preview")
     screenshot("keyboard-import")
     keys("Return")
+    # The history has no dates to line the file up with, so the program says so before it adds.
+    program.window("alert", match=lambda w: find(w, "label", match=lambda l: "Add the 2 draws all the same?"
+                                                  in (l.name or "")) is not None)
+    log("asked whether to add draws that share no run with the history")
+    keys("Return")
     program.gone(importer, "the import dialog, closed by Return on Import")
     program.question("Recalculate network")
     keys("Escape")
