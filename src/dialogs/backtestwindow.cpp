@@ -601,7 +601,7 @@ QWidget* TBacktestWindow::makeComparePage()
     layout->addWidget(m_sweepStatus);
 
     m_ranking = new TFigureTableModel({});
-    m_ranking->setTextColumns({1});
+    m_ranking->setTextColumns({4});
     layout->addWidget(
         MakeFigureTable(m_ranking, QStringLiteral("RankingTable"), QStringLiteral("Settings ranked"), page),
         1);
@@ -712,11 +712,11 @@ void TBacktestWindow::showSweep()
     std::sort(ranked.begin(), ranked.end(), [](auto a, auto b) { return a->Rank < b->Rank; });
     QList<QStringList> rows;
     for (const TSweepSetting* s : ranked)
-        rows.append({QString::number(s->Rank), SweepSettingLabel(sweep.Grid, *s), Number(s->BrierScaled, 5),
-                     Number(SweepSkill(*s), 4), QString::number(s->MostProbableMatches)});
+        rows.append({QString::number(s->Rank), Number(s->BrierScaled, 5), Number(SweepSkill(*s), 4),
+                     QString::number(s->MostProbableMatches), SweepSettingLabel(sweep.Grid, *s)});
     Fill(m_ranking,
-         {QStringLiteral("Rank"), QStringLiteral("Setting"), QStringLiteral("Brier scaled"),
-          QStringLiteral("Skill"), QStringLiteral("Most probable matches")},
+         {QStringLiteral("Rank"), QStringLiteral("Brier scaled"), QStringLiteral("Skill"),
+          QStringLiteral("Most probable matches"), QStringLiteral("Setting")},
          rows);
     m_confirmation->setText(QStringLiteral("Ranked on the older %1 of %2 rounds. ")
                                 .arg(sweep.Rounds - sweep.Holdout)

@@ -12,9 +12,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -163,9 +165,10 @@ private slots:
         for (const TSweepSetting& setting : engine.Settings) {
             const int row = setting.Rank - 1;
             QCOMPARE(Cell(table, row, 0), QString::number(setting.Rank));
-            QCOMPARE(Cell(table, row, 1), SweepSettingLabel(engine.Grid, setting));
-            QCOMPARE(Cell(table, row, 2), QString::number(setting.BrierScaled, 'f', 5));
-            QCOMPARE(Cell(table, row, 4), QString::number(setting.MostProbableMatches));
+            QCOMPARE(Cell(table, row, 1), QString::number(setting.BrierScaled, 'f', 5));
+            QCOMPARE(Cell(table, row, 2), QString::number(SweepSkill(setting), 'f', 4));
+            QCOMPARE(Cell(table, row, 3), QString::number(setting.MostProbableMatches));
+            QCOMPARE(Cell(table, row, 4), SweepSettingLabel(engine.Grid, setting));
         }
         const QString confirmation = dialog.findChild<QLabel*>("lblConfirmation")->text();
         QVERIFY2(confirmation.contains(SweepConfirmation(engine).trimmed()), qPrintable(confirmation));

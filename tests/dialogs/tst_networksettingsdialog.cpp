@@ -276,8 +276,9 @@ void TestNetworkSettingsDialog::trainAlgorithmTipsSayItHasNoEffect_data()
     QTest::newRow("incremental is what the run does") << int(taFANN_TRAIN_INCREMENTAL)
                                                       << "changes the weights after every draw: what the "
                                                          "training run always does";
-    for (const auto algorithm : {taFANN_TRAIN_BATCH, taFANN_TRAIN_RPROP, taFANN_TRAIN_QUICKPROP})
-        QTest::addRow("algorithm %d has no effect", int(algorithm)) << int(algorithm) << "no effect: ";
+    QTest::newRow("batch has no effect") << int(taFANN_TRAIN_BATCH) << "no effect: ";
+    QTest::newRow("RPROP has no effect") << int(taFANN_TRAIN_RPROP) << "no effect: ";
+    QTest::newRow("quickprop has no effect") << int(taFANN_TRAIN_QUICKPROP) << "no effect: ";
 }
 
 // The run trains draw by draw whatever is chosen: no tip may promise an effect of the choice.
