@@ -87,6 +87,7 @@ TBacktestWindow::TBacktestWindow(const TSystemSettings& settings, const QStringL
 
     auto* pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("BacktestPages"));
+    pages->setAccessibleName(QStringLiteral("Backtest pages"));
     auto* backtestPage = new QWidget(pages);
     auto* layout = new QVBoxLayout(backtestPage);
     auto* intro = new QLabel(
@@ -607,6 +608,7 @@ QWidget* TBacktestWindow::makeComparePage()
         1);
     m_confirmation = new QLabel(page);
     m_confirmation->setObjectName(QStringLiteral("lblConfirmation"));
+    m_confirmation->setAccessibleName(QStringLiteral("Confirmed best"));
     m_confirmation->setWordWrap(true);
     m_confirmation->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_confirmation);

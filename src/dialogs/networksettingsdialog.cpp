@@ -42,9 +42,12 @@ const QStringList ActivationFunctionNames{"FANN_LINEAR",
 // stored.
 const QStringList TrainingAlgorithmTips{
     "changes the weights after every draw: what the training run always does, whatever is chosen here",
-    "no effect: the training run always changes the weights after every draw; the choice is only stored",
-    "no effect: the training run always changes the weights after every draw; the choice is only stored",
-    "no effect: the training run always changes the weights after every draw; the choice is only stored"};
+    "no effect: batch training would change the weights once per pass over all draws, but the training "
+    "run always changes them after every draw; the choice is only stored",
+    "no effect: RPROP would adapt each weight's step once per pass over all draws, but the training run "
+    "always changes the weights after every draw; the choice is only stored",
+    "no effect: quickprop would take larger steps once per pass over all draws, but the training run "
+    "always changes the weights after every draw; the choice is only stored"};
 
 const QStringList ActivationFunctionTips{
     "a straight line without bounds",

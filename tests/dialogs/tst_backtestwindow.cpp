@@ -312,9 +312,11 @@ private slots:
         qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
         QDir().mkpath(home.path() + "/Tamra");
         WriteBytes(home.path() + "/Tamra/tamra.conf",
-                   SystemConfig("Lotto", "Guess=6\r\nPool=49\r\nEpochCount=3\r\n", Draws(8)));
+                   SystemConfig("Lotto", "Guess=6\r\nPool=49\r\nEpochCount=3\r\n", Draws(8)) +
+                       SystemConfig("Other", "Guess=6\r\nPool=49\r\nEpochCount=3\r\n", Draws(8)));
         TMainWindow window;
         window.startUp();
+        window.loadSystem("Lotto");
         window.findChild<QAction*>("Backtest")->trigger();
         auto* backtest = window.findChild<TBacktestWindow*>();
         QSignalSpy finished(backtest, &TBacktestWindow::runFinished);
@@ -326,6 +328,17 @@ private slots:
         QCOMPARE(best.EpochCount, 100);
         QVERIFY(!(best == window.state().settings().Network));
 
+        // The comparison's system is no longer the open one: nothing is stored.
+        window.loadSystem("Other");
+        const TNetworkSettings other = window.state().settings().Network;
+        backtest->findChild<QPushButton*>("btnUseSettings")->click();
+        QCOMPARE(
+            m_prompter->errors,
+            QStringList{"The settings were compared on Lotto, not on the open Other; nothing was changed."});
+        QCOMPARE(window.state().settings().Network, other);
+
+        window.loadSystem("Lotto");
+        m_prompter->errors.clear();
         m_prompter->questions.clear();
         m_prompter->answers = {false};
         backtest->findChild<QPushButton*>("btnUseSettings")->click();
