@@ -109,8 +109,7 @@ QString Verdict(long double corrected)
 
 QString Skill(const TSweepSetting& s)
 {
-    const double skill = s.BrierBaseRate > 0 ? 1.0 - s.BrierScaled / s.BrierBaseRate : 0.0;
-    return QString::number(skill, 'f', 4);
+    return QString::number(SweepSkill(s), 'f', 4);
 }
 
 } // namespace
@@ -279,6 +278,11 @@ void RankAndConfirm(TSweepResult& result)
     result.PValueCorrected = std::min(1.0L, result.PValue * (long double)(result.Settings.size()));
 }
 
+double SweepSkill(const TSweepSetting& setting)
+{
+    return setting.BrierBaseRate > 0 ? 1.0 - setting.BrierScaled / setting.BrierBaseRate : 0.0;
+}
+
 QString SweepTable(const TSweepResult& result)
 {
     const int ranking = result.Rounds - result.Holdout;
@@ -302,15 +306,19 @@ QString SweepTable(const TSweepResult& result)
                 Skill(*s).leftJustified(10, u' ') +
                 QString::number(s->MostProbableMatches).leftJustified(23, u' ') +
                 SweepSettingLabel(result.Grid, *s) + u'\n';
-    if (result.Settings.empty())
-        return text;
+    return result.Settings.empty() ? text : text + u'\n' + SweepConfirmation(result);
+}
+
+QString SweepConfirmation(const TSweepResult& result)
+{
     const TSweepSetting& best = result.Settings[std::size_t(result.Best)];
     const TStrategySummary& mp = result.Confirmation.Strategies[int(TStrategy::MostProbable)];
-    text += QStringLiteral(
-                "\nSkill: 1 - Brier / Brier of the chance forecast %1 (above 0 beats it). The best, %2, on "
-                "the newest %3 rounds, which played no part in choosing it:\n")
-                .arg(QString::number(best.BrierBaseRate, 'f', 5), SweepSettingLabel(result.Grid, best))
-                .arg(result.Holdout);
+    QString text =
+        QStringLiteral(
+            "Skill: 1 - Brier / Brier of the chance forecast %1 (above 0 beats it). The best, %2, on "
+            "the newest %3 rounds, which played no part in choosing it:\n")
+            .arg(QString::number(best.BrierBaseRate, 'f', 5), SweepSettingLabel(result.Grid, best))
+            .arg(result.Holdout);
     text += QStringLiteral(
                 "most probable ticket %1 matches a round (chance %2), p = %3, corrected for %4 settings "
                 "%5: %6. Brier scaled %7 against the chance forecast's %8.\n")

@@ -87,6 +87,10 @@ TSweepResult RunSweep(const TSweepInput& input, const TBacktestControl& control 
 // after the runs.
 void RankAndConfirm(TSweepResult& result);
 
+// 1 - Brier / Brier of the chance forecast, on the ranking rounds: above 0 beats chance.
+double SweepSkill(const TSweepSetting& setting);
+// What the best setting did on the hold-out rounds, with the verdict corrected for the settings tried.
+QString SweepConfirmation(const TSweepResult& result);
 QString SweepTable(const TSweepResult& result);
 QByteArray SweepJson(const TSweepResult& result);
 QString SweepCsv(const TSweepResult& result);

@@ -16,6 +16,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QPointer>
 #include <QProgressBar>
@@ -31,6 +32,14 @@
 namespace {
 
 constexpr int DefaultRounds = 20;
+
+// A grid to start from: the hidden layer and its curve, at the system's own epochs.
+QString DefaultGrid(const TNetworkSettings& network)
+{
+    return QStringLiteral("MiddleLayers=1,4,16; Activation Function Hidden=FANN_SIGMOID,FANN_ELLIOT; "
+                          "EpochCount=%1")
+        .arg(std::max(1, network.EpochCount));
+}
 
 // Every chart of the window: the legend at the right, where the strategies' names fit whole.
 void PlaceLegend(QChart* chart)
@@ -76,7 +85,11 @@ TBacktestWindow::TBacktestWindow(const TSystemSettings& settings, const QStringL
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     TamraStyle::SetMoneyGreenBackground(this);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("BacktestPages"));
+    pages->setAccessibleName(QStringLiteral("Backtest pages"));
+    auto* backtestPage = new QWidget(pages);
+    auto* layout = new QVBoxLayout(backtestPage);
     auto* intro = new QLabel(
         QStringLiteral(
             "Does it beat chance? Each of the newest draws is predicted from the older draws alone, "
@@ -175,6 +188,9 @@ TBacktestWindow::TBacktestWindow(const TSystemSettings& settings, const QStringL
     addPage(m_reliabilityChart, m_reliabilityTable, QStringLiteral("Reliability"),
             QStringLiteral("Reliability of the network outputs"), QStringLiteral("Reliability"));
     layout->addWidget(tabs, 1);
+    pages->addTab(backtestPage, QStringLiteral("&Backtest"));
+    pages->addTab(makeComparePage(), QStringLiteral("Co&mpare settings"));
+    (new QVBoxLayout(this))->addWidget(pages);
 
     connect(m_start, &QPushButton::clicked, this, &TBacktestWindow::start);
     connect(m_cancelButton, &QPushButton::clicked, this, &TBacktestWindow::cancel);
@@ -198,10 +214,14 @@ void TBacktestWindow::setState(TState state)
     m_state = state;
     const bool idle = state == TState::Idle;
     m_start->setEnabled(idle && m_history.size() >= 3);
-    m_cancelButton->setEnabled(state == TState::Running);
+    m_cancelButton->setEnabled(state == TState::Running && !m_sweeping);
     m_saveCsv->setEnabled(idle && m_result.has_value());
-    for (QSpinBox* field : {m_rounds, m_tickets, m_epochs})
+    for (QSpinBox* field : {m_rounds, m_tickets, m_epochs, m_sweepRounds, m_holdout, m_sweepTickets})
         field->setEnabled(idle);
+    m_grid->setEnabled(idle);
+    m_sweepStart->setEnabled(idle && m_history.size() >= 4);
+    m_sweepCancel->setEnabled(state == TState::Running && m_sweeping);
+    m_useSettings->setEnabled(idle && m_sweep && !m_sweep->Settings.empty());
 }
 
 void TBacktestWindow::start()
@@ -226,20 +246,10 @@ void TBacktestWindow::start()
     m_progress->setValue(0);
     m_status->setText(
         QStringLiteral("Training %1 networks on %2 jobs ...").arg(input.Rounds).arg(*input.Jobs));
+    m_sweeping = false;
     setState(TState::Running);
 
-    QPointer<TBacktestWindow> self(this);
-    TBacktestControl control;
-    control.Cancel = &m_cancel;
-    control.Progress = [self](int done, int total) {
-        QMetaObject::invokeMethod(
-            self,
-            [self, done, total] {
-                if (self)
-                    self->onProgress(done, total);
-            },
-            Qt::QueuedConnection);
-    };
+    const TBacktestControl control = queuedControl(m_progress);
     m_thread = QThread::create([input, control, this] {
         std::optional<TBacktestResult> result;
         QString error;
@@ -258,12 +268,30 @@ void TBacktestWindow::start()
     m_thread->start();
 }
 
+TBacktestControl TBacktestWindow::queuedControl(QProgressBar* bar)
+{
+    QPointer<TBacktestWindow> self(this);
+    TBacktestControl control;
+    control.Cancel = &m_cancel;
+    control.Progress = [self, bar](int done, int total) {
+        QMetaObject::invokeMethod(
+            self,
+            [self, bar, done, total] {
+                if (self)
+                    self->onProgress(bar, done, total);
+            },
+            Qt::QueuedConnection);
+    };
+    return control;
+}
+
 void TBacktestWindow::cancel()
 {
     if (m_state != TState::Running)
         return;
     m_cancel = true;
-    m_status->setText(QStringLiteral("Cancelling: the running rounds stop at their next epoch ..."));
+    (m_sweeping ? m_sweepStatus : m_status)
+        ->setText(QStringLiteral("Cancelling: the running rounds stop at their next epoch ..."));
     setState(TState::Cancelling);
 }
 
@@ -278,10 +306,10 @@ void TBacktestWindow::cancelAndWait()
     QCoreApplication::sendPostedEvents(this);
 }
 
-void TBacktestWindow::onProgress(int done, int total)
+void TBacktestWindow::onProgress(QProgressBar* bar, int done, int total)
 {
-    m_progress->setRange(0, total);
-    m_progress->setValue(done);
+    bar->setRange(0, total);
+    bar->setValue(done);
 }
 
 void TBacktestWindow::onFinished(std::optional<TBacktestResult> result, const QString& error)
@@ -506,4 +534,217 @@ void TBacktestWindow::reject()
         return;
     cancelAndWait();
     QDialog::reject();
+}
+
+QWidget* TBacktestWindow::makeComparePage()
+{
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    auto* intro = new QLabel(
+        QStringLiteral(
+            "Which network settings work best on this game? Every combination of the values in the grid is "
+            "backtested on the same rounds and ranked on the older rounds by the Brier score of its outputs "
+            "and the matches of its most probable ticket; the best is then confirmed on the newest rounds, "
+            "which played no part in choosing it. The system is not changed until \"Use these settings\"."),
+        page);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+
+    const int draws = int(m_history.size());
+    const int rounds = std::clamp(DefaultRounds, 2, std::max(2, draws - 2));
+    auto* form = new QFormLayout;
+    m_grid = new QLineEdit(DefaultGrid(m_settings.Network), page);
+    m_grid->setObjectName(QStringLiteral("edGrid"));
+    m_grid->setToolTip(QStringLiteral(
+        "KEY=VALUE,VALUE; KEY=VALUE,... with the keys EpochCount, MiddleLayers, Alpha, Momentum, TeachRate, "
+        "Activation Function Hidden and Activation Function Output"));
+    form->addRow(QStringLiteral("&Grid:"), m_grid);
+    auto* numbers = new QHBoxLayout;
+    const auto addNumber = [page, numbers](QSpinBox*& field, const QString& name, const QString& caption,
+                                           int low, int high, int value) {
+        field = new QSpinBox(page);
+        field->setObjectName(name);
+        field->setRange(low, high);
+        field->setValue(value);
+        auto* label = new QLabel(caption, page);
+        label->setBuddy(field);
+        numbers->addWidget(label);
+        numbers->addWidget(field);
+        numbers->addSpacing(12);
+    };
+    addNumber(m_sweepRounds, QStringLiteral("edSweepRounds"), QStringLiteral("R&ounds:"), 2,
+              std::max(2, draws - 2), rounds);
+    addNumber(m_holdout, QStringLiteral("edHoldout"), QStringLiteral("&Hold-out rounds:"), 1, rounds - 1,
+              std::max(1, rounds / 4));
+    addNumber(m_sweepTickets, QStringLiteral("edSweepTickets"), QStringLiteral("T&ickets a round:"), 0,
+              MaxBacktestTickets, 10);
+    connect(m_sweepRounds, &QSpinBox::valueChanged, m_holdout,
+            [this](int value) { m_holdout->setMaximum(value - 1); });
+    m_sweepStart = new QPushButton(QStringLiteral("Com&pare"), page);
+    m_sweepStart->setObjectName(QStringLiteral("btnSweepStart"));
+    m_sweepCancel = new QPushButton(QStringLiteral("Ca&ncel"), page);
+    m_sweepCancel->setObjectName(QStringLiteral("btnSweepCancel"));
+    m_useSettings = new QPushButton(QStringLiteral("&Use these settings"), page);
+    m_useSettings->setObjectName(QStringLiteral("btnUseSettings"));
+    m_useSettings->setToolTip(
+        QStringLiteral("Stores the confirmed best as the system's network settings, as \"Neural Net "
+                       "Settings\" does"));
+    for (QPushButton* button : {m_sweepStart, m_sweepCancel, m_useSettings}) {
+        button->setAutoDefault(false);
+        numbers->addWidget(button);
+    }
+    numbers->addStretch();
+    form->addRow(numbers);
+    layout->addLayout(form);
+
+    m_sweepProgress = new QProgressBar(page);
+    m_sweepProgress->setObjectName(QStringLiteral("SweepProgress"));
+    m_sweepProgress->setAccessibleName(QStringLiteral("Rounds done"));
+    m_sweepProgress->setFormat(QStringLiteral("%v of %m rounds"));
+    m_sweepProgress->setValue(0);
+    layout->addWidget(m_sweepProgress);
+    m_sweepStatus = new QLabel(page);
+    m_sweepStatus->setObjectName(QStringLiteral("lblSweepStatus"));
+    layout->addWidget(m_sweepStatus);
+
+    m_ranking = new TFigureTableModel({});
+    m_ranking->setTextColumns({4});
+    layout->addWidget(
+        MakeFigureTable(m_ranking, QStringLiteral("RankingTable"), QStringLiteral("Settings ranked"), page),
+        1);
+    m_confirmation = new QLabel(page);
+    m_confirmation->setObjectName(QStringLiteral("lblConfirmation"));
+    m_confirmation->setAccessibleName(QStringLiteral("Confirmed best"));
+    m_confirmation->setWordWrap(true);
+    m_confirmation->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_confirmation);
+
+    connect(m_sweepStart, &QPushButton::clicked, this, &TBacktestWindow::startSweep);
+    connect(m_sweepCancel, &QPushButton::clicked, this, &TBacktestWindow::cancel);
+    connect(m_useSettings, &QPushButton::clicked, this, &TBacktestWindow::useSettings);
+    return page;
+}
+
+void TBacktestWindow::startSweep()
+{
+    if (m_state != TState::Idle)
+        return;
+    TSweepInput input;
+    input.Settings = m_settings;
+    input.History = m_history;
+    input.Rounds = m_sweepRounds->value();
+    input.Holdout = m_holdout->value();
+    input.Tickets = m_sweepTickets->value();
+    int settings = 0;
+    try {
+        input.Grid = ParseSweepGrid(m_grid->text());
+        settings = int(SweepSettings(m_settings.Network, input.Grid).size());
+        // Refused here as the run would refuse it, so that nothing starts that cannot finish.
+        TBacktestInput check;
+        check.Settings = input.Settings;
+        check.History = input.History;
+        check.Rounds = input.Rounds;
+        check.Tickets = input.Tickets;
+        input.Jobs = CheckedBacktestInput(check).Jobs;
+    } catch (const TamraError& error) {
+        TPrompter::instance().error(this, error.text());
+        return;
+    }
+
+    // A new grid's run replaces the old result, which it may not resemble.
+    m_sweep.reset();
+    m_ranking->setRows({});
+    m_confirmation->clear();
+    m_cancel = false;
+    m_sweeping = true;
+    m_sweepProgress->setRange(0, settings * input.Rounds);
+    m_sweepProgress->setValue(0);
+    m_sweepStatus->setText(QStringLiteral("Training %1 settings on %2 rounds each, %3 jobs ...")
+                               .arg(settings)
+                               .arg(input.Rounds)
+                               .arg(*input.Jobs));
+    setState(TState::Running);
+
+    const TBacktestControl control = queuedControl(m_sweepProgress);
+    m_thread = QThread::create([input, control, this] {
+        std::optional<TSweepResult> result;
+        QString error;
+        try {
+            result = RunSweep(input, control);
+        } catch (const TamraError& e) {
+            error = e.text();
+        } catch (const std::exception& e) {
+            error = QString::fromLocal8Bit(e.what());
+        }
+        // The window outlives the thread: its destructor waits for it.
+        QMetaObject::invokeMethod(
+            this, [this, result = std::move(result), error] { onSweepFinished(result, error); },
+            Qt::QueuedConnection);
+    });
+    m_thread->start();
+}
+
+void TBacktestWindow::onSweepFinished(std::optional<TSweepResult> result, const QString& error)
+{
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+        m_thread = nullptr;
+    }
+    const bool cancelled = m_cancel;
+    if (!cancelled && error.isEmpty())
+        m_sweep = std::move(result);
+    setState(TState::Idle);
+    if (cancelled) {
+        // A sweep is judged on all its rounds: a part of it ranks nothing.
+        m_sweepStatus->setText(
+            QStringLiteral("Cancelled: the comparison needs every round, so none is shown."));
+    } else if (!error.isEmpty()) {
+        m_sweepStatus->setText(QStringLiteral("The comparison failed: %1").arg(error));
+        TPrompter::instance().error(this, error);
+    } else {
+        m_sweepStatus->setText(QStringLiteral("Done: %1 settings on %2 rounds.")
+                                   .arg(m_sweep->Settings.size())
+                                   .arg(m_sweep->Rounds));
+        showSweep();
+    }
+    emit runFinished();
+}
+
+void TBacktestWindow::showSweep()
+{
+    const TSweepResult& sweep = *m_sweep;
+    std::vector<const TSweepSetting*> ranked;
+    for (const TSweepSetting& s : sweep.Settings)
+        ranked.push_back(&s);
+    std::sort(ranked.begin(), ranked.end(), [](auto a, auto b) { return a->Rank < b->Rank; });
+    QList<QStringList> rows;
+    for (const TSweepSetting* s : ranked)
+        rows.append({QString::number(s->Rank), Number(s->BrierScaled, 5), Number(SweepSkill(*s), 4),
+                     QString::number(s->MostProbableMatches), SweepSettingLabel(sweep.Grid, *s)});
+    Fill(m_ranking,
+         {QStringLiteral("Rank"), QStringLiteral("Brier scaled"), QStringLiteral("Skill"),
+          QStringLiteral("Most probable matches"), QStringLiteral("Setting")},
+         rows);
+    m_confirmation->setText(QStringLiteral("Ranked on the older %1 of %2 rounds. ")
+                                .arg(sweep.Rounds - sweep.Holdout)
+                                .arg(sweep.Rounds) +
+                            SweepConfirmation(sweep).trimmed());
+}
+
+void TBacktestWindow::useSettings()
+{
+    if (!m_sweep || m_sweep->Settings.empty())
+        return;
+    const TNetworkSettings& best = m_sweep->Settings[std::size_t(m_sweep->Best)].Network;
+    // The network settings take what their dialog takes.
+    if (best.EpochCount < EpochCountRange.low) {
+        TPrompter::instance().error(
+            this, QStringLiteral("The best setting trains %1 epochs; the network settings take at least %2, "
+                                 "so it was not stored.")
+                      .arg(best.EpochCount)
+                      .arg(EpochCountRange.low));
+        return;
+    }
+    emit settingsChosen(best);
 }

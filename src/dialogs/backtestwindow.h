@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backtest/backtest.h"
+#include "backtest/sweep.h"
 
 #include <QDialog>
 
@@ -10,6 +11,7 @@
 
 class QChartView;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -36,11 +38,16 @@ public:
     // Stops the run and waits until its thread has ended; its finished rounds are shown.
     void cancelAndWait();
     const std::optional<TBacktestResult>& result() const { return m_result; }
+    // "Compare settings": starts the sweep of the page's grid; a refusal is shown through the prompter.
+    void startSweep();
+    const std::optional<TSweepResult>& sweepResult() const { return m_sweep; }
     // Writes the CSV of the result; an empty text or the error the user sees.
     QString saveCsv(const QString& path) const;
 
 signals:
     void runFinished();
+    // "Use these settings": the confirmed best of the sweep, for the system's network settings.
+    void settingsChosen(const TNetworkSettings& network);
 
 public slots:
     void reject() override;
@@ -53,7 +60,7 @@ private:
         Cancelling
     };
     void setState(TState state);
-    void onProgress(int done, int total);
+    void onProgress(QProgressBar* bar, int done, int total);
     void onFinished(std::optional<TBacktestResult> result, const QString& error);
     void showResult();
     void showSummary();
@@ -61,6 +68,12 @@ private:
     void showDistribution();
     void showReliability();
     void saveCsvAsked();
+    QWidget* makeComparePage();
+    // Progress shown on the bar and the window's cancel flag, for a run on another thread.
+    TBacktestControl queuedControl(QProgressBar* bar);
+    void useSettings();
+    void onSweepFinished(std::optional<TSweepResult> result, const QString& error);
+    void showSweep();
 
     TSystemSettings m_settings;
     QStringList m_history;
@@ -85,4 +98,18 @@ private:
     TFigureTableModel* m_distributionTable;
     QChartView* m_reliabilityChart;
     TFigureTableModel* m_reliabilityTable;
+
+    bool m_sweeping = false; // whether the run is the sweep's
+    std::optional<TSweepResult> m_sweep;
+    QLineEdit* m_grid;
+    QSpinBox* m_sweepRounds;
+    QSpinBox* m_holdout;
+    QSpinBox* m_sweepTickets;
+    QPushButton* m_sweepStart;
+    QPushButton* m_sweepCancel;
+    QPushButton* m_useSettings;
+    QProgressBar* m_sweepProgress;
+    QLabel* m_sweepStatus;
+    TFigureTableModel* m_ranking;
+    QLabel* m_confirmation;
 };

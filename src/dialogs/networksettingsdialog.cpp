@@ -39,12 +39,17 @@ const QStringList ActivationFunctionNames{"FANN_LINEAR",
                                           "FANN_SIN",
                                           "FANN_COS"};
 
-// What each choice does, in plain words; the captions stay the library's names.
+// What each choice does, in plain words; the captions stay the library's names. The training run
+// trains draw by draw, which the library does incrementally whatever is chosen, so the choice is only
+// stored.
 const QStringList TrainingAlgorithmTips{
-    "changes the weights after every draw; simple, uses the learning rate and momentum",
-    "changes the weights once per pass over all draws; steady, but slow to learn",
-    "adapts each weight's step; robust, the usual choice",
-    "takes larger steps while the error keeps falling; fast, but can overshoot"};
+    "changes the weights after every draw: what the training run always does, whatever is chosen here",
+    "no effect: batch training would change the weights once per pass over all draws, but the training "
+    "run always changes them after every draw; the choice is only stored",
+    "no effect: RPROP would adapt each weight's step once per pass over all draws, but the training run "
+    "always changes the weights after every draw; the choice is only stored",
+    "no effect: quickprop would take larger steps once per pass over all draws, but the training run "
+    "always changes the weights after every draw; the choice is only stored"};
 
 const QStringList ActivationFunctionTips{
     "a straight line without bounds",
@@ -165,6 +170,8 @@ TNetworkSettingsDialog::TNetworkSettingsDialog(int defaultHidden, QWidget* paren
     m_learningRateValue = MakeLabel("0", 360, 249, this, "lbTeachRate");
 
     m_trainAlgorithmLabel = MakeLabel("Train algorithm", 16, 296, this, "RzLabel3");
+    m_trainAlgorithmLabel->setToolTip("Has no effect: the training run always changes the weights after "
+                                      "every draw, whatever is chosen; the choice is only stored");
     m_trainAlgorithm = MakeDropDown(TrainingAlgorithmNames, TrainingAlgorithmTips, "Training algorithms",
                                     QRect(120, 292, 273, 20), this, "cbTrainAlgorithm");
 

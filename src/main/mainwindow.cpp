@@ -458,7 +458,12 @@ void TMainWindow::editNetworkSettings()
     dialog.setSettings(m_network->settingsInUse(settings.Network));
     if (runDialog(dialog) != QDialog::Accepted)
         return;
-    m_state.setNetworkSettings(dialog.settings());
+    storeNetworkSettings(dialog.settings());
+}
+
+void TMainWindow::storeNetworkSettings(const TNetworkSettings& network)
+{
+    m_state.setNetworkSettings(network);
     m_network->applySettings(m_state.settings().Network);
     if (TPrompter::instance().confirmOkCancel(
             this, "Neural network configuration has changed. Recalculate network?"))

@@ -112,6 +112,8 @@ public:
     void addPseudoRandom();
     void trainNetwork();
     void editNetworkSettings();
+    // What the dialog's OK does, and "Use these settings" of a backtest's comparison.
+    void storeNetworkSettings(const TNetworkSettings& network);
     void enterWinningNumbers();
     void showPredictions();
     void openBacktest();

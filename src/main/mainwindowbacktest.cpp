@@ -23,6 +23,16 @@ void TMainWindow::openBacktest()
     TSystemSettings current = m_state.settings();
     current.Network = m_network->settingsInUse(current.Network);
     m_backtest = new TBacktestWindow(current, m_state.history(), this);
+    connect(m_backtest, &TBacktestWindow::settingsChosen, this, [this](const TNetworkSettings& network) {
+        // The comparison ran on a copy: its system may no longer be the one open here.
+        if (m_backtest->systemName() != m_state.settings().Name) {
+            TPrompter::instance().error(m_backtest, "The settings were compared on " +
+                                                        m_backtest->systemName() + ", not on the open " +
+                                                        m_state.settings().Name + "; nothing was changed.");
+            return;
+        }
+        storeNetworkSettings(network);
+    });
     m_backtest->show();
 }
 

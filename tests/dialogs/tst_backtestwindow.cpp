@@ -1,4 +1,5 @@
 #include "backtest/backtestreport.h"
+#include "backtest/sweep.h"
 #include "common/files.h"
 #include "common/screenfit.h"
 #include "common/scriptedprompter.h"
@@ -10,11 +11,14 @@
 #include <QAction>
 #include <QChartView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -44,6 +48,16 @@ QString Cell(const QTableView* table, int row, int column)
 int Rows(const TBacktestWindow& dialog, const char* table)
 {
     return dialog.findChild<QTableView*>(table)->model()->rowCount();
+}
+
+// Sets the "Compare settings" page's fields and starts the comparison with its button.
+void StartSweep(TBacktestWindow& dialog, const QString& grid, int rounds, int holdout, int tickets)
+{
+    dialog.findChild<QLineEdit*>("edGrid")->setText(grid);
+    dialog.findChild<QSpinBox*>("edSweepRounds")->setValue(rounds);
+    dialog.findChild<QSpinBox*>("edHoldout")->setValue(holdout);
+    dialog.findChild<QSpinBox*>("edSweepTickets")->setValue(tickets);
+    dialog.findChild<QPushButton*>("btnSweepStart")->click();
 }
 
 } // namespace
@@ -122,6 +136,98 @@ private slots:
         QVERIFY(dialog.findChild<QPushButton*>("btnStart")->isEnabled());
     }
 
+    // The page runs the engine's sweep on the window's copy of the system and shows its ranking and
+    // confirmation as the engine made them.
+    void compareSettingsShowsTheEnginesRanking()
+    {
+        const QString grid = "MiddleLayers=2,5; EpochCount=3,4";
+        TBacktestWindow dialog(Lotto(), Draws(12));
+        QVERIFY(!dialog.findChild<QPushButton*>("btnUseSettings")->isEnabled());
+        QSignalSpy finished(&dialog, &TBacktestWindow::runFinished);
+        StartSweep(dialog, grid, 4, 1, 2);
+        QVERIFY(dialog.running());
+        QVERIFY(!dialog.findChild<QPushButton*>("btnStart")->isEnabled());
+        QVERIFY(dialog.findChild<QPushButton*>("btnSweepCancel")->isEnabled());
+        QVERIFY(!dialog.findChild<QPushButton*>("btnCancel")->isEnabled());
+        QVERIFY(finished.wait(60000));
+        QVERIFY(m_prompter->errors.isEmpty());
+        QVERIFY(dialog.sweepResult().has_value());
+
+        TSweepInput input;
+        input.Settings = Lotto();
+        input.History = Draws(12);
+        input.Grid = ParseSweepGrid(grid);
+        input.Rounds = 4;
+        input.Holdout = 1;
+        input.Tickets = 2;
+        const TSweepResult engine = RunSweep(input);
+        QCOMPARE(SweepJson(*dialog.sweepResult()), SweepJson(engine));
+        const auto* table = dialog.findChild<QTableView*>("RankingTable");
+        QCOMPARE(table->model()->rowCount(), 4);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(!TablesKeepingTab(&dialog).join(' ').contains("RankingTable"));
+        for (const TSweepSetting& setting : engine.Settings) {
+            const int row = setting.Rank - 1;
+            QCOMPARE(Cell(table, row, 0), QString::number(setting.Rank));
+            QCOMPARE(Cell(table, row, 1), QString::number(setting.BrierScaled, 'f', 5));
+            QCOMPARE(Cell(table, row, 2), QString::number(SweepSkill(setting), 'f', 4));
+            QCOMPARE(Cell(table, row, 3), QString::number(setting.MostProbableMatches));
+            QCOMPARE(Cell(table, row, 4), SweepSettingLabel(engine.Grid, setting));
+        }
+        const QString confirmation = dialog.findChild<QLabel*>("lblConfirmation")->text();
+        QVERIFY2(confirmation.contains(SweepConfirmation(engine).trimmed()), qPrintable(confirmation));
+        QVERIFY(confirmation.contains("corrected for 4 settings"));
+        QCOMPARE(dialog.findChild<QProgressBar*>("SweepProgress")->value(), 16);
+
+        // The network settings take no fewer epochs than their dialog does.
+        QSignalSpy chosen(&dialog, &TBacktestWindow::settingsChosen);
+        dialog.findChild<QPushButton*>("btnUseSettings")->click();
+        QCOMPARE(chosen.size(), 0);
+        QCOMPARE(m_prompter->errors.size(), 1);
+        QVERIFY(m_prompter->errors.first().contains("at least 100"));
+    }
+
+    void compareSettingsRefusesBeforeItStarts_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("train algorithm") << "Training Algorithm=FANN_TRAIN_BATCH"
+                                         << "\"Training Algorithm\" cannot be swept";
+        QTest::newRow("unknown key") << "Hidden=3"
+                                     << "The grid's \"Hidden\" is not a network setting";
+        QTest::newRow("bad value") << "MiddleLayers=2,x"
+                                   << "\"x\" is not a value of MiddleLayers";
+    }
+
+    void compareSettingsRefusesBeforeItStarts()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QString, error);
+        TBacktestWindow dialog(Lotto(), Draws(12));
+        StartSweep(dialog, grid, 4, 1, 2);
+        QVERIFY(!dialog.running());
+        QCOMPARE(m_prompter->errors.size(), 1);
+        QVERIFY2(m_prompter->errors.first().startsWith(error), qPrintable(m_prompter->errors.first()));
+    }
+
+    // A part of a sweep ranks nothing: a cancelled one shows no result and leaves the window usable.
+    void compareSettingsCancelShowsNothing()
+    {
+        TBacktestWindow dialog(Lotto(), Draws(30));
+        StartSweep(dialog, "MiddleLayers=2,5; EpochCount=50000000", 3, 1, 2);
+        QVERIFY(dialog.running());
+        dialog.findChild<QPushButton*>("btnSweepCancel")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.running(), 60000);
+        QVERIFY(!dialog.sweepResult().has_value());
+        QVERIFY(m_prompter->errors.isEmpty());
+        QVERIFY(dialog.findChild<QLabel*>("lblSweepStatus")->text().startsWith("Cancelled: "));
+        QCOMPARE(Rows(dialog, "RankingTable"), 0);
+        QVERIFY(dialog.findChild<QPushButton*>("btnSweepStart")->isEnabled());
+        QVERIFY(!dialog.findChild<QPushButton*>("btnUseSettings")->isEnabled());
+    }
+
     // Closing mid-run asks; "Cancel" keeps the run going, "OK" stops it and closes. A second start does
     // nothing while one runs. A window deleted mid-run stops its run and leaves nothing behind (the
     // sanitizer build sees a leaked thread).
@@ -174,7 +280,8 @@ private slots:
         QVERIFY(dialog.running());
         QVERIFY(finished.wait(60000));
         QCOMPARE(dialog.result()->Rounds.size(), 4);
-        QCOMPARE(TablesKeepingTab(&dialog), QStringList());
+        // The settings' ranking fills only when settings are compared; its own test checks it.
+        QCOMPARE(TablesKeepingTab(&dialog), QStringList{"RankingTable: no rows"});
         QCOMPARE(TooLargeForASmallScreen(&dialog), QString());
         QVERIFY(m_prompter->errors.isEmpty());
     }
@@ -229,6 +336,49 @@ private slots:
         window.findChild<QAction*>("Backtest")->trigger();
         QCOMPARE(window.findChildren<TBacktestWindow*>().size(), 1);
         QCOMPARE(window.findChild<TBacktestWindow*>(), backtest);
+    }
+
+    // "Use these settings" stores the confirmed best as the network settings dialog's OK does.
+    void useTheseSettingsStoresTheConfirmedBest()
+    {
+        QTemporaryDir home;
+        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+        QDir().mkpath(home.path() + "/Tamra");
+        WriteBytes(home.path() + "/Tamra/tamra.conf",
+                   SystemConfig("Lotto", "Guess=6\r\nPool=49\r\nEpochCount=3\r\n", Draws(8)) +
+                       SystemConfig("Other", "Guess=6\r\nPool=49\r\nEpochCount=3\r\n", Draws(8)));
+        TMainWindow window;
+        window.startUp();
+        window.loadSystem("Lotto");
+        window.findChild<QAction*>("Backtest")->trigger();
+        auto* backtest = window.findChild<TBacktestWindow*>();
+        QSignalSpy finished(backtest, &TBacktestWindow::runFinished);
+        StartSweep(*backtest, "MiddleLayers=2,5; EpochCount=100", 3, 1, 1);
+        QVERIFY(finished.wait(60000));
+        QVERIFY(backtest->sweepResult().has_value());
+        const TSweepResult& sweep = *backtest->sweepResult();
+        const TNetworkSettings best = sweep.Settings[std::size_t(sweep.Best)].Network;
+        QCOMPARE(best.EpochCount, 100);
+        QVERIFY(!(best == window.state().settings().Network));
+
+        // The comparison's system is no longer the open one: nothing is stored.
+        window.loadSystem("Other");
+        const TNetworkSettings other = window.state().settings().Network;
+        backtest->findChild<QPushButton*>("btnUseSettings")->click();
+        QCOMPARE(
+            m_prompter->errors,
+            QStringList{"The settings were compared on Lotto, not on the open Other; nothing was changed."});
+        QCOMPARE(window.state().settings().Network, other);
+
+        window.loadSystem("Lotto");
+        m_prompter->errors.clear();
+        m_prompter->questions.clear();
+        m_prompter->answers = {false};
+        backtest->findChild<QPushButton*>("btnUseSettings")->click();
+        QVERIFY(m_prompter->errors.isEmpty());
+        QCOMPARE(window.state().settings().Network, best);
+        QCOMPARE(m_prompter->questions,
+                 QStringList{"Neural network configuration has changed. Recalculate network?"});
     }
 };
 

@@ -400,7 +400,8 @@ private slots:
         QTest::newRow("the current choice is explained")
             << network << "cbTrainAlgorithm"
             << "toolTip"
-            << "adapts each weight's step; robust, the usual choice";
+            << "no effect: RPROP would adapt each weight's step once per pass over all draws, but the "
+               "training run always changes the weights after every draw; the choice is only stored";
         QTest::newRow("and told with its meaning")
             << network << "cbAFHidden"
             << "description"

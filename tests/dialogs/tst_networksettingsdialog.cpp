@@ -50,6 +50,8 @@ private slots:
     void setDefault();
     void buttonsCloseWithTheirResult();
     void tabOrder();
+    void trainAlgorithmTipsSayItHasNoEffect_data();
+    void trainAlgorithmTipsSayItHasNoEffect();
 };
 
 void TestNetworkSettingsDialog::ratePositionAndLabel_data()
@@ -265,6 +267,35 @@ void TestNetworkSettingsDialog::tabOrder()
         expected << control<QWidget>(dialog, name);
     expected << dialog.okButton() << dialog.cancelButton() << dialog.defaultsButton() << expected.first();
     QCOMPARE(VisitedByTab(expected), ObjectNames(expected));
+}
+
+void TestNetworkSettingsDialog::trainAlgorithmTipsSayItHasNoEffect_data()
+{
+    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("incremental is what the run does") << int(taFANN_TRAIN_INCREMENTAL)
+                                                      << "changes the weights after every draw: what the "
+                                                         "training run always does";
+    QTest::newRow("batch has no effect") << int(taFANN_TRAIN_BATCH) << "no effect: ";
+    QTest::newRow("RPROP has no effect") << int(taFANN_TRAIN_RPROP) << "no effect: ";
+    QTest::newRow("quickprop has no effect") << int(taFANN_TRAIN_QUICKPROP) << "no effect: ";
+}
+
+// The run trains draw by draw whatever is chosen: no tip may promise an effect of the choice.
+void TestNetworkSettingsDialog::trainAlgorithmTipsSayItHasNoEffect()
+{
+    QFETCH(int, algorithm);
+    QFETCH(QString, start);
+    TNetworkSettingsDialog dialog(23);
+    TNetworkSettings settings;
+    settings.TrainingAlgorithm = TrainingAlgorithmOf(algorithm);
+    dialog.setSettings(settings);
+    auto* list = control<QComboBox>(dialog, "cbTrainAlgorithm");
+    const QString tip = list->itemData(algorithm, Qt::ToolTipRole).toString();
+    QVERIFY2(tip.startsWith(start), qPrintable(tip));
+    QCOMPARE(list->itemData(algorithm, Qt::AccessibleDescriptionRole).toString(), tip);
+    QCOMPARE(list->toolTip(), tip);
+    QVERIFY(control<QLabel>(dialog, "RzLabel3")->toolTip().startsWith("Has no effect: "));
 }
 
 QTEST_MAIN(TestNetworkSettingsDialog)
