@@ -171,11 +171,11 @@ QWidget* TStatisticsWindow::gapsTab()
     }
     auto* model = new TFigureTableModel({"Number", "Draws since", "Against expectation"});
     model->setRows(std::move(rows));
-    auto* chart =
-        MakeChartView(NumberChart("Draws since each number last came", "Draws since", values,
-                                  QString("Expectation: P/G = %1").arg(FormatFixed(gaps.expectation, 2)),
-                                  gaps.expectation, "Draws"),
-                      "GapsChart", page);
+    auto* chart = MakeChartView(
+        NumberChart("Draws since each number last came", "Draws since", values,
+                    QString("Expectation: P/G \u2212 1 = %1").arg(FormatFixed(gaps.expectation, 2)),
+                    gaps.expectation, "Draws"),
+        "GapsChart", page);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(
         ChartBesideTable(
@@ -197,11 +197,12 @@ QWidget* TStatisticsWindow::predictionTab()
     auto* model = new TFigureTableModel(
         {"Number", "Network output", QString("Scaled to sum to %1").arg(m_input.guess)});
     model->setRows(std::move(rows));
-    auto* chart =
-        MakeChartView(NumberChart("The network's output for every number", "Output", figures.outputs,
-                                  QString("Base rate: G/P = %1").arg(FormatFixed(figures.baseRate, 4)),
-                                  figures.baseRate, "Output"),
-                      "PredictionChart", page);
+    auto* chart = MakeChartView(
+        NumberChart(QString("The network's output for every number, scaled to sum to %1").arg(m_input.guess),
+                    "Scaled output", figures.scaled,
+                    QString("Base rate: G/P = %1").arg(FormatFixed(figures.baseRate, 4)), figures.baseRate,
+                    "Output"),
+        "PredictionChart", page);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(ChartBesideTable(chart,
                                        MakeFigureTable(model, "PredictionTable",

@@ -50,12 +50,13 @@ void TRoundLedger::systemDeleted(QWidget* parent, const QString& name)
     const qint64 rounds = m_ledger->roundCount(name).value;
     if (rounds == 0 && m_ledger->pendingCount() == 0)
         return;
-    if (TPrompter::instance().confirmYesNo(
+    // Only an explicit Yes deletes: Escape or closing the box answers No and keeps the rounds.
+    if (!TPrompter::instance().confirmYesNo(
             parent,
-            QStringLiteral("Keep the %1 played rounds of %2 in the ledger?\r\nNo deletes them.")
+            QStringLiteral("Delete the %1 played rounds of %2 from the ledger too?\r\nNo keeps them.")
                 .arg(rounds)
                 .arg(name),
-            TAnswer::Yes))
+            TAnswer::No))
         return;
     const TLedgerWriteResult deleted = m_ledger->deleteRounds(name);
     if (!deleted.ok())

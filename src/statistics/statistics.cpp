@@ -53,7 +53,8 @@ TGaps NumberGaps(const TDrawNumbers& draws, int guess, int pool)
             }
         }
     }
-    result.expectation = guess > 0 ? double(pool) / guess : 0;
+    // A number waits P/G draws on average for its next draw; the count stops one short of that draw.
+    result.expectation = guess > 0 ? double(pool) / guess - 1 : 0;
     return result;
 }
 

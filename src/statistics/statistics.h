@@ -24,7 +24,7 @@ struct TFrequency
 };
 TFrequency NumberFrequency(const TDrawNumbers& draws, int guess, int pool, int lastDraws = 0);
 
-// Draws since each number last came (0: in the newest draw), and the expectation pool / guess.
+// Draws since each number last came (0: in the newest draw), and the expectation pool / guess - 1.
 struct TGap
 {
     int draws = 0; // for a number never drawn: the length of the history

@@ -345,27 +345,33 @@ private slots:
 
     void deletingASystemAsksAboutItsRounds_data()
     {
-        QTest::addColumn<bool>("keep");
-        QTest::newRow("yes keeps them") << true;
-        QTest::newRow("no deletes them") << false;
+        QTest::addColumn<std::deque<bool>>("answers");
+        QTest::addColumn<int>("roundsLeft");
+        QTest::newRow("yes deletes them") << std::deque<bool>{true, true} << 0;
+        QTest::newRow("no keeps them") << std::deque<bool>{true, false} << 1;
+        // Escape or the window's close button: the box gives no answer of the script.
+        QTest::newRow("a box closed without an answer keeps them") << std::deque<bool>{true} << 1;
     }
     void deletingASystemAsksAboutItsRounds()
     {
-        QFETCH(bool, keep);
+        QFETCH(std::deque<bool>, answers);
+        QFETCH(int, roundsLeft);
         writeSystem("A", false);
         writeSystem("B", false);
         auto window = startWindow();
         QCOMPARE(window->settings().Name, QString("A"));
         closeRound(*window, "01,02,03,04,30,49");
         m_fixture->prompter.questions.clear();
-        m_fixture->prompter.answers = {true, keep};
+        m_fixture->prompter.answers = answers;
         window->executeAction(action(*window, "DeleteSystem"));
+        const QString roundsQuestion =
+            "Delete the 1 played rounds of A from the ledger too?\r\nNo keeps them.";
         QCOMPARE(m_fixture->prompter.questions,
-                 (QStringList{"Delete tamra system A and exit application?",
-                              "Keep the 1 played rounds of A in the ledger?\r\nNo deletes them."}));
+                 (QStringList{"Delete tamra system A and exit application?", roundsQuestion}));
+        QVERIFY(m_fixture->prompter.questionsDefaultingToNo.contains(roundsQuestion));
         QCOMPARE(window->settings().Name, QString("B"));
         TLedger ledger(folder() + "tamra.db");
-        QCOMPARE(ledger.rounds("A").value.size(), keep ? 1 : 0);
+        QCOMPARE(ledger.rounds("A").value.size(), roundsLeft);
     }
 
     void aSystemWithoutRoundsIsDeletedWithoutTheQuestion()

@@ -85,7 +85,8 @@ private slots:
         QFETCH(QStringList, history);
         const TGaps gaps = NumberGaps(ParseDraws(history), 3, 6);
         QTEST(Gaps(gaps.gaps), "gaps");
-        QCOMPARE(gaps.expectation, 2.0);
+        // 3 of 6: a number comes every 2 draws on average, so 1 draw passes between.
+        QCOMPARE(gaps.expectation, 1.0);
         for (const TGap& gap : gaps.gaps) {
             if (!gap.seen)
                 QCOMPARE(gap.draws, int(history.size()));
