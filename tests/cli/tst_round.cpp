@@ -297,6 +297,7 @@ private slots:
         QFETCH(QString, option);
         QFETCH(int, roundsLeft);
         writeTrainedSystem(100);
+        QVERIFY(ended(cli({"add", "Lotto", "manual", "1,2,3,4,5,7"}), CliDone));
         QVERIFY(ended(cli({"next-round", "Lotto", "1,2,3,4,5,6", "--yes"}), CliDone));
         QStringList arguments{"system", "delete", "Lotto"};
         if (!option.isEmpty())

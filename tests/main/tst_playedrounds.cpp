@@ -226,6 +226,7 @@ private slots:
         QVERIFY(ReadBytes(folder() + "tamra.conf").contains("3=01,02,03,04,30,49\r\n"));
 
         QVERIFY(QFile::rename(folder() + "tamra.db", folder() + "damaged.db"));
+        addManual(*window, "05,06,07,08,09,11");
         closeRound(*window, "05,06,07,08,09,10");
         QCOMPARE(m_fixture->prompter.errors.size(), 1);
         TLedger ledger(folder() + "tamra.db");
@@ -360,6 +361,7 @@ private slots:
         writeSystem("B", false);
         auto window = startWindow();
         QCOMPARE(window->settings().Name, QString("A"));
+        addManual(*window, "01,02,03,04,30,31");
         closeRound(*window, "01,02,03,04,30,49");
         m_fixture->prompter.questions.clear();
         m_fixture->prompter.answers = answers;
@@ -372,6 +374,18 @@ private slots:
         QCOMPARE(window->settings().Name, QString("B"));
         TLedger ledger(folder() + "tamra.db");
         QCOMPARE(ledger.rounds("A").value.size(), roundsLeft);
+    }
+
+    void aRoundWithoutTicketsIsNotRecorded()
+    {
+        writeSystem("A", false);
+        auto window = startWindow();
+        QVERIFY(window->combinations().isEmpty());
+        closeRound(*window, "01,02,03,04,30,49");
+        QVERIFY2(m_fixture->prompter.errors.isEmpty(), qPrintable(m_fixture->prompter.errors.join('\n')));
+        QCOMPARE(window->history().first(), QString("01,02,03,04,30,49"));
+        TLedger ledger(folder() + "tamra.db");
+        QCOMPARE(ledger.roundCount("A").value, 0);
     }
 
     void aSystemWithoutRoundsIsDeletedWithoutTheQuestion()
