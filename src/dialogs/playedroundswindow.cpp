@@ -150,9 +150,10 @@ void TPlayedRoundsWindow::loadRounds()
     QList<QStringList> rows;
     for (const TLedgerRoundSummary& round : m_rounds) {
         const double chance = round.ticketCount * ChanceMatchesPerTicket(round.guess, round.pool);
-        rows.append({round.playedAt.toString("yyyy-MM-dd HH:mm"), round.winning,
+        rows.append({round.playedAt.toString("yyyy-MM-dd HH:mm:ss"), round.winning,
                      QString::number(round.ticketCount), QString::number(round.bestMatch),
-                     QString::number(round.wins), QString::number(round.matchTotal), FormatFixed(chance, 2)});
+                     round.orUp > 0 ? QString::number(round.wins) : QString("unknown"),
+                     QString::number(round.matchTotal), FormatFixed(chance, 2)});
     }
     m_roundsModel->setRows(std::move(rows));
 }
@@ -252,14 +253,15 @@ void TPlayedRoundsWindow::showTickets()
     m_ticketsModel->setRows(std::move(rows));
     m_ticketsModel->setMarked(std::move(marked));
     const double chance = m_tickets.size() * ChanceMatchesPerTicket(round.guess, round.pool);
+    // Rounds recorded before the ledger kept "Wins start from" cannot tell their wins.
+    const QString winsText =
+        round.orUp > 0 ? QString("%1 from %2 up").arg(wins).arg(round.orUp) : QString("wins unknown");
     m_checkSummary->setText(
-        QString("%1 of %2 against %3: best match %4, %5 from %6 up, %7 matched "
-                "numbers (chance %8).")
+        QString("%1 of %2 against %3: best match %4, %5, %6 matched numbers (chance %7).")
             .arg(m_tickets.size() == 1 ? QString("1 ticket") : QString("%1 tickets").arg(m_tickets.size()))
-            .arg(round.playedAt.toString("yyyy-MM-dd HH:mm"), against)
+            .arg(round.playedAt.toString("yyyy-MM-dd HH:mm:ss"), against)
             .arg(best)
-            .arg(wins)
-            .arg(round.orUp)
+            .arg(winsText)
             .arg(total)
             .arg(FormatFixed(chance, 2)));
 }

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <atomic>
+#include <cmath>
 #include <tuple>
 #include <utility>
 
@@ -26,6 +27,47 @@ QString Text(const QString& text)
 QString PlayedAtText(const QDateTime& when)
 {
     return when.toUTC().toString(Qt::ISODate);
+}
+
+// The "Error" field as the ledger keeps it: its number, NULL for "N/A" or anything else.
+QVariant ErrorValue(const QString& text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value) ? QVariant(value) : QVariant(QMetaType(QMetaType::Double));
+}
+
+// The live system of the round's name; a new one where there is none, or where the live one plays
+// another Guess or Pool (it is another game; its rounds stay under it, marked deleted).
+QSqlError SystemOfRound(QSqlDatabase& db, const TLedgerRound& round, qint64& id)
+{
+    QSqlQuery live(db);
+    live.prepare(QStringLiteral("SELECT id, guess, pool FROM systems WHERE name = ? AND deleted IS NULL"));
+    live.addBindValue(Text(round.system));
+    if (!live.exec())
+        return live.lastError();
+    const QString now = PlayedAtText(QDateTime::currentDateTimeUtc());
+    if (live.next()) {
+        id = live.value(0).toLongLong();
+        if (live.value(1).toInt() == round.guess && live.value(2).toInt() == round.pool)
+            return {};
+        QSqlQuery retire(db);
+        retire.prepare(QStringLiteral("UPDATE systems SET deleted = ? WHERE id = ?"));
+        retire.addBindValue(now);
+        retire.addBindValue(id);
+        if (!retire.exec())
+            return retire.lastError();
+    }
+    QSqlQuery create(db);
+    create.prepare(QStringLiteral("INSERT INTO systems (name, guess, pool, created) VALUES (?, ?, ?, ?)"));
+    create.addBindValue(Text(round.system));
+    create.addBindValue(round.guess);
+    create.addBindValue(round.pool);
+    create.addBindValue(now);
+    if (!create.exec())
+        return create.lastError();
+    id = create.lastInsertId().toLongLong();
+    return {};
 }
 
 } // namespace
@@ -152,18 +194,21 @@ TLedgerRead<qint64> TLedger::writeRound(const TLedgerRound& round, std::optional
     qint64 id = 0;
     const QString error = inTransaction(
         QStringLiteral("The round could not be written to the ledger (%1)."), [&](QSqlDatabase& db) {
+            qint64 systemId = 0;
+            if (const QSqlError error = SystemOfRound(db, round, systemId); error.isValid())
+                return error;
             QSqlQuery insertRound(db);
             insertRound.prepare(QStringLiteral(
-                "INSERT INTO rounds (system, guess, pool, or_up, played_at, winning, ranks, error, "
+                "INSERT INTO rounds (system_id, guess, pool, or_up, played_at, winning, ranks, error, "
                 "pending_history_size) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-            insertRound.addBindValue(Text(round.system));
+            insertRound.addBindValue(systemId);
             insertRound.addBindValue(round.guess);
             insertRound.addBindValue(round.pool);
             insertRound.addBindValue(round.orUp);
             insertRound.addBindValue(Text(PlayedAtText(round.playedAt)));
             insertRound.addBindValue(Text(round.winning));
             insertRound.addBindValue(Text(round.ranks));
-            insertRound.addBindValue(Text(round.error));
+            insertRound.addBindValue(ErrorValue(round.error));
             insertRound.addBindValue(notedHistorySize ? QVariant(qint64(*notedHistorySize)) : QVariant());
             if (!insertRound.exec())
                 return insertRound.lastError();
@@ -268,8 +313,9 @@ TLedgerWriteResult TLedger::settleNotedRounds(const QString& system, const QStri
     {
         // Most loads find nothing to settle; they need no write lock for that.
         QSqlQuery any(QSqlDatabase::database(m_connection, false));
-        any.prepare(
-            QStringLiteral("SELECT 1 FROM rounds WHERE system = ? AND pending_history_size IS NOT NULL"));
+        any.prepare(QStringLiteral("SELECT 1 FROM rounds WHERE system_id = %1 AND pending_history_size IS "
+                                   "NOT NULL")
+                        .arg(LiveSystemId));
         any.addBindValue(system);
         if (any.exec() && !any.next() && !any.lastError().isValid())
             return {{}, pendingCount()};
@@ -279,7 +325,8 @@ TLedgerWriteResult TLedger::settleNotedRounds(const QString& system, const QStri
             QSqlQuery noted(db);
             noted.setForwardOnly(true);
             noted.prepare(QStringLiteral("SELECT id, winning, pending_history_size FROM rounds "
-                                         "WHERE system = ? AND pending_history_size IS NOT NULL"));
+                                         "WHERE system_id = %1 AND pending_history_size IS NOT NULL")
+                              .arg(LiveSystemId));
             noted.addBindValue(system);
             if (!noted.exec())
                 return noted.lastError();
@@ -353,18 +400,40 @@ TLedgerWriteResult TLedger::deleteRounds(const QString& system)
         return {m_problem, pendingCount()};
     const QString error = inTransaction(
         QStringLiteral("The rounds could not be deleted from the ledger (%1)."), [&system](QSqlDatabase& db) {
-            QSqlQuery tickets(db);
-            tickets.prepare(QStringLiteral(
-                "DELETE FROM tickets WHERE round_id IN (SELECT id FROM rounds WHERE system = ?)"));
-            tickets.addBindValue(system);
-            if (!tickets.exec())
-                return tickets.lastError();
-            QSqlQuery rounds(db);
-            rounds.prepare(QStringLiteral("DELETE FROM rounds WHERE system = ?"));
-            rounds.addBindValue(system);
-            rounds.exec();
-            return rounds.lastError();
+            for (const QString& statement :
+                 {QStringLiteral("DELETE FROM tickets WHERE round_id IN (SELECT id FROM rounds WHERE "
+                                 "system_id = %1)"),
+                  QStringLiteral("DELETE FROM rounds WHERE system_id = %1"),
+                  QStringLiteral("DELETE FROM systems WHERE id = %1")}) {
+                QSqlQuery query(db);
+                query.prepare(statement.arg(LiveSystemId));
+                query.addBindValue(system);
+                if (!query.exec())
+                    return query.lastError();
+            }
+            return QSqlError();
         });
+    return {error, pendingCount()};
+}
+
+TLedgerWriteResult TLedger::retireSystem(const QString& system)
+{
+    if (!writable())
+        return {m_problem, pendingCount()};
+    // Rounds still waiting in memory were played by the system that is going.
+    if (const TLedgerWriteResult written = writePending(); !written.ok())
+        return written;
+    const QString error =
+        inTransaction(QStringLiteral("The system could not be marked deleted in the ledger (%1)."),
+                      [&system](QSqlDatabase& db) {
+                          QSqlQuery retire(db);
+                          retire.prepare(QStringLiteral(
+                              "UPDATE systems SET deleted = ? WHERE name = ? AND deleted IS NULL"));
+                          retire.addBindValue(PlayedAtText(QDateTime::currentDateTimeUtc()));
+                          retire.addBindValue(system);
+                          retire.exec();
+                          return retire.lastError();
+                      });
     return {error, pendingCount()};
 }
 

@@ -24,7 +24,7 @@ struct TLedgerRoundFacts
 {
     int guess = 0;
     int pool = 0;
-    int orUp = 0;
+    int orUp = 0; // 0: not known (rounds recorded before the ledger kept it)
     QDateTime playedAt;
     QString winning;
     QString ranks;
@@ -100,7 +100,7 @@ public:
         ReadOnly,
         ReadWrite
     };
-    static constexpr int SchemaVersion = 3;
+    static constexpr int SchemaVersion = 4;
     // PRAGMA application_id of our files ("Tamr"), so that another program's database is not taken.
     static constexpr qint32 ApplicationId = 0x54616D72;
 
@@ -144,6 +144,9 @@ public:
     TLedgerRead<QList<TLedgerTicket>> tickets(qint64 roundId) const;
     // Removes the system's stored and waiting rounds.
     TLedgerWriteResult deleteRounds(const QString& system);
+    // Marks the live system of the name deleted, its rounds kept: a system made later under the name is
+    // another one and starts without them.
+    TLedgerWriteResult retireSystem(const QString& system);
 
 private:
     void open();

@@ -1,5 +1,6 @@
 #include "ledgerreads.h"
 
+#include "core/numberformat.h"
 #include "core/systemsettings.h"
 #include "ledgerfile.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 // The longest combination text: every number of the largest pool, "01,02,...,99".
 constexpr int MaxCombinationTextLength = 3 * MaxPool - 1;
-constexpr int MaxErrorTextLength = 32;
 constexpr int MaxDateTextLength = 32;
 
 QDateTime PlayedAt(const QString& text)
@@ -68,23 +68,23 @@ bool FitsCombinationText(const QString& text)
 std::optional<TLedgerRoundSummary> CheckedSummary(const QSqlQuery& query)
 {
     constexpr qint64 IntMax = std::numeric_limits<int>::max();
-    constexpr qint64 IntMin = std::numeric_limits<int>::min();
     TLedgerRoundSummary round;
     round.id = query.value(0).toLongLong();
     round.playedAt = PlayedAt(query.value(1).toString());
     round.winning = query.value(2).toString();
     round.ranks = query.value(6).toString();
-    round.error = query.value(7).toString();
+    const QVariant error = query.value(7);
+    round.error = error.isNull() ? QStringLiteral("N/A") : FormatFixed(error.toDouble(), 4);
     const auto guess = Bounded(query.value(3), 1, MaxGuess);
     const auto pool = Bounded(query.value(4), 1, MaxPool);
-    const auto orUp = Bounded(query.value(5), IntMin, IntMax);
+    const auto orUp = Bounded(query.value(5), 0, MaxPool);
     const auto tickets = Bounded(query.value(8), 0, IntMax);
     // A text or a blob among the counts is the highest of them.
     const auto bestMatch = Bounded(query.value(9), 0, MaxPool);
     const auto worstMatch = Bounded(query.value(12), 0, MaxPool);
     if (!guess || !pool || !orUp || !tickets || !bestMatch || !worstMatch || !round.playedAt.isValid() ||
         !FitsCombinationText(round.winning) || !FitsCombinationText(round.ranks) ||
-        round.error.size() > MaxErrorTextLength)
+        (!error.isNull() && error.typeId() != QMetaType::Double))
         return std::nullopt;
     round.guess = int(*guess);
     round.pool = int(*pool);
@@ -114,7 +114,9 @@ TLedgerRead<qint64> CountRounds(QSqlDatabase& db, const QString& system)
 {
     QSqlQuery query(db);
     query.prepare(
-        QStringLiteral("SELECT count(*) FROM rounds WHERE system = ? AND pending_history_size IS NULL"));
+        QStringLiteral("SELECT count(*) FROM rounds WHERE system_id = %1 AND pending_history_size IS "
+                       "NULL")
+            .arg(LiveSystemId));
     query.addBindValue(system);
     if (!query.exec() || !query.next())
         return {0, ReadFailure(query.lastError())};
@@ -131,10 +133,10 @@ TLedgerRead<TLedgerRoundPage> PageOfRounds(QSqlDatabase& db, const QString& syst
     // Texts are cut one past their longest, so that an oversized one is seen without reading it all.
     // The lowest and highest match count bound the figures; the tickets' texts size nothing here.
     query.prepare(
-        QStringLiteral("WITH page AS (SELECT id FROM rounds WHERE system = ? AND pending_history_size "
+        QStringLiteral("WITH page AS (SELECT id FROM rounds WHERE system_id = %4 AND pending_history_size "
                        "IS NULL ORDER BY played_at DESC, id DESC LIMIT ? OFFSET ?) "
                        "SELECT r.id, substr(r.played_at, 1, %1), substr(r.winning, 1, %2), r.guess, "
-                       "r.pool, r.or_up, substr(r.ranks, 1, %2), substr(r.error, 1, %3), "
+                       "r.pool, coalesce(r.or_up, 0), substr(r.ranks, 1, %2), r.error, "
                        "count(t.round_id), coalesce(max(t.matches), 0), "
                        "coalesce(sum(t.matches >= r.or_up), 0), coalesce(sum(t.matches), 0), "
                        "coalesce(min(t.matches), 0) "
@@ -143,7 +145,7 @@ TLedgerRead<TLedgerRoundPage> PageOfRounds(QSqlDatabase& db, const QString& syst
                        "GROUP BY r.id ORDER BY r.played_at, r.id")
             .arg(MaxDateTextLength + 1)
             .arg(MaxCombinationTextLength + 1)
-            .arg(MaxErrorTextLength + 1));
+            .arg(LiveSystemId));
     query.addBindValue(system);
     query.addBindValue(page.count < 0 ? qint64(-1) : page.count);
     query.addBindValue(std::max<qint64>(page.newestSkipped, 0));

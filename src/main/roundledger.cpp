@@ -50,17 +50,17 @@ void TRoundLedger::systemDeleted(QWidget* parent, const QString& name)
     const qint64 rounds = m_ledger->roundCount(name).value;
     if (rounds == 0 && m_ledger->pendingCount() == 0)
         return;
-    // Only an explicit Yes deletes: Escape or closing the box answers No and keeps the rounds.
-    if (!TPrompter::instance().confirmYesNo(
-            parent,
-            QStringLiteral("Delete the %1 played rounds of %2 from the ledger too?\r\nNo keeps them.")
-                .arg(rounds)
-                .arg(name),
-            TAnswer::No))
-        return;
-    const TLedgerWriteResult deleted = m_ledger->deleteRounds(name);
-    if (!deleted.ok())
-        TPrompter::instance().error(parent, deleted.error);
+    // Only an explicit Yes deletes: Escape or closing the box answers No and keeps the rounds, under
+    // the deleted system, where a later system of the same name does not take them.
+    const bool deleteThem = TPrompter::instance().confirmYesNo(
+        parent,
+        QStringLiteral("Delete the %1 played rounds of %2 from the ledger too?\r\nNo keeps them.")
+            .arg(rounds)
+            .arg(name),
+        TAnswer::No);
+    const TLedgerWriteResult done = deleteThem ? m_ledger->deleteRounds(name) : m_ledger->retireSystem(name);
+    if (!done.ok())
+        TPrompter::instance().error(parent, done.error);
 }
 
 void TRoundLedger::programEnding(QWidget* parent)

@@ -12,6 +12,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -304,7 +306,19 @@ private slots:
             arguments << option;
         QVERIFY(ended(cli(arguments), CliDone));
         QVERIFY(!ReadStoredSystem(dataFolder(), "Lotto"));
-        QCOMPARE(TLedger(LedgerFilePath(dataFolder())).rounds("Lotto").value.size(), roundsLeft);
+        // Kept rounds stay with the deleted system; a later "Lotto" starts without them.
+        QCOMPARE(TLedger(LedgerFilePath(dataFolder())).roundCount("Lotto").value, 0);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "count");
+            db.setDatabaseName(LedgerFilePath(dataFolder()));
+            QVERIFY(db.open());
+            QSqlQuery query("SELECT count(*) FROM rounds JOIN systems s ON s.id = system_id WHERE s.deleted "
+                            "IS NOT NULL",
+                            db);
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toInt(), roundsLeft);
+        }
+        QSqlDatabase::removeDatabase("count");
         const TCliRun listed = cli({"system", "list", "--json"});
         QVERIFY(ended(listed, CliDone));
         QCOMPARE(QJsonDocument::fromJson(listed.out).array().size(), 0);

@@ -17,7 +17,7 @@ TLedgerRound Round(const QString& winning, const QList<TLedgerTicket>& tickets)
     round.guess = 6;
     round.pool = 49;
     round.orUp = 3;
-    round.playedAt = QDateTime(QDate(2026, 12, 19), QTime(20, 15));
+    round.playedAt = QDateTime(QDate(2026, 12, 19), QTime(20, 15, 42));
     round.winning = winning;
     round.tickets = tickets;
     return round;
@@ -75,7 +75,31 @@ private slots:
         const auto* model = qobject_cast<const TFigureTableModel*>(tickets->model());
         QVERIFY(model->isMarked(0, 7) && model->isMarked(0, 8) && !model->isMarked(0, 6));
         QVERIFY(dialog.checkSummary()->text().startsWith(
-            "2 tickets of 2026-12-19 20:15 against 07,08,09,10,11,12"));
+            "2 tickets of 2026-12-19 20:15:42 against 07,08,09,10,11,12"));
+    }
+
+    // Rounds closed the same minute read apart; a round whose "Wins start from" was never recorded
+    // says its wins are not known instead of counting none.
+    void roundsShowTheirSecondsAndUnknownWins()
+    {
+        QTemporaryDir folder;
+        TLedger ledger(folder.filePath("tamra.db"));
+        TLedgerRound unknown = Round("01,02,03,04,05,06", {{"01,02,03,10,11,12", 3}});
+        unknown.orUp = 0;
+        TLedgerRound later = Round("01,02,03,04,05,06", {{"01,02,03,10,11,12", 3}});
+        later.playedAt = later.playedAt.addSecs(5);
+        QVERIFY(ledger.record(unknown).ok());
+        QVERIFY(ledger.record(later).ok());
+        TPlayedRoundsWindow dialog(ledger, "Lotto", {}, 6, 49);
+        const QTableView* rounds = dialog.roundsTable();
+        QCOMPARE(Cell(rounds, 0, 0), QString("2026-12-19 20:15:42"));
+        QCOMPARE(Cell(rounds, 1, 0), QString("2026-12-19 20:15:47"));
+        QCOMPARE(Cell(rounds, 0, 4), QString("unknown"));
+        QCOMPARE(Cell(rounds, 1, 4), QString("1"));
+        rounds->selectionModel()->setCurrentIndex(
+            rounds->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QVERIFY2(dialog.checkSummary()->text().contains("best match 3, wins unknown,"),
+                 qPrintable(dialog.checkSummary()->text()));
     }
 
     void anotherSystemsRoundsStayOut()

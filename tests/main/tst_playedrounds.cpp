@@ -49,6 +49,21 @@ QStringList MarkedNumbers(const QTableView* table, int row)
     return marked;
 }
 
+// A count read from the ledger file past the program.
+int StoredCount(const QString& path, const QString& statement)
+{
+    int count = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "count");
+        db.setDatabaseName(path);
+        QSqlQuery query(db);
+        if (db.open() && query.exec(statement) && query.next())
+            count = query.value(0).toInt();
+    }
+    QSqlDatabase::removeDatabase("count");
+    return count;
+}
+
 } // namespace
 
 // Closed rounds go to the ledger and come back in "Played rounds..."; the window keeps working when
@@ -266,7 +281,7 @@ private slots:
             WriteBytes(path, {});
         if (kind == "newer" || kind == "locked" || kind == "negative") {
             TLedger ledger(path);
-            QVERIFY(ledger.record({}).ok());
+            QCOMPARE(ledger.mode(), TLedger::Mode::ReadWrite);
         }
         if (kind == "negative") {
             QByteArray bytes = ReadBytes(path);
@@ -372,8 +387,12 @@ private slots:
                  (QStringList{"Delete tamra system A and exit application?", roundsQuestion}));
         QVERIFY(m_fixture->prompter.questionsDefaultingToNo.contains(roundsQuestion));
         QCOMPARE(window->settings().Name, QString("B"));
+        // Kept rounds stay with the deleted system: a system made later as "A" starts without them.
         TLedger ledger(folder() + "tamra.db");
-        QCOMPARE(ledger.rounds("A").value.size(), roundsLeft);
+        QCOMPARE(ledger.roundCount("A").value, 0);
+        QCOMPARE(StoredCount(folder() + "tamra.db", "SELECT count(*) FROM rounds"), roundsLeft);
+        QCOMPARE(StoredCount(folder() + "tamra.db", "SELECT count(*) FROM systems WHERE deleted IS NOT NULL"),
+                 roundsLeft);
     }
 
     void aRoundWithoutTicketsIsNotRecorded()
