@@ -227,8 +227,9 @@ QWidget* TStatisticsWindow::trainingTab()
     const QList<float>& errors = m_input.trainingErrors;
     const QList<int> minima = NewMinimumEpochs(errors);
     auto* chart = new QChart;
-    chart->setTitle(errors.isEmpty() ? QString("No training run since the program started")
-                                     : QString("Mean square error of every epoch of the last run"));
+    chart->setTitle(errors.isEmpty() ? QString("No training run of this system yet")
+                                     : QString("Mean square error of every epoch of the run of %1")
+                                           .arg(m_input.trainedAt.toString("yyyy-MM-dd HH:mm:ss")));
     auto* line = new QLineSeries;
     line->setName("Error");
     auto* marks = new QScatterSeries;

@@ -39,17 +39,17 @@ QVariant ErrorValue(const QString& text)
 
 // The live system of the round's name; a new one where there is none, or where the live one plays
 // another Guess or Pool (it is another game; its rounds stay under it, marked deleted).
-QSqlError SystemOfRound(QSqlDatabase& db, const TLedgerRound& round, qint64& id)
+QSqlError SystemOf(QSqlDatabase& db, const QString& name, int guess, int pool, qint64& id)
 {
     QSqlQuery live(db);
     live.prepare(QStringLiteral("SELECT id, guess, pool FROM systems WHERE name = ? AND deleted IS NULL"));
-    live.addBindValue(Text(round.system));
+    live.addBindValue(Text(name));
     if (!live.exec())
         return live.lastError();
     const QString now = PlayedAtText(QDateTime::currentDateTimeUtc());
     if (live.next()) {
         id = live.value(0).toLongLong();
-        if (live.value(1).toInt() == round.guess && live.value(2).toInt() == round.pool)
+        if (live.value(1).toInt() == guess && live.value(2).toInt() == pool)
             return {};
         QSqlQuery retire(db);
         retire.prepare(QStringLiteral("UPDATE systems SET deleted = ? WHERE id = ?"));
@@ -60,9 +60,9 @@ QSqlError SystemOfRound(QSqlDatabase& db, const TLedgerRound& round, qint64& id)
     }
     QSqlQuery create(db);
     create.prepare(QStringLiteral("INSERT INTO systems (name, guess, pool, created) VALUES (?, ?, ?, ?)"));
-    create.addBindValue(Text(round.system));
-    create.addBindValue(round.guess);
-    create.addBindValue(round.pool);
+    create.addBindValue(Text(name));
+    create.addBindValue(guess);
+    create.addBindValue(pool);
     create.addBindValue(now);
     if (!create.exec())
         return create.lastError();
@@ -195,7 +195,8 @@ TLedgerRead<qint64> TLedger::writeRound(const TLedgerRound& round, std::optional
     const QString error = inTransaction(
         QStringLiteral("The round could not be written to the ledger (%1)."), [&](QSqlDatabase& db) {
             qint64 systemId = 0;
-            if (const QSqlError error = SystemOfRound(db, round, systemId); error.isValid())
+            if (const QSqlError error = SystemOf(db, round.system, round.guess, round.pool, systemId);
+                error.isValid())
                 return error;
             QSqlQuery insertRound(db);
             insertRound.prepare(QStringLiteral(
@@ -404,6 +405,9 @@ TLedgerWriteResult TLedger::deleteRounds(const QString& system)
                  {QStringLiteral("DELETE FROM tickets WHERE round_id IN (SELECT id FROM rounds WHERE "
                                  "system_id = %1)"),
                   QStringLiteral("DELETE FROM rounds WHERE system_id = %1"),
+                  QStringLiteral("DELETE FROM training_errors WHERE run_id IN (SELECT id FROM training_runs "
+                                 "WHERE system_id = %1)"),
+                  QStringLiteral("DELETE FROM training_runs WHERE system_id = %1"),
                   QStringLiteral("DELETE FROM systems WHERE id = %1")}) {
                 QSqlQuery query(db);
                 query.prepare(statement.arg(LiveSystemId));
@@ -414,6 +418,48 @@ TLedgerWriteResult TLedger::deleteRounds(const QString& system)
             return QSqlError();
         });
     return {error, pendingCount()};
+}
+
+QString TLedger::recordTrainingRun(const QString& system, int guess, int pool, const QDateTime& trainedAt,
+                                   const QList<float>& epochErrors)
+{
+    if (epochErrors.isEmpty())
+        return {};
+    if (!writable())
+        return m_problem;
+    return inTransaction(
+        QStringLiteral("The training run could not be written to the ledger (%1)."), [&](QSqlDatabase& db) {
+            qint64 systemId = 0;
+            if (const QSqlError error = SystemOf(db, system, guess, pool, systemId); error.isValid())
+                return error;
+            QSqlQuery run(db);
+            run.prepare(QStringLiteral("INSERT INTO training_runs (system_id, trained_at) VALUES (?, ?)"));
+            run.addBindValue(systemId);
+            run.addBindValue(PlayedAtText(trainedAt));
+            if (!run.exec())
+                return run.lastError();
+            const qint64 runId = run.lastInsertId().toLongLong();
+            QSqlQuery epoch(db);
+            if (!epoch.prepare(
+                    QStringLiteral("INSERT INTO training_errors (run_id, epoch, error) VALUES (?, ?, ?)")))
+                return epoch.lastError();
+            for (qsizetype i = 0; i < epochErrors.size(); ++i) {
+                epoch.bindValue(0, runId);
+                epoch.bindValue(1, qint64(i + 1));
+                epoch.bindValue(2, double(epochErrors.at(i)));
+                if (!epoch.exec())
+                    return epoch.lastError();
+            }
+            return QSqlError();
+        });
+}
+
+TLedgerRead<TLedgerTrainingRun> TLedger::lastTrainingRun(const QString& system) const
+{
+    if (m_mode == Mode::Off)
+        return {{}, m_problem};
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    return ReadLastTrainingRun(db, m_path, system);
 }
 
 TLedgerWriteResult TLedger::retireSystem(const QString& system)

@@ -38,6 +38,13 @@ struct TLedgerRound : TLedgerRoundFacts
     QList<TLedgerTicket> tickets;
 };
 
+// The epoch errors of a training run, one an epoch, and when it ran; none when there was no run.
+struct TLedgerTrainingRun
+{
+    QDateTime trainedAt;
+    QList<float> epochErrors;
+};
+
 // "tamra.db" in the data folder.
 QString LedgerFilePath(const QString& dataFolder);
 
@@ -144,6 +151,12 @@ public:
     TLedgerRead<QList<TLedgerTicket>> tickets(qint64 roundId) const;
     // Removes the system's stored and waiting rounds.
     TLedgerWriteResult deleteRounds(const QString& system);
+    // Keeps the epoch errors of a training run of the system; why they were not kept, or empty. A run
+    // that cannot be kept does not wait: the next run replaces it.
+    QString recordTrainingRun(const QString& system, int guess, int pool, const QDateTime& trainedAt,
+                              const QList<float>& epochErrors);
+    // The system's newest training run; an empty one when it has none.
+    TLedgerRead<TLedgerTrainingRun> lastTrainingRun(const QString& system) const;
     // Marks the live system of the name deleted, its rounds kept: a system made later under the name is
     // another one and starts without them.
     TLedgerWriteResult retireSystem(const QString& system);

@@ -87,6 +87,14 @@ const QList<QStringList>& Migrations()
                 .arg(3 * MaxPool - 1)
                 .arg(MaxPool),
             QStringLiteral("CREATE INDEX rounds_by_system ON rounds (system_id, played_at)"),
+            // The epoch errors of each training run, so that a system shows its own.
+            QStringLiteral("CREATE TABLE training_runs (id INTEGER PRIMARY KEY, system_id INTEGER NOT NULL "
+                           "REFERENCES systems(id), trained_at TEXT NOT NULL CHECK (datetime(trained_at) IS "
+                           "NOT NULL))"),
+            QStringLiteral("CREATE TABLE training_errors (run_id INTEGER NOT NULL REFERENCES "
+                           "training_runs(id) ON DELETE CASCADE, epoch INTEGER NOT NULL CHECK (epoch >= 1), "
+                           "error REAL NOT NULL CHECK (typeof(error) = 'real'), PRIMARY KEY (run_id, epoch)) "
+                           "WITHOUT ROWID"),
             // One system per name, Guess and Pool; only the one played last stays live under its name.
             QStringLiteral("INSERT INTO systems (name, guess, pool, created, deleted) "
                            "SELECT system, guess, pool, min(played_at), "

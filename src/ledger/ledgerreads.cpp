@@ -194,7 +194,44 @@ TLedgerRead<QList<TLedgerTicket>> TicketsOfRound(QSqlDatabase& db, qint64 roundI
     return {found, LeftOut(0, bad)};
 }
 
+TLedgerRead<TLedgerTrainingRun> NewestTrainingRun(QSqlDatabase& db, const QString& system)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("WITH run AS (SELECT id, trained_at FROM training_runs WHERE system_id = %1 "
+                                 "ORDER BY trained_at DESC, id DESC LIMIT 1) "
+                                 "SELECT substr(run.trained_at, 1, %2), e.epoch, e.error FROM run "
+                                 "JOIN training_errors e ON e.run_id = run.id ORDER BY e.epoch")
+                      .arg(LiveSystemId)
+                      .arg(MaxDateTextLength + 1));
+    query.addBindValue(system);
+    if (!query.exec())
+        return {{}, ReadFailure(query.lastError())};
+    TLedgerTrainingRun run;
+    while (query.next()) {
+        run.trainedAt = PlayedAt(query.value(0).toString());
+        const QVariant error = query.value(2);
+        // Epochs are numbered from 1 without a gap; a run stored otherwise is not one the program made.
+        if (!run.trainedAt.isValid() || error.typeId() != QMetaType::Double ||
+            Bounded(query.value(1), 1, std::numeric_limits<int>::max()) != run.epochErrors.size() + 1)
+            return {{},
+                    QStringLiteral("The last training run in the ledger holds values that no run of the "
+                                   "program can have and is left out: the file was changed outside the "
+                                   "program.")};
+        run.epochErrors.append(float(error.toDouble()));
+    }
+    if (query.lastError().isValid())
+        return {{}, ReadFailure(query.lastError())};
+    return {run, {}};
+}
+
 } // namespace
+
+TLedgerRead<TLedgerTrainingRun> ReadLastTrainingRun(QSqlDatabase& db, const QString& path,
+                                                    const QString& system)
+{
+    return ReadChecked<TLedgerTrainingRun>(db, path, [&] { return NewestTrainingRun(db, system); });
+}
 
 TLedgerRead<qint64> ReadRoundCount(QSqlDatabase& db, const QString& path, const QString& system)
 {

@@ -87,8 +87,29 @@ std::unique_ptr<QDialog> TRoundLedger::playedRounds(QWidget* parent, const TSyst
 std::unique_ptr<QDialog> TRoundLedger::statistics(QWidget* parent, const TSystemSettings& settings,
                                                   const QStringList& history,
                                                   const TProbabilityList& probabilities,
-                                                  const QList<float>& trainingErrors)
+                                                  const TLedgerTrainingRun& lastRun)
 {
-    return std::make_unique<TStatisticsWindow>(
-        TStatisticsInput{history, settings.Guess, settings.Pool, probabilities, trainingErrors}, parent);
+    return std::make_unique<TStatisticsWindow>(TStatisticsInput{history, settings.Guess, settings.Pool,
+                                                                probabilities, lastRun.epochErrors,
+                                                                lastRun.trainedAt},
+                                               parent);
+}
+
+QString TRoundLedger::trainingRun(const TSystemSettings& settings, const QList<float>& epochErrors)
+{
+    const TLedgerTrainingRun run{QDateTime::currentDateTime(), epochErrors};
+    const QString error =
+        m_ledger->recordTrainingRun(settings.Name, settings.Guess, settings.Pool, run.trainedAt, epochErrors);
+    if (error.isEmpty())
+        m_unrecordedRuns.erase(settings.Name);
+    else
+        m_unrecordedRuns[settings.Name] = run;
+    return error;
+}
+
+TLedgerTrainingRun TRoundLedger::lastTrainingRun(const QString& system) const
+{
+    if (const auto unrecorded = m_unrecordedRuns.find(system); unrecorded != m_unrecordedRuns.end())
+        return unrecorded->second;
+    return m_ledger->lastTrainingRun(system).value;
 }

@@ -161,8 +161,17 @@ private slots:
         input.trainingErrors.clear();
         TStatisticsWindow dialog(input);
         QCOMPARE(dialog.findChild<QTableView*>("TrainingTable")->model()->rowCount(), 0);
-        QVERIFY(
-            dialog.findChild<QChartView*>("TrainingChart")->chart()->title().startsWith("No training run"));
+        QCOMPARE(dialog.findChild<QChartView*>("TrainingChart")->chart()->title(),
+                 QString("No training run of this system yet"));
+    }
+
+    void aTrainingRunSaysWhenItRan()
+    {
+        TStatisticsInput input = SmallSystem();
+        input.trainedAt = QDateTime(QDate(2026, 12, 24), QTime(18, 5, 9));
+        TStatisticsWindow dialog(input);
+        QCOMPARE(dialog.findChild<QChartView*>("TrainingChart")->chart()->title(),
+                 QString("Mean square error of every epoch of the run of 2026-12-24 18:05:09"));
     }
 
     void everyChartIsDrawnOffscreen_data()

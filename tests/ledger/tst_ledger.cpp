@@ -623,6 +623,38 @@ private slots:
         QCOMPARE(ledger.tickets(keno.value.first().id).value.first().matches, 5);
     }
 
+    // Each system keeps its own training runs; the newest is its last one.
+    void trainingRunsAreKeptPerSystem()
+    {
+        TLedger ledger(path());
+        const QDateTime first(QDate(2026, 12, 20), QTime(10, 0, 1), Qt::UTC);
+        QVERIFY(ledger.recordTrainingRun("A", 6, 49, first.addDays(1), {0.5f, 0.25f}).isEmpty());
+        QVERIFY(ledger.recordTrainingRun("A", 6, 49, first, {0.9f}).isEmpty());
+        QVERIFY(ledger.recordTrainingRun("C", 6, 49, first, {0.1f}).isEmpty());
+        const auto a = ledger.lastTrainingRun("A");
+        QVERIFY2(a.ok(), qPrintable(a.error));
+        QCOMPARE(a.value.trainedAt, first.addDays(1).toLocalTime());
+        QCOMPARE(a.value.epochErrors, (QList<float>{0.5f, 0.25f}));
+        const auto b = ledger.lastTrainingRun("B");
+        QVERIFY(b.ok());
+        QVERIFY(b.value.epochErrors.isEmpty());
+
+        // A system deleted with its rounds kept keeps its runs too; one deleted with them loses them.
+        QVERIFY(ledger.retireSystem("A").ok());
+        QVERIFY(ledger.lastTrainingRun("A").value.epochErrors.isEmpty());
+        QVERIFY(ledger.deleteRounds("C").ok());
+        QVERIFY(ledger.lastTrainingRun("C").value.epochErrors.isEmpty());
+        TOtherConnection other(path());
+        QCOMPARE(other.value("SELECT count(*) FROM training_errors").toInt(), 3);
+
+        // Epochs that do not follow each other are not a run the program made.
+        QVERIFY(ledger.recordTrainingRun("A", 6, 49, first, {0.5f, 0.4f}).isEmpty());
+        other.run({"DELETE FROM training_errors WHERE epoch = 1"});
+        const auto gapped = ledger.lastTrainingRun("A");
+        QVERIFY(gapped.value.epochErrors.isEmpty());
+        QVERIFY2(gapped.error.contains("left out"), qPrintable(gapped.error));
+    }
+
     void impossibleValuesAreLeftOut_data()
     {
         QTest::addColumn<QString>("change");

@@ -395,6 +395,32 @@ private slots:
                  roundsLeft);
     }
 
+    // The Training tab shows the run of the system on show, not the last run of the program.
+    void eachSystemShowsItsOwnTrainingRun()
+    {
+        writeSystem("A", false);
+        writeSystem("B", false);
+        auto window = startWindow();
+        addManual(*window, "01,02,03,04,30,31");
+        closeRound(*window, "01,02,03,04,30,49"); // trains A
+        QString title;
+        int epochs = -1;
+        m_inspect = [&](QDialog& dialog) {
+            title = dialog.findChild<QChartView*>("TrainingChart")->chart()->title();
+            epochs = dialog.findChild<QTableView*>("TrainingTable")->model()->rowCount();
+        };
+        window->executeAction(action(*window, "ShowStatistics"));
+        QCOMPARE(epochs, 5);
+        QVERIFY2(title.startsWith("Mean square error of every epoch of the run of "), qPrintable(title));
+
+        m_fixture->prompter.answers = {true, false};
+        window->executeAction(action(*window, "DeleteSystem"));
+        QCOMPARE(window->settings().Name, QString("B"));
+        window->executeAction(action(*window, "ShowStatistics"));
+        QCOMPARE(epochs, 0);
+        QCOMPARE(title, QString("No training run of this system yet"));
+    }
+
     void aRoundWithoutTicketsIsNotRecorded()
     {
         writeSystem("A", false);
