@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QValueAxis>
 #include <QtTest>
 
 namespace {
@@ -143,6 +144,38 @@ private slots:
         QVERIFY(dialog.findChild<QChartView*>("FrequencyChart")->chart()->title().contains("last 2 draws"));
         // Counted against its own chance, 2 x 3 / 6 = 1.
         QCOMPARE(Column(table, 2).first(), QString("+0.00"));
+    }
+
+    void oneDrawIsTheLastDraw()
+    {
+        TStatisticsWindow dialog(SmallSystem());
+        dialog.setFrequencyDraws(1);
+        QCOMPARE(dialog.findChild<QChartView*>("FrequencyChart")->chart()->title(),
+                 QString("How often each number came in the last draw"));
+    }
+
+    // Counts tick on whole numbers and read without decimals; the scaled outputs keep theirs.
+    void countAxesAreWhole_data()
+    {
+        QTest::addColumn<QString>("chart");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("frequency") << "FrequencyChart" << true;
+        QTest::newRow("gaps") << "GapsChart" << true;
+        QTest::newRow("prediction") << "PredictionChart" << false;
+    }
+    void countAxesAreWhole()
+    {
+        QFETCH(QString, chart);
+        QFETCH(bool, whole);
+        TStatisticsWindow dialog(SmallSystem());
+        const QChart* shown = dialog.findChild<QChartView*>(chart)->chart();
+        const auto* y = qobject_cast<QValueAxis*>(shown->axes(Qt::Vertical).first());
+        QVERIFY(y);
+        QCOMPARE(y->labelFormat() == "%d", whole);
+        if (whole) {
+            QCOMPARE(y->tickType(), QValueAxis::TicksDynamic);
+            QCOMPARE(y->tickInterval(), std::round(y->tickInterval()));
+        }
     }
 
     void trainingMarksItsNewMinimum()
