@@ -41,7 +41,8 @@ QSet<QString> NumbersOf(const QString& combination)
 
 TPlayedRoundsWindow::TPlayedRoundsWindow(TLedger& ledger, const QString& system, const QStringList& history,
                                          int guess, int pool, QWidget* parent)
-    : QDialog(parent), m_ledger(ledger), m_system(system), m_history(history), m_guess(guess), m_pool(pool)
+    : QDialog(parent), m_ledger(ledger), m_system(system), m_history(history), m_guess(guess), m_pool(pool),
+      m_ownGuess(guess), m_ownPool(pool)
 {
     setObjectName("TPlayedRoundsWindow");
     setWindowTitle("Played rounds <" + system + ">");
@@ -78,8 +79,25 @@ TPlayedRoundsWindow::TPlayedRoundsWindow(TLedger& ledger, const QString& system,
     m_ticketsView = MakeFigureTable(m_ticketsModel, "TicketsTable", "Tickets of the selected round", this);
     m_ticketsView->horizontalHeader()->setStretchLastSection(false);
 
+    // Rounds kept when their system was deleted stay readable under their own name.
+    m_deletedSystems = m_ledger.deletedSystems().value;
+    m_roundsOf = new QComboBox(this);
+    m_roundsOf->setObjectName("RoundsOf");
+    m_roundsOf->setAccessibleName("Show the rounds of");
+    m_roundsOf->addItem(system);
+    for (const TLedgerSystem& deleted : m_deletedSystems)
+        m_roundsOf->addItem(QString("%1 (%2 of %3), deleted %4")
+                                .arg(deleted.name)
+                                .arg(deleted.guess)
+                                .arg(deleted.pool)
+                                .arg(deleted.deleted.toString("yyyy-MM-dd HH:mm:ss")));
+    auto* roundsOfLabel = new QLabel("Rounds of:", this);
+    roundsOfLabel->setBuddy(m_roundsOf);
+    roundsOfLabel->setVisible(!m_deletedSystems.isEmpty());
+    m_roundsOf->setVisible(!m_deletedSystems.isEmpty());
+
     loadRounds();
-    m_chart = makeChart();
+    m_chart = MakeChartView(makeChart(), "RoundsChart", this);
 
     QWidget* top = ChartBesideTable(m_chart, m_roundsView, this);
 
@@ -101,6 +119,10 @@ TPlayedRoundsWindow::TPlayedRoundsWindow(TLedger& ledger, const QString& system,
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
+    auto* roundsOfRow = new QHBoxLayout;
+    roundsOfRow->addWidget(roundsOfLabel);
+    roundsOfRow->addWidget(m_roundsOf, 1);
+    layout->addLayout(roundsOfRow);
     layout->addWidget(m_status);
     layout->addWidget(parts, 1);
     layout->addWidget(buttons);
@@ -109,7 +131,28 @@ TPlayedRoundsWindow::TPlayedRoundsWindow(TLedger& ledger, const QString& system,
     connect(m_roundsView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TPlayedRoundsWindow::showTickets);
     connect(m_checkDraw, &QComboBox::currentIndexChanged, this, &TPlayedRoundsWindow::showTickets);
+    connect(m_roundsOf, &QComboBox::currentIndexChanged, this, &TPlayedRoundsWindow::showSystem);
     // The newest round first in view.
+    if (!m_rounds.isEmpty())
+        selectRound(int(m_rounds.size()) - 1);
+    else
+        showTickets();
+}
+
+void TPlayedRoundsWindow::showSystem(int index)
+{
+    const bool own = index <= 0 || index > m_deletedSystems.size();
+    const TLedgerSystem* deleted = own ? nullptr : &m_deletedSystems[index - 1];
+    m_systemId = deleted ? deleted->id : 0;
+    m_guess = deleted ? deleted->guess : m_ownGuess;
+    m_pool = deleted ? deleted->pool : m_ownPool;
+    // The history is this system's: another game's tickets are checked against their own draw only.
+    m_checkDraw->setCurrentIndex(0);
+    m_checkDraw->setEnabled(own);
+    setWindowTitle("Played rounds <" + (deleted ? deleted->name + "> (deleted)" : m_system + ">"));
+    m_shownRound = -1;
+    loadRounds();
+    ReplaceChart(m_chart, makeChart());
     if (!m_rounds.isEmpty())
         selectRound(int(m_rounds.size()) - 1);
     else
@@ -133,7 +176,7 @@ void TPlayedRoundsWindow::loadRounds()
                          .arg(m_ledger.pendingCount()));
     // The newest page only, so that a ledger of many years opens at once.
     constexpr qint64 ShownRounds = 200;
-    const auto found = m_ledger.roundPage(m_system, {0, ShownRounds});
+    const auto found = m_ledger.roundPage(m_system, {0, ShownRounds, m_systemId});
     if (!found.ok() && !notes.contains(found.error))
         notes.append(found.error);
     m_rounds = found.value.rounds;
@@ -158,7 +201,7 @@ void TPlayedRoundsWindow::loadRounds()
     m_roundsModel->setRows(std::move(rows));
 }
 
-QChartView* TPlayedRoundsWindow::makeChart()
+QChart* TPlayedRoundsWindow::makeChart() const
 {
     auto* chart = new QChart;
     chart->setTitle("Matched numbers per ticket in every round");
@@ -186,7 +229,7 @@ QChartView* TPlayedRoundsWindow::makeChart()
     chart->addSeries(played);
     chart->addSeries(chance);
     AttachAxes(chart, WholeNumberAxis("Round", 1, int(last)), ValueAxis("Per ticket", 0, highest * 1.2));
-    return MakeChartView(chart, "RoundsChart", this);
+    return chart;
 }
 
 void TPlayedRoundsWindow::showTickets()

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QStringList>
 
+class QChart;
 class QChartView;
 class QComboBox;
 class QLabel;
@@ -26,6 +27,9 @@ public:
     // The draw the selected round's tickets are checked against: 0 is the round's own winning numbers,
     // i >= 1 the history draw at position i - 1.
     QComboBox* checkDraw() const { return m_checkDraw; }
+    // Whose rounds are shown: 0 is this system, i >= 1 the deleted system i - 1 of the ledger; hidden
+    // when no system was deleted with its rounds kept.
+    QComboBox* roundsOf() const { return m_roundsOf; }
     QLabel* status() const { return m_status; }
     QLabel* checkSummary() const { return m_checkSummary; }
     const QList<TLedgerRoundSummary>& rounds() const { return m_rounds; }
@@ -34,13 +38,18 @@ public:
 private:
     void loadRounds();
     void showTickets();
-    QChartView* makeChart();
+    QChart* makeChart() const;
+    void showSystem(int index);
 
     TLedger& m_ledger;
     QString m_system;
     QStringList m_history;
     int m_guess;
     int m_pool;
+    const int m_ownGuess;
+    const int m_ownPool;
+    QList<TLedgerSystem> m_deletedSystems;
+    qint64 m_systemId = 0; // the deleted system shown; 0 for this one
     QList<TLedgerRoundSummary> m_rounds;
     QList<TLedgerTicket> m_tickets;
     TFigureTableModel* m_roundsModel = nullptr;
@@ -48,6 +57,7 @@ private:
     QTableView* m_roundsView = nullptr;
     QTableView* m_ticketsView = nullptr;
     QComboBox* m_checkDraw = nullptr;
+    QComboBox* m_roundsOf = nullptr;
     QLabel* m_status = nullptr;
     QLabel* m_checkSummary = nullptr;
     QChartView* m_chart = nullptr;

@@ -386,6 +386,14 @@ TLedgerRead<qint64> TLedger::roundCount(const QString& system) const
     return ReadRoundCount(db, m_path, system);
 }
 
+TLedgerRead<QList<TLedgerSystem>> TLedger::deletedSystems() const
+{
+    if (m_mode == Mode::Off)
+        return {{}, m_problem};
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    return ReadDeletedSystems(db, m_path);
+}
+
 TLedgerRead<QList<TLedgerTicket>> TLedger::tickets(qint64 roundId) const
 {
     if (m_mode == Mode::Off)

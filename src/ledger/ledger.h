@@ -68,6 +68,17 @@ struct TLedgerPage
 {
     qint64 newestSkipped = 0;
     qint64 count = -1;
+    qint64 systemId = 0; // a deleted system's rounds; 0 for the live system of the name
+};
+
+// A system the ledger knows that was deleted with its rounds kept.
+struct TLedgerSystem
+{
+    qint64 id = 0;
+    QString name;
+    int guess = 0;
+    int pool = 0;
+    QDateTime deleted;
 };
 
 // The rounds of a page, oldest first, and how many rounds the system has in all.
@@ -147,6 +158,8 @@ public:
     TLedgerRead<QList<TLedgerRoundSummary>> rounds(const QString& system) const;
     TLedgerRead<TLedgerRoundPage> roundPage(const QString& system, TLedgerPage page) const;
     TLedgerRead<qint64> roundCount(const QString& system) const;
+    // The systems deleted with their rounds kept, the latest deleted first.
+    TLedgerRead<QList<TLedgerSystem>> deletedSystems() const;
     // The tickets of a stored round, in list order.
     TLedgerRead<QList<TLedgerTicket>> tickets(qint64 roundId) const;
     // Removes the system's stored and waiting rounds.

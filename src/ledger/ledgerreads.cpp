@@ -19,6 +19,7 @@ namespace {
 // The longest combination text: every number of the largest pool, "01,02,...,99".
 constexpr int MaxCombinationTextLength = 3 * MaxPool - 1;
 constexpr int MaxDateTextLength = 32;
+constexpr int MaxSystemNameLength = 1000;
 
 QDateTime PlayedAt(const QString& text)
 {
@@ -110,14 +111,24 @@ QString LeftOut(qint64 rounds, qint64 tickets)
         .arg(parts.join(QStringLiteral(" and ")));
 }
 
-TLedgerRead<qint64> CountRounds(QSqlDatabase& db, const QString& system)
+// Where the rounds of the page's system are: a deleted one's by its id, else the name's live one.
+QString SystemOfPage(const TLedgerPage& page)
+{
+    return page.systemId > 0 ? QStringLiteral("?") : LiveSystemId;
+}
+QVariant SystemKey(const QString& system, const TLedgerPage& page)
+{
+    return page.systemId > 0 ? QVariant(page.systemId) : QVariant(system);
+}
+
+TLedgerRead<qint64> CountRounds(QSqlDatabase& db, const QString& system, const TLedgerPage& page = {})
 {
     QSqlQuery query(db);
     query.prepare(
         QStringLiteral("SELECT count(*) FROM rounds WHERE system_id = %1 AND pending_history_size IS "
                        "NULL")
-            .arg(LiveSystemId));
-    query.addBindValue(system);
+            .arg(SystemOfPage(page)));
+    query.addBindValue(SystemKey(system, page));
     if (!query.exec() || !query.next())
         return {0, ReadFailure(query.lastError())};
     return {query.value(0).toLongLong(), {}};
@@ -125,7 +136,7 @@ TLedgerRead<qint64> CountRounds(QSqlDatabase& db, const QString& system)
 
 TLedgerRead<TLedgerRoundPage> PageOfRounds(QSqlDatabase& db, const QString& system, TLedgerPage page)
 {
-    const auto total = CountRounds(db, system);
+    const auto total = CountRounds(db, system, page);
     if (!total.ok())
         return {{}, total.error};
     QSqlQuery query(db);
@@ -145,8 +156,8 @@ TLedgerRead<TLedgerRoundPage> PageOfRounds(QSqlDatabase& db, const QString& syst
                        "GROUP BY r.id ORDER BY r.played_at, r.id")
             .arg(MaxDateTextLength + 1)
             .arg(MaxCombinationTextLength + 1)
-            .arg(LiveSystemId));
-    query.addBindValue(system);
+            .arg(SystemOfPage(page)));
+    query.addBindValue(SystemKey(system, page));
     query.addBindValue(page.count < 0 ? qint64(-1) : page.count);
     query.addBindValue(std::max<qint64>(page.newestSkipped, 0));
     if (!query.exec())
@@ -194,6 +205,32 @@ TLedgerRead<QList<TLedgerTicket>> TicketsOfRound(QSqlDatabase& db, qint64 roundI
     return {found, LeftOut(0, bad)};
 }
 
+TLedgerRead<QList<TLedgerSystem>> SystemsDeleted(QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT id, substr(name, 1, %1), guess, pool, substr(deleted, 1, %2) FROM "
+                                   "systems WHERE deleted IS NOT NULL ORDER BY deleted DESC, id DESC")
+                        .arg(MaxSystemNameLength + 1)
+                        .arg(MaxDateTextLength + 1)))
+        return {{}, ReadFailure(query.lastError())};
+    QList<TLedgerSystem> found;
+    while (query.next()) {
+        TLedgerSystem system{query.value(0).toLongLong(), query.value(1).toString(), 0, 0,
+                             PlayedAt(query.value(4).toString())};
+        const auto guess = Bounded(query.value(2), 1, MaxGuess);
+        const auto pool = Bounded(query.value(3), 1, MaxPool);
+        if (!guess || !pool || !system.deleted.isValid() || system.name.size() > MaxSystemNameLength)
+            continue;
+        system.guess = int(*guess);
+        system.pool = int(*pool);
+        found.append(system);
+    }
+    if (query.lastError().isValid())
+        return {found, ReadFailure(query.lastError())};
+    return {found, {}};
+}
+
 TLedgerRead<TLedgerTrainingRun> NewestTrainingRun(QSqlDatabase& db, const QString& system)
 {
     QSqlQuery query(db);
@@ -226,6 +263,11 @@ TLedgerRead<TLedgerTrainingRun> NewestTrainingRun(QSqlDatabase& db, const QStrin
 }
 
 } // namespace
+
+TLedgerRead<QList<TLedgerSystem>> ReadDeletedSystems(QSqlDatabase& db, const QString& path)
+{
+    return ReadChecked<QList<TLedgerSystem>>(db, path, [&] { return SystemsDeleted(db); });
+}
 
 TLedgerRead<TLedgerTrainingRun> ReadLastTrainingRun(QSqlDatabase& db, const QString& path,
                                                     const QString& system)

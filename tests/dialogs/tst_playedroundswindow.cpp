@@ -102,6 +102,42 @@ private slots:
                  qPrintable(dialog.checkSummary()->text()));
     }
 
+    // A system deleted with its rounds kept: a new system of its name starts empty, and the old rounds
+    // are read under their own name and game, marked deleted, checked against their own draws only.
+    void aDeletedSystemsRoundsStayReadableApart()
+    {
+        QTemporaryDir folder;
+        TLedger ledger(folder.filePath("tamra.db"));
+        QVERIFY(ledger.record(Round("01,02,03,04,05,06", {{"01,02,03,10,11,12", 3}})).ok());
+        QVERIFY(ledger.retireSystem("Lotto").ok());
+        TLedgerRound later = Round("01,02,03,04,05", {{"01,02,03,04,90", 4}});
+        later.guess = 5;
+        later.pool = 90;
+        QVERIFY(ledger.record(later).ok());
+
+        TPlayedRoundsWindow dialog(ledger, "Lotto", {"07,08,09,10,11"}, 5, 90);
+        const QTableView* rounds = dialog.roundsTable();
+        QCOMPARE(rounds->model()->rowCount(), 1);
+        QCOMPARE(Cell(rounds, 0, 1), QString("01,02,03,04,05"));
+        QComboBox* roundsOf = dialog.roundsOf();
+        QVERIFY(!roundsOf->isHidden());
+        QCOMPARE(roundsOf->count(), 2);
+        QVERIFY2(roundsOf->itemText(1).startsWith("Lotto (6 of 49), deleted "),
+                 qPrintable(roundsOf->itemText(1)));
+
+        roundsOf->setCurrentIndex(1);
+        QCOMPARE(rounds->model()->rowCount(), 1);
+        QCOMPARE(Cell(rounds, 0, 1), QString("01,02,03,04,05,06"));
+        QCOMPARE(Cell(rounds, 0, 6), QString("0.73")); // 1 ticket x 36 / 49, its own game's chance
+        QVERIFY(dialog.windowTitle().endsWith("(deleted)"));
+        QVERIFY(!dialog.checkDraw()->isEnabled());
+        QCOMPARE(Cell(dialog.ticketsTable(), 0, 7), QString("3"));
+
+        roundsOf->setCurrentIndex(0);
+        QCOMPARE(Cell(rounds, 0, 1), QString("01,02,03,04,05"));
+        QVERIFY(dialog.checkDraw()->isEnabled());
+    }
+
     void anotherSystemsRoundsStayOut()
     {
         QTemporaryDir folder;
@@ -112,6 +148,7 @@ private slots:
         TPlayedRoundsWindow dialog(ledger, "Lotto", {}, 6, 49);
         QCOMPARE(dialog.roundsTable()->model()->rowCount(), 0);
         QVERIFY(dialog.status()->text().startsWith("No round of this system has been recorded yet"));
+        QVERIFY(dialog.roundsOf()->isHidden());
     }
 
     // A ledger of many rounds opens on its newest page and says so.
