@@ -84,6 +84,7 @@ TPlayedRoundsWindow::TPlayedRoundsWindow(TLedger& ledger, const QString& system,
     m_roundsOf = new QComboBox(this);
     m_roundsOf->setObjectName("RoundsOf");
     m_roundsOf->setAccessibleName("Show the rounds of");
+    m_roundsOf->view()->setAccessibleName("Systems to show the rounds of");
     m_roundsOf->addItem(system);
     for (const TLedgerSystem& deleted : m_deletedSystems)
         m_roundsOf->addItem(QString("%1 (%2 of %3), deleted %4")
