@@ -9,6 +9,7 @@
 #include "listcommand.h"
 #include "nextroundcommand.h"
 #include "predictcommand.h"
+#include "roundscommand.h"
 #include "statscommand.h"
 #include "systemcommand.h"
 #include "traincommand.h"
@@ -29,6 +30,7 @@ QList<CliCommand> CliCommands()
         CheckCommand(),
         NextRoundCommand(),
         StatsCommand(),
+        RoundsCommand(),
         BacktestCommand(),
         {QStringLiteral("export"), QStringLiteral("Write a saved combination list as CSV or text"),
          &RunExportCommand},
