@@ -3,7 +3,7 @@
 #include "core/numberformat.h"
 #include "ledger/ledger.h"
 #include "ledger/ledgerreader.h"
-#include "statistics/statistics.h"
+#include "statistics/roundsreport.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -20,38 +20,16 @@ struct TRoundsTotals
     double byChance = 0;
 };
 
-struct TRoundWithTickets
-{
-    TLedgerRoundSummary round;
-    QList<TLedgerTicket> tickets;
-};
-
-double ByChance(const TLedgerRoundSummary& round)
-{
-    return round.ticketCount * ChanceMatchesPerTicket(round.guess, round.pool);
-}
-
-QString PlayedAtText(const TLedgerRoundSummary& round)
-{
-    return round.playedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-// A CSV field: quoted, with its quotes doubled, since numbers are separated by commas.
-QString CsvField(const QString& text)
-{
-    return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
 QString WinsText(const TLedgerRoundSummary& round)
 {
     return round.orUp > 0 ? QString::number(round.wins) : QStringLiteral("unknown");
 }
 
-void PrintJsonRounds(CliStreams streams, const QString& system, const QList<TRoundWithTickets>& rounds,
+void PrintJsonRounds(CliStreams streams, const QString& system, const QList<TPlayedRound>& rounds,
                      const TRoundsTotals& totals, bool withTickets)
 {
     QJsonArray list;
-    for (const TRoundWithTickets& played : rounds) {
+    for (const TPlayedRound& played : rounds) {
         const TLedgerRoundSummary& round = played.round;
         QJsonObject object{{"played-at", round.playedAt.toString(Qt::ISODate)},
                            {"winning", round.winning},
@@ -62,7 +40,7 @@ void PrintJsonRounds(CliStreams streams, const QString& system, const QList<TRou
                            {"wins-from", round.orUp > 0 ? QJsonValue(round.orUp) : QJsonValue()},
                            {"wins", round.orUp > 0 ? QJsonValue(round.wins) : QJsonValue()},
                            {"matches", round.matchTotal},
-                           {"by-chance", ByChance(round)},
+                           {"by-chance", RoundByChance(round)},
                            {"error", round.error}};
         if (withTickets) {
             QJsonArray tickets;
@@ -81,38 +59,15 @@ void PrintJsonRounds(CliStreams streams, const QString& system, const QList<TRou
                                                           {"by-chance", totals.byChance}}}});
 }
 
-void PrintCsvRounds(CliStreams streams, const QList<TRoundWithTickets>& rounds, bool withTickets)
-{
-    if (withTickets) {
-        streams.out << "played_at,winning,position,combination,matches\r\n";
-        for (const TRoundWithTickets& played : rounds) {
-            for (qsizetype i = 0; i < played.tickets.size(); ++i)
-                streams.out << CsvField(PlayedAtText(played.round)) << ',' << CsvField(played.round.winning)
-                            << ',' << (i + 1) << ',' << CsvField(played.tickets[i].combination) << ','
-                            << played.tickets[i].matches << "\r\n";
-        }
-        return;
-    }
-    streams.out << "played_at,winning,tickets,best_match,wins_from,wins,matches,by_chance\r\n";
-    for (const TRoundWithTickets& played : rounds) {
-        const TLedgerRoundSummary& round = played.round;
-        streams.out << CsvField(PlayedAtText(round)) << ',' << CsvField(round.winning) << ','
-                    << round.ticketCount << ',' << round.bestMatch << ','
-                    << (round.orUp > 0 ? QString::number(round.orUp) : QString()) << ','
-                    << (round.orUp > 0 ? QString::number(round.wins) : QString()) << ',' << round.matchTotal
-                    << ',' << FormatFixed(ByChance(round), 2) << "\r\n";
-    }
-}
-
-void PrintTextRounds(CliStreams streams, const QList<TRoundWithTickets>& rounds, const TRoundsTotals& totals,
+void PrintTextRounds(CliStreams streams, const QList<TPlayedRound>& rounds, const TRoundsTotals& totals,
                      bool withTickets)
 {
     streams.out << "played at\twinning\ttickets\tbest match\twins\tmatches\tby chance\n";
-    for (const TRoundWithTickets& played : rounds) {
+    for (const TPlayedRound& played : rounds) {
         const TLedgerRoundSummary& round = played.round;
-        streams.out << PlayedAtText(round) << '\t' << round.winning << '\t' << round.ticketCount << '\t'
+        streams.out << RoundPlayedAtText(round) << '\t' << round.winning << '\t' << round.ticketCount << '\t'
                     << round.bestMatch << '\t' << WinsText(round) << '\t' << round.matchTotal << '\t'
-                    << FormatFixed(ByChance(round), 2) << '\n';
+                    << FormatFixed(RoundByChance(round), 2) << '\n';
         if (withTickets) {
             for (qsizetype i = 0; i < played.tickets.size(); ++i)
                 streams.out << "  " << (i + 1) << '\t' << played.tickets[i].combination << '\t'
@@ -149,14 +104,14 @@ int RunRoundsCommand(const QStringList& arguments, CliStreams streams)
     const QString system = parser.positionalArguments().first();
     const QString path = LedgerFilePath(CliDataFolder(parser));
 
-    QList<TRoundWithTickets> rounds;
+    QList<TPlayedRound> rounds;
     if (QFileInfo::exists(path)) {
         TLedgerReader reader(path);
         const auto found = reader.roundPage(system, {}).result();
         if (!found.ok())
             return Refuse(streams, found.error);
         for (const TLedgerRoundSummary& round : found.value.rounds) {
-            TRoundWithTickets played{round, {}};
+            TPlayedRound played{round, {}};
             if (parser.isSet(withTickets)) {
                 const auto tickets = reader.tickets(round.id).result();
                 if (!tickets.ok())
@@ -167,17 +122,17 @@ int RunRoundsCommand(const QStringList& arguments, CliStreams streams)
         }
     }
     TRoundsTotals totals;
-    for (const TRoundWithTickets& played : rounds) {
+    for (const TPlayedRound& played : rounds) {
         ++totals.rounds;
         totals.tickets += played.round.ticketCount;
         totals.wins += played.round.orUp > 0 ? played.round.wins : 0;
         totals.matches += played.round.matchTotal;
-        totals.byChance += ByChance(played.round);
+        totals.byChance += RoundByChance(played.round);
     }
     if (parser.isSet(json))
         PrintJsonRounds(streams, system, rounds, totals, parser.isSet(withTickets));
     else if (parser.isSet(csv))
-        PrintCsvRounds(streams, rounds, parser.isSet(withTickets));
+        streams.out << QString::fromUtf8(PlayedRoundsCsv(rounds, parser.isSet(withTickets)));
     else
         PrintTextRounds(streams, rounds, totals, parser.isSet(withTickets));
     return CliDone;

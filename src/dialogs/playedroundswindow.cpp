@@ -1,9 +1,12 @@
 #include "playedroundswindow.h"
 
+#include "backtest/backtestreport.h"
 #include "chartpanes.h"
 #include "core/conversions.h"
 #include "core/matchstats.h"
 #include "core/numberformat.h"
+#include "platform/prompter.h"
+#include "statistics/roundsreport.h"
 #include "statistics/statistics.h"
 #include "widgets/uistyle.h"
 
@@ -11,14 +14,19 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPushButton>
 #include <QScatterSeries>
 #include <QSet>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStringListModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -119,6 +127,9 @@ TPlayedRoundsWindow::TPlayedRoundsWindow(TLedger& ledger, const QString& system,
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_export = buttons->addButton("Export...", QDialogButtonBox::ActionRole);
+    m_export->setObjectName("ExportRounds");
+    connect(m_export, &QPushButton::clicked, this, &TPlayedRoundsWindow::exportAsked);
     auto* layout = new QVBoxLayout(this);
     auto* roundsOfRow = new QHBoxLayout;
     roundsOfRow->addWidget(roundsOfLabel);
@@ -158,6 +169,38 @@ void TPlayedRoundsWindow::showSystem(int index)
         selectRound(int(m_rounds.size()) - 1);
     else
         showTickets();
+}
+
+QString TPlayedRoundsWindow::exportCsv(const QString& path) const
+{
+    // Every round of the system shown, not only the newest page.
+    const auto found = m_ledger.roundPage(m_system, {0, -1, m_systemId});
+    if (!found.ok() && found.value.rounds.isEmpty())
+        return found.error;
+    QList<TPlayedRound> rounds;
+    rounds.reserve(found.value.rounds.size());
+    for (const TLedgerRoundSummary& round : found.value.rounds) {
+        const auto tickets = m_ledger.tickets(round.id);
+        if (!tickets.ok())
+            return tickets.error;
+        rounds.append({round, tickets.value});
+    }
+    const QString error = SaveTextFile(path, PlayedRoundsCsv(rounds, true));
+    // Rounds the ledger left out are not in the file either; the player hears of it.
+    return error.isEmpty() ? found.error : error;
+}
+
+void TPlayedRoundsWindow::exportAsked()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    const QString path = QFileDialog::getSaveFileName(
+        this, "Export played rounds", QDir(folder).filePath(m_system + "-rounds.csv"), "CSV files (*.csv)");
+    if (path.isEmpty())
+        return;
+    const QString error = exportCsv(path);
+    if (!error.isEmpty())
+        TPrompter::instance().error(this, error);
 }
 
 void TPlayedRoundsWindow::selectRound(int row)

@@ -9,6 +9,7 @@ class QChart;
 class QChartView;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QTableView;
 class TFigureTableModel;
 
@@ -34,12 +35,15 @@ public:
     QLabel* checkSummary() const { return m_checkSummary; }
     const QList<TLedgerRoundSummary>& rounds() const { return m_rounds; }
     void selectRound(int row);
+    // Writes every round of the system shown with its tickets as CSV; empty, or the error the user sees.
+    QString exportCsv(const QString& path) const;
 
 private:
     void loadRounds();
     void showTickets();
     QChart* makeChart() const;
     void showSystem(int index);
+    void exportAsked();
 
     TLedger& m_ledger;
     QString m_system;
@@ -58,6 +62,7 @@ private:
     QTableView* m_ticketsView = nullptr;
     QComboBox* m_checkDraw = nullptr;
     QComboBox* m_roundsOf = nullptr;
+    QPushButton* m_export = nullptr;
     QLabel* m_status = nullptr;
     QLabel* m_checkSummary = nullptr;
     QChartView* m_chart = nullptr;

@@ -138,6 +138,27 @@ private slots:
         QVERIFY(dialog.checkDraw()->isEnabled());
     }
 
+    void exportWritesEveryRoundWithItsTickets()
+    {
+        QTemporaryDir folder;
+        TLedger ledger(folder.filePath("tamra.db"));
+        QVERIFY(
+            ledger.record(Round("01,02,03,04,05,06", {{"01,02,03,10,11,12", 3}, {"40,41,42,43,44,45", 0}}))
+                .ok());
+        TLedgerRound later = Round("07,08,09,10,11,12", {{"07,08,09,10,11,13", 5}});
+        later.playedAt = later.playedAt.addDays(7);
+        QVERIFY(ledger.record(later).ok());
+        TPlayedRoundsWindow dialog(ledger, "Lotto", {}, 6, 49);
+        const QString path = folder.filePath("rounds.csv");
+        QCOMPARE(dialog.exportCsv(path), QString());
+        QCOMPARE(ReadBytes(path),
+                 QByteArray("played_at,winning,position,combination,matches\r\n"
+                            "\"2026-12-19 20:15:42\",\"01,02,03,04,05,06\",1,\"01,02,03,10,11,12\",3\r\n"
+                            "\"2026-12-19 20:15:42\",\"01,02,03,04,05,06\",2,\"40,41,42,43,44,45\",0\r\n"
+                            "\"2026-12-26 20:15:42\",\"07,08,09,10,11,12\",1,\"07,08,09,10,11,13\",5\r\n"));
+        QVERIFY(dialog.exportCsv(folder.filePath("missing/rounds.csv")).startsWith("Unable to write to "));
+    }
+
     void anotherSystemsRoundsStayOut()
     {
         QTemporaryDir folder;

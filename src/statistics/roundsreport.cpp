@@ -1,0 +1,56 @@
+#include "roundsreport.h"
+
+#include "core/numberformat.h"
+#include "statistics.h"
+
+namespace {
+
+// Quoted, its quotes doubled: the numbers inside are separated by commas.
+QString CsvField(const QString& text)
+{
+    return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+} // namespace
+
+double RoundByChance(const TLedgerRoundSummary& round)
+{
+    return round.ticketCount * ChanceMatchesPerTicket(round.guess, round.pool);
+}
+
+QString RoundPlayedAtText(const TLedgerRoundSummary& round)
+{
+    return round.playedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QByteArray PlayedRoundsCsv(const QList<TPlayedRound>& rounds, bool withTickets)
+{
+    QString text;
+    if (withTickets) {
+        text += QStringLiteral("played_at,winning,position,combination,matches\r\n");
+        for (const TPlayedRound& played : rounds) {
+            for (qsizetype i = 0; i < played.tickets.size(); ++i)
+                text += QStringLiteral("%1,%2,%3,%4,%5\r\n")
+                            .arg(CsvField(RoundPlayedAtText(played.round)), CsvField(played.round.winning))
+                            .arg(i + 1)
+                            .arg(CsvField(played.tickets[i].combination))
+                            .arg(played.tickets[i].matches);
+        }
+        return text.toUtf8();
+    }
+    text += QStringLiteral("played_at,winning,tickets,best_match,wins_from,wins,matches,by_chance\r\n");
+    for (const TPlayedRound& played : rounds) {
+        const TLedgerRoundSummary& round = played.round;
+        // Rounds from before the ledger kept "Wins start from" leave both fields empty.
+        const bool known = round.orUp > 0;
+        text += QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8\r\n")
+                    .arg(CsvField(RoundPlayedAtText(round)), CsvField(round.winning))
+                    .arg(round.ticketCount)
+                    .arg(round.bestMatch)
+                    .arg(known ? QString::number(round.orUp) : QString(),
+                         known ? QString::number(round.wins) : QString())
+                    .arg(round.matchTotal)
+                    .arg(FormatFixed(RoundByChance(round), 2));
+    }
+    return text.toUtf8();
+}
