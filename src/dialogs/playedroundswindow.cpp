@@ -5,6 +5,7 @@
 #include "core/conversions.h"
 #include "core/matchstats.h"
 #include "core/numberformat.h"
+#include "numberpicker.h"
 #include "platform/prompter.h"
 #include "statistics/roundsreport.h"
 #include "statistics/statistics.h"
@@ -130,6 +131,14 @@ TPlayedRoundsWindow::TPlayedRoundsWindow(TLedger& ledger, const QString& system,
     m_export = buttons->addButton("Export...", QDialogButtonBox::ActionRole);
     m_export->setObjectName("ExportRounds");
     connect(m_export, &QPushButton::clicked, this, &TPlayedRoundsWindow::exportAsked);
+    m_correct = buttons->addButton("Correct draw...", QDialogButtonBox::ActionRole);
+    m_correct->setObjectName("CorrectRound");
+    connect(m_correct, &QPushButton::clicked, this, &TPlayedRoundsWindow::correctAsked);
+    m_delete = buttons->addButton("Delete round", QDialogButtonBox::ActionRole);
+    m_delete->setObjectName("DeleteRound");
+    connect(m_delete, &QPushButton::clicked, this, &TPlayedRoundsWindow::deleteSelectedRound);
+    for (QPushButton* mend : {m_correct, m_delete})
+        mend->setEnabled(m_ledger.mode() == TLedger::Mode::ReadWrite);
     auto* layout = new QVBoxLayout(this);
     auto* roundsOfRow = new QHBoxLayout;
     roundsOfRow->addWidget(roundsOfLabel);
@@ -188,6 +197,68 @@ QString TPlayedRoundsWindow::exportCsv(const QString& path) const
     const QString error = SaveTextFile(path, PlayedRoundsCsv(rounds, true));
     // Rounds the ledger left out are not in the file either; the player hears of it.
     return error.isEmpty() ? found.error : error;
+}
+
+int TPlayedRoundsWindow::selectedRow() const
+{
+    const QModelIndexList selected = m_roundsView->selectionModel()->selectedRows();
+    const int row = selected.isEmpty() ? -1 : selected.first().row();
+    return row < m_rounds.size() ? row : -1;
+}
+
+void TPlayedRoundsWindow::reloadRounds(int row)
+{
+    m_shownRound = -1;
+    loadRounds();
+    ReplaceChart(m_chart, makeChart());
+    if (m_rounds.isEmpty()) {
+        showTickets();
+        return;
+    }
+    selectRound(row >= 0 && row < m_rounds.size() ? row : int(m_rounds.size()) - 1);
+    showTickets();
+}
+
+void TPlayedRoundsWindow::correctSelectedRound(const QString& winning)
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const TLedgerWriteResult done = m_ledger.correctRound(m_rounds[row].id, winning);
+    if (!done.ok())
+        TPrompter::instance().error(this, done.error);
+    reloadRounds(row);
+}
+
+void TPlayedRoundsWindow::deleteSelectedRound()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const TLedgerRoundSummary& round = m_rounds[row];
+    if (!TPrompter::instance().confirmYesNo(
+            this,
+            QString("Delete the round of %1 against %2 with its %3 tickets from the ledger?")
+                .arg(RoundPlayedAtText(round), round.winning)
+                .arg(round.ticketCount),
+            TAnswer::No))
+        return;
+    const TLedgerWriteResult done = m_ledger.deleteRound(round.id);
+    if (!done.ok())
+        TPrompter::instance().error(this, done.error);
+    reloadRounds(row - 1);
+}
+
+void TPlayedRoundsWindow::correctAsked()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const TLedgerRoundSummary& round = m_rounds[row];
+    TNumberPicker picker(round.pool, 0, {}, round.winning, 10, round.guess, this);
+    picker.setWindowTitle("Correct the draw of the round of " + RoundPlayedAtText(round));
+    if (picker.exec() == QDialog::Accepted)
+        correctSelectedRound(picker.selectionText());
 }
 
 void TPlayedRoundsWindow::exportAsked()

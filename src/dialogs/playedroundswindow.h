@@ -37,6 +37,10 @@ public:
     void selectRound(int row);
     // Writes every round of the system shown with its tickets as CSV; empty, or the error the user sees.
     QString exportCsv(const QString& path) const;
+    // Mends the selected round: its draw corrected (its matches counted again), or, once the player
+    // confirms, the round deleted. Failures are shown.
+    void correctSelectedRound(const QString& winning);
+    void deleteSelectedRound();
 
 private:
     void loadRounds();
@@ -44,6 +48,10 @@ private:
     QChart* makeChart() const;
     void showSystem(int index);
     void exportAsked();
+    void correctAsked();
+    int selectedRow() const;
+    // Reads the rounds again after a change and selects the row (the newest when it is gone).
+    void reloadRounds(int row);
 
     TLedger& m_ledger;
     QString m_system;
@@ -63,6 +71,8 @@ private:
     QComboBox* m_checkDraw = nullptr;
     QComboBox* m_roundsOf = nullptr;
     QPushButton* m_export = nullptr;
+    QPushButton* m_correct = nullptr;
+    QPushButton* m_delete = nullptr;
     QLabel* m_status = nullptr;
     QLabel* m_checkSummary = nullptr;
     QChartView* m_chart = nullptr;

@@ -470,6 +470,63 @@ TLedgerRead<TLedgerTrainingRun> TLedger::lastTrainingRun(const QString& system) 
     return ReadLastTrainingRun(db, m_path, system);
 }
 
+TLedgerWriteResult TLedger::correctRound(qint64 roundId, const QString& winning)
+{
+    if (!writable())
+        return {m_problem, pendingCount()};
+    const QString error = inTransaction(
+        QStringLiteral("The round could not be corrected in the ledger (%1)."), [&](QSqlDatabase& db) {
+            QSqlQuery round(db);
+            round.prepare(QStringLiteral(
+                "UPDATE rounds SET winning = ? WHERE id = ? AND pending_history_size IS NULL"));
+            round.addBindValue(Text(winning));
+            round.addBindValue(roundId);
+            if (!round.exec())
+                return round.lastError();
+            QSqlQuery tickets(db);
+            tickets.prepare(QStringLiteral("SELECT position, combination FROM tickets WHERE round_id = ?"));
+            tickets.addBindValue(roundId);
+            if (!tickets.exec())
+                return tickets.lastError();
+            QList<std::pair<qint64, int>> matches;
+            while (tickets.next())
+                matches.append(
+                    {tickets.value(0).toLongLong(), CountMatches(tickets.value(1).toString(), winning)});
+            QSqlQuery update(db);
+            if (!update.prepare(
+                    QStringLiteral("UPDATE tickets SET matches = ? WHERE round_id = ? AND position = ?")))
+                return update.lastError();
+            for (const auto& [position, count] : matches) {
+                update.bindValue(0, count);
+                update.bindValue(1, roundId);
+                update.bindValue(2, position);
+                if (!update.exec())
+                    return update.lastError();
+            }
+            return QSqlError();
+        });
+    return {error, pendingCount()};
+}
+
+TLedgerWriteResult TLedger::deleteRound(qint64 roundId)
+{
+    if (!writable())
+        return {m_problem, pendingCount()};
+    const QString error = inTransaction(
+        QStringLiteral("The round could not be deleted from the ledger (%1)."), [roundId](QSqlDatabase& db) {
+            for (const QString& statement : {QStringLiteral("DELETE FROM tickets WHERE round_id = ?"),
+                                             QStringLiteral("DELETE FROM rounds WHERE id = ?")}) {
+                QSqlQuery query(db);
+                query.prepare(statement);
+                query.addBindValue(roundId);
+                if (!query.exec())
+                    return query.lastError();
+            }
+            return QSqlError();
+        });
+    return {error, pendingCount()};
+}
+
 TLedgerWriteResult TLedger::retireSystem(const QString& system)
 {
     if (!writable())

@@ -158,6 +158,10 @@ public:
     TLedgerRead<QList<TLedgerRoundSummary>> rounds(const QString& system) const;
     TLedgerRead<TLedgerRoundPage> roundPage(const QString& system, TLedgerPage page) const;
     TLedgerRead<qint64> roundCount(const QString& system) const;
+    // Mends a played round: its draw corrected and every ticket's matches counted against it again, or
+    // the round taken out with its tickets.
+    TLedgerWriteResult correctRound(qint64 roundId, const QString& winning);
+    TLedgerWriteResult deleteRound(qint64 roundId);
     // The systems deleted with their rounds kept, the latest deleted first.
     TLedgerRead<QList<TLedgerSystem>> deletedSystems() const;
     // The tickets of a stored round, in list order.

@@ -1,4 +1,5 @@
 #include "common/files.h"
+#include "common/scriptedprompter.h"
 #include "dialogs/chartpanes.h"
 #include "dialogs/playedroundswindow.h"
 
@@ -157,6 +158,40 @@ private slots:
                             "\"2026-12-19 20:15:42\",\"01,02,03,04,05,06\",2,\"40,41,42,43,44,45\",0\r\n"
                             "\"2026-12-26 20:15:42\",\"07,08,09,10,11,12\",1,\"07,08,09,10,11,13\",5\r\n"));
         QVERIFY(dialog.exportCsv(folder.filePath("missing/rounds.csv")).startsWith("Unable to write to "));
+    }
+
+    // A round with a wrong draw: corrected, its matches are counted again; deleted only on Yes.
+    void aRoundIsMended()
+    {
+        QTemporaryDir folder;
+        TLedger ledger(folder.filePath("tamra.db"));
+        QVERIFY(
+            ledger.record(Round("01,02,03,04,05,06", {{"01,02,03,10,11,12", 3}, {"40,41,42,43,44,45", 0}}))
+                .ok());
+        QVERIFY(ledger.record(Round("07,08,09,10,11,12", {{"07,08,09,10,11,13", 5}})).ok());
+        TScriptedPrompter prompter;
+        TPlayedRoundsWindow dialog(ledger, "Lotto", {}, 6, 49);
+        dialog.selectRound(0);
+        dialog.correctSelectedRound("10,11,12,40,41,49");
+        QVERIFY(prompter.errors.isEmpty());
+        const QTableView* rounds = dialog.roundsTable();
+        QCOMPARE(Cell(rounds, 0, 1), QString("10,11,12,40,41,49"));
+        QCOMPARE(Cell(rounds, 0, 3), QString("3")); // best match
+        QCOMPARE(Cell(rounds, 0, 5), QString("5")); // 3 + 2 matched numbers
+        QCOMPARE(ledger.tickets(dialog.rounds().first().id).value.last().matches, 2);
+
+        prompter.answers = {false};
+        dialog.deleteSelectedRound();
+        QCOMPARE(rounds->model()->rowCount(), 2);
+        QVERIFY(prompter.questionsDefaultingToNo.last().startsWith(
+            "Delete the round of 2026-12-19 20:15:42 against "
+            "10,11,12,40,41,49 with its 2 tickets"));
+        prompter.answers = {true};
+        dialog.deleteSelectedRound();
+        QCOMPARE(rounds->model()->rowCount(), 1);
+        QCOMPARE(Cell(rounds, 0, 1), QString("07,08,09,10,11,12"));
+        QCOMPARE(ledger.roundCount("Lotto").value, 1);
+        QVERIFY(ledger.tickets(dialog.rounds().first().id).ok());
     }
 
     void anotherSystemsRoundsStayOut()
