@@ -60,6 +60,9 @@ TPlayedRoundsWindow::TPlayedRoundsWindow(TLedger& ledger, const QString& system,
     m_status = new QLabel(this);
     m_status->setObjectName("LedgerStatus");
     m_status->setWordWrap(true);
+    m_totals = new QLabel(this);
+    m_totals->setObjectName("RoundsTotals");
+    m_totals->setWordWrap(true);
 
     m_roundsModel = new TFigureTableModel(
         {"Date", "Winning numbers", "Tickets", "Best match", "Wins", "Matches", "By chance"});
@@ -145,6 +148,7 @@ TPlayedRoundsWindow::TPlayedRoundsWindow(TLedger& ledger, const QString& system,
     roundsOfRow->addWidget(m_roundsOf, 1);
     layout->addLayout(roundsOfRow);
     layout->addWidget(m_status);
+    layout->addWidget(m_totals);
     layout->addWidget(parts, 1);
     layout->addWidget(buttons);
 
@@ -304,6 +308,11 @@ void TPlayedRoundsWindow::loadRounds()
             "with \"Go to next round\".");
     m_status->setText(notes.join('\n'));
     m_status->setVisible(!notes.isEmpty());
+    const auto wins = m_ledger.winTotals(m_system, {0, -1, m_systemId});
+    m_totals->setText(QString("Wins over all %1 rounds: %2")
+                          .arg(found.value.total)
+                          .arg(WinTotalsText(wins.value, m_guess, m_pool)));
+    m_totals->setVisible(found.value.total > 0);
 
     QList<QStringList> rows;
     for (const TLedgerRoundSummary& round : m_rounds) {

@@ -33,6 +33,8 @@ public:
     QComboBox* roundsOf() const { return m_roundsOf; }
     QLabel* status() const { return m_status; }
     QLabel* checkSummary() const { return m_checkSummary; }
+    // The wins per tier over every round of the system shown, against chance.
+    QLabel* totals() const { return m_totals; }
     const QList<TLedgerRoundSummary>& rounds() const { return m_rounds; }
     void selectRound(int row);
     // Writes every round of the system shown with its tickets as CSV; empty, or the error the user sees.
@@ -75,6 +77,7 @@ private:
     QPushButton* m_delete = nullptr;
     QLabel* m_status = nullptr;
     QLabel* m_checkSummary = nullptr;
+    QLabel* m_totals = nullptr;
     QChartView* m_chart = nullptr;
     qint64 m_shownRound = -1;
 };

@@ -386,6 +386,14 @@ TLedgerRead<qint64> TLedger::roundCount(const QString& system) const
     return ReadRoundCount(db, m_path, system);
 }
 
+TLedgerRead<TLedgerWinTotals> TLedger::winTotals(const QString& system, TLedgerPage page) const
+{
+    if (m_mode == Mode::Off)
+        return {{}, m_problem};
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    return ReadWinTotals(db, m_path, system, page);
+}
+
 TLedgerRead<QList<TLedgerSystem>> TLedger::deletedSystems() const
 {
     if (m_mode == Mode::Off)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -69,6 +70,14 @@ struct TLedgerPage
     qint64 newestSkipped = 0;
     qint64 count = -1;
     qint64 systemId = 0; // a deleted system's rounds; 0 for the live system of the name
+};
+
+// What all played rounds of a system won, tier by tier (k matched, k at least the round's "Wins start
+// from"); rounds whose threshold is not known count in no tier.
+struct TLedgerWinTotals
+{
+    QMap<int, qint64> winsPerTier;         // k -> tickets that matched k
+    QMap<int, qint64> ticketsPerThreshold; // "Wins start from" -> tickets played with it
 };
 
 // A system the ledger knows that was deleted with its rounds kept.
@@ -162,6 +171,8 @@ public:
     // the round taken out with its tickets.
     TLedgerWriteResult correctRound(qint64 roundId, const QString& winning);
     TLedgerWriteResult deleteRound(qint64 roundId);
+    // The wins per tier over every played round of the page's system (its count and offset are not used).
+    TLedgerRead<TLedgerWinTotals> winTotals(const QString& system, TLedgerPage page = {}) const;
     // The systems deleted with their rounds kept, the latest deleted first.
     TLedgerRead<QList<TLedgerSystem>> deletedSystems() const;
     // The tickets of a stored round, in list order.

@@ -205,6 +205,37 @@ TLedgerRead<QList<TLedgerTicket>> TicketsOfRound(QSqlDatabase& db, qint64 roundI
     return {found, LeftOut(0, bad)};
 }
 
+TLedgerRead<TLedgerWinTotals> WinTotals(QSqlDatabase& db, const QString& system, const TLedgerPage& page)
+{
+    TLedgerWinTotals totals;
+    const auto countInto = [&](const QString& statement, QMap<int, qint64>& into) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        query.prepare(statement.arg(SystemOfPage(page)));
+        query.addBindValue(SystemKey(system, page));
+        if (!query.exec())
+            return query.lastError();
+        while (query.next()) {
+            if (const auto key = Bounded(query.value(0), 0, MaxPool))
+                into[int(*key)] = query.value(1).toLongLong();
+        }
+        return query.lastError();
+    };
+    const QString played =
+        QStringLiteral("FROM rounds r JOIN tickets t ON t.round_id = r.id WHERE r.system_id = "
+                       "%1 AND r.pending_history_size IS NULL AND r.or_up > 0 ");
+    QSqlError error = countInto(QStringLiteral("SELECT t.matches, count(*) ") + played +
+                                    QStringLiteral("AND t.matches >= r.or_up GROUP BY t.matches"),
+                                totals.winsPerTier);
+    if (!error.isValid())
+        error = countInto(QStringLiteral("SELECT r.or_up, count(*) ") + played +
+                              QStringLiteral("GROUP BY r.or_up"),
+                          totals.ticketsPerThreshold);
+    if (error.isValid())
+        return {{}, ReadFailure(error)};
+    return {totals, {}};
+}
+
 TLedgerRead<QList<TLedgerSystem>> SystemsDeleted(QSqlDatabase& db)
 {
     QSqlQuery query(db);
@@ -263,6 +294,12 @@ TLedgerRead<TLedgerTrainingRun> NewestTrainingRun(QSqlDatabase& db, const QStrin
 }
 
 } // namespace
+
+TLedgerRead<TLedgerWinTotals> ReadWinTotals(QSqlDatabase& db, const QString& path, const QString& system,
+                                            TLedgerPage page)
+{
+    return ReadChecked<TLedgerWinTotals>(db, path, [&] { return WinTotals(db, system, page); });
+}
 
 TLedgerRead<QList<TLedgerSystem>> ReadDeletedSystems(QSqlDatabase& db, const QString& path)
 {

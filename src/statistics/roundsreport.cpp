@@ -23,6 +23,31 @@ QString RoundPlayedAtText(const TLedgerRoundSummary& round)
     return round.playedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+QString WinTotalsText(const TLedgerWinTotals& totals, int guess, int pool)
+{
+    const QList<TMatchOdds> odds = MatchOdds(guess, pool);
+    QStringList won;
+    QStringList byChance;
+    for (int k = guess; k >= 0; --k) {
+        if (const qint64 count = totals.winsPerTier.value(k); count > 0)
+            won.append(QString::number(count) + QChar(0x00D7) + QString::number(k));
+        qint64 tickets = 0;
+        for (auto threshold = totals.ticketsPerThreshold.cbegin();
+             threshold != totals.ticketsPerThreshold.cend(); ++threshold) {
+            if (threshold.key() <= k)
+                tickets += threshold.value();
+        }
+        if (tickets > 0 && k < odds.size() && odds[k].total > 0)
+            byChance.append(
+                FormatFixed(static_cast<long double>(tickets) * static_cast<long double>(odds[k].ways) /
+                                static_cast<long double>(odds[k].total),
+                            3) +
+                QChar(0x00D7) + QString::number(k));
+    }
+    return (won.isEmpty() ? QStringLiteral("none") : won.join(u' ')) + QStringLiteral(" (by chance ") +
+           (byChance.isEmpty() ? QStringLiteral("none") : byChance.join(u' ')) + u')';
+}
+
 QByteArray PlayedRoundsCsv(const QList<TPlayedRound>& rounds, bool withTickets)
 {
     QString text;

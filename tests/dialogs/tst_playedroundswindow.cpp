@@ -194,6 +194,25 @@ private slots:
         QVERIFY(ledger.tickets(dialog.rounds().first().id).ok());
     }
 
+    // Wins per tier over all rounds against the exact chance: 3 tickets with wins from 3; the round whose
+    // threshold is unknown counts in no tier. By chance, tier k gets 3 C(6,k) C(43,6-k) / C(49,6).
+    void theTotalsSetTheWinsPerTierAgainstChance()
+    {
+        QTemporaryDir folder;
+        TLedger ledger(folder.filePath("tamra.db"));
+        QVERIFY(
+            ledger.record(Round("01,02,03,04,05,06", {{"01,02,03,10,11,12", 3}, {"40,41,42,43,44,45", 0}}))
+                .ok());
+        QVERIFY(ledger.record(Round("07,08,09,10,11,12", {{"07,08,09,10,11,13", 5}})).ok());
+        TLedgerRound unknown = Round("07,08,09,10,11,12", {{"07,08,09,10,20,21", 4}});
+        unknown.orUp = 0;
+        QVERIFY(ledger.record(unknown).ok());
+        TPlayedRoundsWindow dialog(ledger, "Lotto", {}, 6, 49);
+        QCOMPARE(dialog.totals()->text(),
+                 QString("Wins over all 3 rounds: 1\u00D75 1\u00D73 (by chance 0.000\u00D76 0.000\u00D75 "
+                         "0.003\u00D74 0.053\u00D73)"));
+    }
+
     void anotherSystemsRoundsStayOut()
     {
         QTemporaryDir folder;
