@@ -10,6 +10,7 @@
 #include "mergecommand.h"
 #include "nextroundcommand.h"
 #include "predictcommand.h"
+#include "roundscommand.h"
 #include "statscommand.h"
 #include "sweepcommand.h"
 #include "systemcommand.h"
@@ -32,6 +33,7 @@ QList<CliCommand> CliCommands()
         CheckCommand(),
         NextRoundCommand(),
         StatsCommand(),
+        RoundsCommand(),
         BacktestCommand(),
         SweepCommand(),
         MergeCommand(),

@@ -341,9 +341,13 @@ int DeleteSystem(const QCommandLineParser& parser, const QString& name, CliStrea
     system.state().deleteSystem();
     const QString deleted = system.state().settings().Name;
     streams.err << QStringLiteral("deleted system %1\n").arg(deleted);
-    if (!parser.isSet(DeleteRoundsOption))
-        return CliDone;
     TLedger ledger(LedgerFilePath(dataFolder));
+    if (!parser.isSet(DeleteRoundsOption)) {
+        // The system is gone either way; its kept rounds just may go to a later one of the same name.
+        if (const TLedgerWriteResult retired = ledger.retireSystem(deleted); !retired.ok())
+            streams.err << retired.error << '\n';
+        return CliDone;
+    }
     const TLedgerWriteResult result = ledger.deleteRounds(deleted);
     if (!result.ok())
         return Refuse(streams, result.error);

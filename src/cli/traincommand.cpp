@@ -3,6 +3,7 @@
 #include "core/tamraerror.h"
 #include "core/trainingrunner.h"
 #include "core/workstate.h"
+#include "ledger/ledger.h"
 #include "network/fannnetwork.h"
 
 #include <atomic>
@@ -112,6 +113,13 @@ int RunTrainCommand(const QStringList& arguments, CliStreams streams)
             clearProgress();
         }
         state.setTrainingErrors(outcome.epochErrors);
+        // The run is the system's last one in the window's statistics too; it is no reason to fail.
+        TLedger ledger(LedgerFilePath(CliDataFolder(parser)));
+        if (const QString unkept =
+                ledger.recordTrainingRun(settings.Name, settings.Guess, settings.Pool,
+                                         QDateTime::currentDateTime(), outcome.epochErrors);
+            !unkept.isEmpty())
+            streams.err << unkept << '\n';
         if (outcome.stopped)
             return Refuse(
                 streams,

@@ -1,9 +1,13 @@
 #include "playedroundswindow.h"
 
+#include "backtest/backtestreport.h"
 #include "chartpanes.h"
 #include "core/conversions.h"
 #include "core/matchstats.h"
 #include "core/numberformat.h"
+#include "numberpicker.h"
+#include "platform/prompter.h"
+#include "statistics/roundsreport.h"
 #include "statistics/statistics.h"
 #include "widgets/uistyle.h"
 
@@ -11,14 +15,19 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPushButton>
 #include <QScatterSeries>
 #include <QSet>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStringListModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -41,7 +50,8 @@ QSet<QString> NumbersOf(const QString& combination)
 
 TPlayedRoundsWindow::TPlayedRoundsWindow(TLedger& ledger, const QString& system, const QStringList& history,
                                          int guess, int pool, QWidget* parent)
-    : QDialog(parent), m_ledger(ledger), m_system(system), m_history(history), m_guess(guess), m_pool(pool)
+    : QDialog(parent), m_ledger(ledger), m_system(system), m_history(history), m_guess(guess), m_pool(pool),
+      m_ownGuess(guess), m_ownPool(pool)
 {
     setObjectName("TPlayedRoundsWindow");
     setWindowTitle("Played rounds <" + system + ">");
@@ -51,6 +61,9 @@ TPlayedRoundsWindow::TPlayedRoundsWindow(TLedger& ledger, const QString& system,
     m_status = new QLabel(this);
     m_status->setObjectName("LedgerStatus");
     m_status->setWordWrap(true);
+    m_totals = new QLabel(this);
+    m_totals->setObjectName("RoundsTotals");
+    m_totals->setWordWrap(true);
 
     m_roundsModel = new TFigureTableModel(
         {"Date", "Winning numbers", "Tickets", "Best match", "Wins", "Matches", "By chance"});
@@ -79,8 +92,26 @@ TPlayedRoundsWindow::TPlayedRoundsWindow(TLedger& ledger, const QString& system,
     m_ticketsView = MakeFigureTable(m_ticketsModel, "TicketsTable", "Tickets of the selected round", this);
     m_ticketsView->horizontalHeader()->setStretchLastSection(false);
 
+    // Rounds kept when their system was deleted stay readable under their own name.
+    m_deletedSystems = m_ledger.deletedSystems().value;
+    m_roundsOf = new QComboBox(this);
+    m_roundsOf->setObjectName("RoundsOf");
+    m_roundsOf->setAccessibleName("Show the rounds of");
+    m_roundsOf->view()->setAccessibleName("Systems to show the rounds of");
+    m_roundsOf->addItem(system);
+    for (const TLedgerSystem& deleted : m_deletedSystems)
+        m_roundsOf->addItem(QString("%1 (%2 of %3), deleted %4")
+                                .arg(deleted.name)
+                                .arg(deleted.guess)
+                                .arg(deleted.pool)
+                                .arg(deleted.deleted.toString("yyyy-MM-dd HH:mm:ss")));
+    auto* roundsOfLabel = new QLabel("Rounds of:", this);
+    roundsOfLabel->setBuddy(m_roundsOf);
+    roundsOfLabel->setVisible(!m_deletedSystems.isEmpty());
+    m_roundsOf->setVisible(!m_deletedSystems.isEmpty());
+
     loadRounds();
-    m_chart = makeChart();
+    m_chart = MakeChartView(makeChart(), "RoundsChart", this);
 
     QWidget* top = ChartBesideTable(m_chart, m_roundsView, this);
 
@@ -101,8 +132,24 @@ TPlayedRoundsWindow::TPlayedRoundsWindow(TLedger& ledger, const QString& system,
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_export = buttons->addButton("Export...", QDialogButtonBox::ActionRole);
+    m_export->setObjectName("ExportRounds");
+    connect(m_export, &QPushButton::clicked, this, &TPlayedRoundsWindow::exportAsked);
+    m_correct = buttons->addButton("Correct draw...", QDialogButtonBox::ActionRole);
+    m_correct->setObjectName("CorrectRound");
+    connect(m_correct, &QPushButton::clicked, this, &TPlayedRoundsWindow::correctAsked);
+    m_delete = buttons->addButton("Delete round", QDialogButtonBox::ActionRole);
+    m_delete->setObjectName("DeleteRound");
+    connect(m_delete, &QPushButton::clicked, this, &TPlayedRoundsWindow::deleteSelectedRound);
+    for (QPushButton* mend : {m_correct, m_delete})
+        mend->setEnabled(m_ledger.mode() == TLedger::Mode::ReadWrite);
     auto* layout = new QVBoxLayout(this);
+    auto* roundsOfRow = new QHBoxLayout;
+    roundsOfRow->addWidget(roundsOfLabel);
+    roundsOfRow->addWidget(m_roundsOf, 1);
+    layout->addLayout(roundsOfRow);
     layout->addWidget(m_status);
+    layout->addWidget(m_totals);
     layout->addWidget(parts, 1);
     layout->addWidget(buttons);
 
@@ -110,11 +157,126 @@ TPlayedRoundsWindow::TPlayedRoundsWindow(TLedger& ledger, const QString& system,
     connect(m_roundsView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TPlayedRoundsWindow::showTickets);
     connect(m_checkDraw, &QComboBox::currentIndexChanged, this, &TPlayedRoundsWindow::showTickets);
+    connect(m_roundsOf, &QComboBox::currentIndexChanged, this, &TPlayedRoundsWindow::showSystem);
     // The newest round first in view.
     if (!m_rounds.isEmpty())
         selectRound(int(m_rounds.size()) - 1);
     else
         showTickets();
+}
+
+void TPlayedRoundsWindow::showSystem(int index)
+{
+    const bool own = index <= 0 || index > m_deletedSystems.size();
+    const TLedgerSystem* deleted = own ? nullptr : &m_deletedSystems[index - 1];
+    m_systemId = deleted ? deleted->id : 0;
+    m_guess = deleted ? deleted->guess : m_ownGuess;
+    m_pool = deleted ? deleted->pool : m_ownPool;
+    // The history is this system's: another game's tickets are checked against their own draw only.
+    m_checkDraw->setCurrentIndex(0);
+    m_checkDraw->setEnabled(own);
+    setWindowTitle("Played rounds <" + (deleted ? deleted->name + "> (deleted)" : m_system + ">"));
+    m_shownRound = -1;
+    loadRounds();
+    ReplaceChart(m_chart, makeChart());
+    if (!m_rounds.isEmpty())
+        selectRound(int(m_rounds.size()) - 1);
+    else
+        showTickets();
+}
+
+QString TPlayedRoundsWindow::exportCsv(const QString& path) const
+{
+    // Every round of the system shown, not only the newest page.
+    const auto found = m_ledger.roundPage(m_system, {0, -1, m_systemId});
+    if (!found.ok() && found.value.rounds.isEmpty())
+        return found.error;
+    QList<TPlayedRound> rounds;
+    rounds.reserve(found.value.rounds.size());
+    for (const TLedgerRoundSummary& round : found.value.rounds) {
+        const auto tickets = m_ledger.tickets(round.id);
+        if (!tickets.ok())
+            return tickets.error;
+        rounds.append({round, tickets.value});
+    }
+    const QString error = SaveTextFile(path, PlayedRoundsCsv(rounds, true));
+    // Rounds the ledger left out are not in the file either; the player hears of it.
+    return error.isEmpty() ? found.error : error;
+}
+
+int TPlayedRoundsWindow::selectedRow() const
+{
+    const QModelIndexList selected = m_roundsView->selectionModel()->selectedRows();
+    const int row = selected.isEmpty() ? -1 : selected.first().row();
+    return row < m_rounds.size() ? row : -1;
+}
+
+void TPlayedRoundsWindow::reloadRounds(int row)
+{
+    m_shownRound = -1;
+    loadRounds();
+    ReplaceChart(m_chart, makeChart());
+    if (m_rounds.isEmpty()) {
+        showTickets();
+        return;
+    }
+    selectRound(row >= 0 && row < m_rounds.size() ? row : int(m_rounds.size()) - 1);
+    showTickets();
+}
+
+void TPlayedRoundsWindow::correctSelectedRound(const QString& winning)
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const TLedgerWriteResult done = m_ledger.correctRound(m_rounds[row].id, winning);
+    if (!done.ok())
+        TPrompter::instance().error(this, done.error);
+    reloadRounds(row);
+}
+
+void TPlayedRoundsWindow::deleteSelectedRound()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const TLedgerRoundSummary& round = m_rounds[row];
+    if (!TPrompter::instance().confirmYesNo(
+            this,
+            QString("Delete the round of %1 against %2 with its %3 tickets from the ledger?")
+                .arg(RoundPlayedAtText(round), round.winning)
+                .arg(round.ticketCount),
+            TAnswer::No))
+        return;
+    const TLedgerWriteResult done = m_ledger.deleteRound(round.id);
+    if (!done.ok())
+        TPrompter::instance().error(this, done.error);
+    reloadRounds(row - 1);
+}
+
+void TPlayedRoundsWindow::correctAsked()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const TLedgerRoundSummary& round = m_rounds[row];
+    TNumberPicker picker(round.pool, 0, {}, round.winning, 10, round.guess, this);
+    picker.setWindowTitle("Correct the draw of the round of " + RoundPlayedAtText(round));
+    if (picker.exec() == QDialog::Accepted)
+        correctSelectedRound(picker.selectionText());
+}
+
+void TPlayedRoundsWindow::exportAsked()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    const QString path = QFileDialog::getSaveFileName(
+        this, "Export played rounds", QDir(folder).filePath(m_system + "-rounds.csv"), "CSV files (*.csv)");
+    if (path.isEmpty())
+        return;
+    const QString error = exportCsv(path);
+    if (!error.isEmpty())
+        TPrompter::instance().error(this, error);
 }
 
 void TPlayedRoundsWindow::selectRound(int row)
@@ -134,7 +296,7 @@ void TPlayedRoundsWindow::loadRounds()
                          .arg(m_ledger.pendingCount()));
     // The newest page only, so that a ledger of many years opens at once.
     constexpr qint64 ShownRounds = 200;
-    const auto found = m_ledger.roundPage(m_system, {0, ShownRounds});
+    const auto found = m_ledger.roundPage(m_system, {0, ShownRounds, m_systemId});
     if (!found.ok() && !notes.contains(found.error))
         notes.append(found.error);
     m_rounds = found.value.rounds;
@@ -147,18 +309,24 @@ void TPlayedRoundsWindow::loadRounds()
             "with \"Go to next round\".");
     m_status->setText(notes.join('\n'));
     m_status->setVisible(!notes.isEmpty());
+    const auto wins = m_ledger.winTotals(m_system, {0, -1, m_systemId});
+    m_totals->setText(QString("Wins over all %1 rounds: %2")
+                          .arg(found.value.total)
+                          .arg(WinTotalsText(wins.value, m_guess, m_pool)));
+    m_totals->setVisible(found.value.total > 0);
 
     QList<QStringList> rows;
     for (const TLedgerRoundSummary& round : m_rounds) {
         const double chance = round.ticketCount * ChanceMatchesPerTicket(round.guess, round.pool);
-        rows.append({round.playedAt.toString("yyyy-MM-dd HH:mm"), round.winning,
+        rows.append({round.playedAt.toString("yyyy-MM-dd HH:mm:ss"), round.winning,
                      QString::number(round.ticketCount), QString::number(round.bestMatch),
-                     QString::number(round.wins), QString::number(round.matchTotal), FormatFixed(chance, 2)});
+                     round.orUp > 0 ? QString::number(round.wins) : QString("unknown"),
+                     QString::number(round.matchTotal), FormatFixed(chance, 2)});
     }
     m_roundsModel->setRows(std::move(rows));
 }
 
-QChartView* TPlayedRoundsWindow::makeChart()
+QChart* TPlayedRoundsWindow::makeChart() const
 {
     auto* chart = new QChart;
     chart->setTitle("Matched numbers per ticket in every round");
@@ -186,7 +354,7 @@ QChartView* TPlayedRoundsWindow::makeChart()
     chart->addSeries(played);
     chart->addSeries(chance);
     AttachAxes(chart, WholeNumberAxis("Round", 1, int(last)), ValueAxis("Per ticket", 0, highest * 1.2));
-    return MakeChartView(chart, "RoundsChart", this);
+    return chart;
 }
 
 void TPlayedRoundsWindow::showTickets()
@@ -253,14 +421,15 @@ void TPlayedRoundsWindow::showTickets()
     m_ticketsModel->setRows(std::move(rows));
     m_ticketsModel->setMarked(std::move(marked));
     const double chance = m_tickets.size() * ChanceMatchesPerTicket(round.guess, round.pool);
+    // Rounds recorded before the ledger kept "Wins start from" cannot tell their wins.
+    const QString winsText =
+        round.orUp > 0 ? QString("%1 from %2 up").arg(wins).arg(round.orUp) : QString("wins unknown");
     m_checkSummary->setText(
-        QString("%1 of %2 against %3: best match %4, %5 from %6 up, %7 matched "
-                "numbers (chance %8).")
+        QString("%1 of %2 against %3: best match %4, %5, %6 matched numbers (chance %7).")
             .arg(m_tickets.size() == 1 ? QString("1 ticket") : QString("%1 tickets").arg(m_tickets.size()))
-            .arg(round.playedAt.toString("yyyy-MM-dd HH:mm"), against)
+            .arg(round.playedAt.toString("yyyy-MM-dd HH:mm:ss"), against)
             .arg(best)
-            .arg(wins)
-            .arg(round.orUp)
+            .arg(winsText)
             .arg(total)
             .arg(FormatFixed(chance, 2)));
 }

@@ -5,9 +5,11 @@
 #include <QDialog>
 #include <QStringList>
 
+class QChart;
 class QChartView;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QTableView;
 class TFigureTableModel;
 
@@ -26,21 +28,42 @@ public:
     // The draw the selected round's tickets are checked against: 0 is the round's own winning numbers,
     // i >= 1 the history draw at position i - 1.
     QComboBox* checkDraw() const { return m_checkDraw; }
+    // Whose rounds are shown: 0 is this system, i >= 1 the deleted system i - 1 of the ledger; hidden
+    // when no system was deleted with its rounds kept.
+    QComboBox* roundsOf() const { return m_roundsOf; }
     QLabel* status() const { return m_status; }
     QLabel* checkSummary() const { return m_checkSummary; }
+    // The wins per tier over every round of the system shown, against chance.
+    QLabel* totals() const { return m_totals; }
     const QList<TLedgerRoundSummary>& rounds() const { return m_rounds; }
     void selectRound(int row);
+    // Writes every round of the system shown with its tickets as CSV; empty, or the error the user sees.
+    QString exportCsv(const QString& path) const;
+    // Mends the selected round: its draw corrected (its matches counted again), or, once the player
+    // confirms, the round deleted. Failures are shown.
+    void correctSelectedRound(const QString& winning);
+    void deleteSelectedRound();
 
 private:
     void loadRounds();
     void showTickets();
-    QChartView* makeChart();
+    QChart* makeChart() const;
+    void showSystem(int index);
+    void exportAsked();
+    void correctAsked();
+    int selectedRow() const;
+    // Reads the rounds again after a change and selects the row (the newest when it is gone).
+    void reloadRounds(int row);
 
     TLedger& m_ledger;
     QString m_system;
     QStringList m_history;
     int m_guess;
     int m_pool;
+    const int m_ownGuess;
+    const int m_ownPool;
+    QList<TLedgerSystem> m_deletedSystems;
+    qint64 m_systemId = 0; // the deleted system shown; 0 for this one
     QList<TLedgerRoundSummary> m_rounds;
     QList<TLedgerTicket> m_tickets;
     TFigureTableModel* m_roundsModel = nullptr;
@@ -48,8 +71,13 @@ private:
     QTableView* m_roundsView = nullptr;
     QTableView* m_ticketsView = nullptr;
     QComboBox* m_checkDraw = nullptr;
+    QComboBox* m_roundsOf = nullptr;
+    QPushButton* m_export = nullptr;
+    QPushButton* m_correct = nullptr;
+    QPushButton* m_delete = nullptr;
     QLabel* m_status = nullptr;
     QLabel* m_checkSummary = nullptr;
+    QLabel* m_totals = nullptr;
     QChartView* m_chart = nullptr;
     qint64 m_shownRound = -1;
 };

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -74,8 +75,16 @@ QChart* NumberChart(const QString& title, const QString& barName, const QList<do
     const double lowest =
         std::min(0.0, byNumber.isEmpty() ? 0.0 : *std::min_element(byNumber.cbegin(), byNumber.cend()));
     QValueAxis* x = NumberAxis(pool);
-    QValueAxis* y = ValueAxis(valueTitle, lowest, highest > lowest ? highest * 1.1 : 1);
-    y->applyNiceNumbers();
+    // Counts tick on whole numbers and read "600", not "600.0".
+    const bool counts = std::all_of(byNumber.cbegin(), byNumber.cend(),
+                                    [](double value) { return value == std::floor(value); });
+    QValueAxis* y = nullptr;
+    if (counts) {
+        y = WholeNumberAxis(valueTitle, int(std::floor(lowest)), std::max(1, int(std::ceil(highest * 1.1))));
+    } else {
+        y = ValueAxis(valueTitle, lowest, highest > lowest ? highest * 1.1 : 1);
+        y->applyNiceNumbers();
+    }
     AttachAxes(chart, x, y);
     return chart;
 }
@@ -151,9 +160,11 @@ void TStatisticsWindow::refreshFrequency()
     }
     m_frequencyTable->setRows(std::move(rows));
     QChart* chart = NumberChart(
-        QString("How often each number came in the last %1 draws").arg(frequency.draws), "Drawn",
-        AsDoubles(frequency.counts), QString("Chance: N\u00B7G/P = %1").arg(FormatFixed(frequency.chance, 2)),
-        frequency.chance, "Draws");
+        frequency.draws == 1
+            ? QString("How often each number came in the last draw")
+            : QString("How often each number came in the last %1 draws").arg(frequency.draws),
+        "Drawn", AsDoubles(frequency.counts),
+        QString("Chance: N\u00B7G/P = %1").arg(FormatFixed(frequency.chance, 2)), frequency.chance, "Draws");
     ReplaceChart(m_frequencyChart, chart);
 }
 
@@ -171,11 +182,11 @@ QWidget* TStatisticsWindow::gapsTab()
     }
     auto* model = new TFigureTableModel({"Number", "Draws since", "Against expectation"});
     model->setRows(std::move(rows));
-    auto* chart =
-        MakeChartView(NumberChart("Draws since each number last came", "Draws since", values,
-                                  QString("Expectation: P/G = %1").arg(FormatFixed(gaps.expectation, 2)),
-                                  gaps.expectation, "Draws"),
-                      "GapsChart", page);
+    auto* chart = MakeChartView(
+        NumberChart("Draws since each number last came", "Draws since", values,
+                    QString("Expectation: P/G \u2212 1 = %1").arg(FormatFixed(gaps.expectation, 2)),
+                    gaps.expectation, "Draws"),
+        "GapsChart", page);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(
         ChartBesideTable(
@@ -197,11 +208,12 @@ QWidget* TStatisticsWindow::predictionTab()
     auto* model = new TFigureTableModel(
         {"Number", "Network output", QString("Scaled to sum to %1").arg(m_input.guess)});
     model->setRows(std::move(rows));
-    auto* chart =
-        MakeChartView(NumberChart("The network's output for every number", "Output", figures.outputs,
-                                  QString("Base rate: G/P = %1").arg(FormatFixed(figures.baseRate, 4)),
-                                  figures.baseRate, "Output"),
-                      "PredictionChart", page);
+    auto* chart = MakeChartView(
+        NumberChart(QString("The network's output for every number, scaled to sum to %1").arg(m_input.guess),
+                    "Scaled output", figures.scaled,
+                    QString("Base rate: G/P = %1").arg(FormatFixed(figures.baseRate, 4)), figures.baseRate,
+                    "Output"),
+        "PredictionChart", page);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(ChartBesideTable(chart,
                                        MakeFigureTable(model, "PredictionTable",
@@ -226,8 +238,9 @@ QWidget* TStatisticsWindow::trainingTab()
     const QList<float>& errors = m_input.trainingErrors;
     const QList<int> minima = NewMinimumEpochs(errors);
     auto* chart = new QChart;
-    chart->setTitle(errors.isEmpty() ? QString("No training run since the program started")
-                                     : QString("Mean square error of every epoch of the last run"));
+    chart->setTitle(errors.isEmpty() ? QString("No training run of this system yet")
+                                     : QString("Mean square error of every epoch of the run of %1")
+                                           .arg(m_input.trainedAt.toString("yyyy-MM-dd HH:mm:ss")));
     auto* line = new QLineSeries;
     line->setName("Error");
     auto* marks = new QScatterSeries;
@@ -296,7 +309,7 @@ QWidget* TStatisticsWindow::oddsTab()
         highest = std::max(highest, k.percent());
         categories.append(QString::number(k.matches));
         rows.append({QString::number(k.matches), FormatCount(k.ways) + " of " + FormatCount(k.total),
-                     k.fractionText(), k.oddsText(), QString::number(k.percent(), 'g', 4) + " %"});
+                     k.fractionText(), k.oddsText(), FormatPercent(k.percent()) + " %"});
     }
     auto* series = new QBarSeries;
     series->append(bars);

@@ -3,6 +3,7 @@
 #include "core/probability.h"
 #include "statistics/statistics.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QList>
 #include <QStringList>
@@ -20,7 +21,8 @@ struct TStatisticsInput
     int guess = 0;
     int pool = 0;
     TProbabilityList probabilities;
-    QList<float> trainingErrors; // one per epoch of the last run
+    QList<float> trainingErrors; // one per epoch of the system's last run
+    QDateTime trainedAt;         // when that run was
 };
 
 // Five tabs, each a chart with its figures as a table beside it: how often each number came, how

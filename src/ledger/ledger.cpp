@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <atomic>
+#include <cmath>
 #include <tuple>
 #include <utility>
 
@@ -26,6 +27,47 @@ QString Text(const QString& text)
 QString PlayedAtText(const QDateTime& when)
 {
     return when.toUTC().toString(Qt::ISODate);
+}
+
+// The "Error" field as the ledger keeps it: its number, NULL for "N/A" or anything else.
+QVariant ErrorValue(const QString& text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value) ? QVariant(value) : QVariant(QMetaType(QMetaType::Double));
+}
+
+// The live system of the round's name; a new one where there is none, or where the live one plays
+// another Guess or Pool (it is another game; its rounds stay under it, marked deleted).
+QSqlError SystemOf(QSqlDatabase& db, const QString& name, int guess, int pool, qint64& id)
+{
+    QSqlQuery live(db);
+    live.prepare(QStringLiteral("SELECT id, guess, pool FROM systems WHERE name = ? AND deleted IS NULL"));
+    live.addBindValue(Text(name));
+    if (!live.exec())
+        return live.lastError();
+    const QString now = PlayedAtText(QDateTime::currentDateTimeUtc());
+    if (live.next()) {
+        id = live.value(0).toLongLong();
+        if (live.value(1).toInt() == guess && live.value(2).toInt() == pool)
+            return {};
+        QSqlQuery retire(db);
+        retire.prepare(QStringLiteral("UPDATE systems SET deleted = ? WHERE id = ?"));
+        retire.addBindValue(now);
+        retire.addBindValue(id);
+        if (!retire.exec())
+            return retire.lastError();
+    }
+    QSqlQuery create(db);
+    create.prepare(QStringLiteral("INSERT INTO systems (name, guess, pool, created) VALUES (?, ?, ?, ?)"));
+    create.addBindValue(Text(name));
+    create.addBindValue(guess);
+    create.addBindValue(pool);
+    create.addBindValue(now);
+    if (!create.exec())
+        return create.lastError();
+    id = create.lastInsertId().toLongLong();
+    return {};
 }
 
 } // namespace
@@ -152,18 +194,22 @@ TLedgerRead<qint64> TLedger::writeRound(const TLedgerRound& round, std::optional
     qint64 id = 0;
     const QString error = inTransaction(
         QStringLiteral("The round could not be written to the ledger (%1)."), [&](QSqlDatabase& db) {
+            qint64 systemId = 0;
+            if (const QSqlError error = SystemOf(db, round.system, round.guess, round.pool, systemId);
+                error.isValid())
+                return error;
             QSqlQuery insertRound(db);
             insertRound.prepare(QStringLiteral(
-                "INSERT INTO rounds (system, guess, pool, or_up, played_at, winning, ranks, error, "
+                "INSERT INTO rounds (system_id, guess, pool, or_up, played_at, winning, ranks, error, "
                 "pending_history_size) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-            insertRound.addBindValue(Text(round.system));
+            insertRound.addBindValue(systemId);
             insertRound.addBindValue(round.guess);
             insertRound.addBindValue(round.pool);
             insertRound.addBindValue(round.orUp);
             insertRound.addBindValue(Text(PlayedAtText(round.playedAt)));
             insertRound.addBindValue(Text(round.winning));
             insertRound.addBindValue(Text(round.ranks));
-            insertRound.addBindValue(Text(round.error));
+            insertRound.addBindValue(ErrorValue(round.error));
             insertRound.addBindValue(notedHistorySize ? QVariant(qint64(*notedHistorySize)) : QVariant());
             if (!insertRound.exec())
                 return insertRound.lastError();
@@ -268,8 +314,9 @@ TLedgerWriteResult TLedger::settleNotedRounds(const QString& system, const QStri
     {
         // Most loads find nothing to settle; they need no write lock for that.
         QSqlQuery any(QSqlDatabase::database(m_connection, false));
-        any.prepare(
-            QStringLiteral("SELECT 1 FROM rounds WHERE system = ? AND pending_history_size IS NOT NULL"));
+        any.prepare(QStringLiteral("SELECT 1 FROM rounds WHERE system_id = %1 AND pending_history_size IS "
+                                   "NOT NULL")
+                        .arg(LiveSystemId));
         any.addBindValue(system);
         if (any.exec() && !any.next() && !any.lastError().isValid())
             return {{}, pendingCount()};
@@ -279,7 +326,8 @@ TLedgerWriteResult TLedger::settleNotedRounds(const QString& system, const QStri
             QSqlQuery noted(db);
             noted.setForwardOnly(true);
             noted.prepare(QStringLiteral("SELECT id, winning, pending_history_size FROM rounds "
-                                         "WHERE system = ? AND pending_history_size IS NOT NULL"));
+                                         "WHERE system_id = %1 AND pending_history_size IS NOT NULL")
+                              .arg(LiveSystemId));
             noted.addBindValue(system);
             if (!noted.exec())
                 return noted.lastError();
@@ -338,6 +386,22 @@ TLedgerRead<qint64> TLedger::roundCount(const QString& system) const
     return ReadRoundCount(db, m_path, system);
 }
 
+TLedgerRead<TLedgerWinTotals> TLedger::winTotals(const QString& system, TLedgerPage page) const
+{
+    if (m_mode == Mode::Off)
+        return {{}, m_problem};
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    return ReadWinTotals(db, m_path, system, page);
+}
+
+TLedgerRead<QList<TLedgerSystem>> TLedger::deletedSystems() const
+{
+    if (m_mode == Mode::Off)
+        return {{}, m_problem};
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    return ReadDeletedSystems(db, m_path);
+}
+
 TLedgerRead<QList<TLedgerTicket>> TLedger::tickets(qint64 roundId) const
 {
     if (m_mode == Mode::Off)
@@ -353,18 +417,142 @@ TLedgerWriteResult TLedger::deleteRounds(const QString& system)
         return {m_problem, pendingCount()};
     const QString error = inTransaction(
         QStringLiteral("The rounds could not be deleted from the ledger (%1)."), [&system](QSqlDatabase& db) {
+            for (const QString& statement :
+                 {QStringLiteral("DELETE FROM tickets WHERE round_id IN (SELECT id FROM rounds WHERE "
+                                 "system_id = %1)"),
+                  QStringLiteral("DELETE FROM rounds WHERE system_id = %1"),
+                  QStringLiteral("DELETE FROM training_errors WHERE run_id IN (SELECT id FROM training_runs "
+                                 "WHERE system_id = %1)"),
+                  QStringLiteral("DELETE FROM training_runs WHERE system_id = %1"),
+                  QStringLiteral("DELETE FROM systems WHERE id = %1")}) {
+                QSqlQuery query(db);
+                query.prepare(statement.arg(LiveSystemId));
+                query.addBindValue(system);
+                if (!query.exec())
+                    return query.lastError();
+            }
+            return QSqlError();
+        });
+    return {error, pendingCount()};
+}
+
+QString TLedger::recordTrainingRun(const QString& system, int guess, int pool, const QDateTime& trainedAt,
+                                   const QList<float>& epochErrors)
+{
+    if (epochErrors.isEmpty())
+        return {};
+    if (!writable())
+        return m_problem;
+    return inTransaction(
+        QStringLiteral("The training run could not be written to the ledger (%1)."), [&](QSqlDatabase& db) {
+            qint64 systemId = 0;
+            if (const QSqlError error = SystemOf(db, system, guess, pool, systemId); error.isValid())
+                return error;
+            QSqlQuery run(db);
+            run.prepare(QStringLiteral("INSERT INTO training_runs (system_id, trained_at) VALUES (?, ?)"));
+            run.addBindValue(systemId);
+            run.addBindValue(PlayedAtText(trainedAt));
+            if (!run.exec())
+                return run.lastError();
+            const qint64 runId = run.lastInsertId().toLongLong();
+            QSqlQuery epoch(db);
+            if (!epoch.prepare(
+                    QStringLiteral("INSERT INTO training_errors (run_id, epoch, error) VALUES (?, ?, ?)")))
+                return epoch.lastError();
+            for (qsizetype i = 0; i < epochErrors.size(); ++i) {
+                epoch.bindValue(0, runId);
+                epoch.bindValue(1, qint64(i + 1));
+                epoch.bindValue(2, double(epochErrors.at(i)));
+                if (!epoch.exec())
+                    return epoch.lastError();
+            }
+            return QSqlError();
+        });
+}
+
+TLedgerRead<TLedgerTrainingRun> TLedger::lastTrainingRun(const QString& system) const
+{
+    if (m_mode == Mode::Off)
+        return {{}, m_problem};
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    return ReadLastTrainingRun(db, m_path, system);
+}
+
+TLedgerWriteResult TLedger::correctRound(qint64 roundId, const QString& winning)
+{
+    if (!writable())
+        return {m_problem, pendingCount()};
+    const QString error = inTransaction(
+        QStringLiteral("The round could not be corrected in the ledger (%1)."), [&](QSqlDatabase& db) {
+            QSqlQuery round(db);
+            round.prepare(QStringLiteral(
+                "UPDATE rounds SET winning = ? WHERE id = ? AND pending_history_size IS NULL"));
+            round.addBindValue(Text(winning));
+            round.addBindValue(roundId);
+            if (!round.exec())
+                return round.lastError();
             QSqlQuery tickets(db);
-            tickets.prepare(QStringLiteral(
-                "DELETE FROM tickets WHERE round_id IN (SELECT id FROM rounds WHERE system = ?)"));
-            tickets.addBindValue(system);
+            tickets.prepare(QStringLiteral("SELECT position, combination FROM tickets WHERE round_id = ?"));
+            tickets.addBindValue(roundId);
             if (!tickets.exec())
                 return tickets.lastError();
-            QSqlQuery rounds(db);
-            rounds.prepare(QStringLiteral("DELETE FROM rounds WHERE system = ?"));
-            rounds.addBindValue(system);
-            rounds.exec();
-            return rounds.lastError();
+            QList<std::pair<qint64, int>> matches;
+            while (tickets.next())
+                matches.append(
+                    {tickets.value(0).toLongLong(), CountMatches(tickets.value(1).toString(), winning)});
+            QSqlQuery update(db);
+            if (!update.prepare(
+                    QStringLiteral("UPDATE tickets SET matches = ? WHERE round_id = ? AND position = ?")))
+                return update.lastError();
+            for (const auto& [position, count] : matches) {
+                update.bindValue(0, count);
+                update.bindValue(1, roundId);
+                update.bindValue(2, position);
+                if (!update.exec())
+                    return update.lastError();
+            }
+            return QSqlError();
         });
+    return {error, pendingCount()};
+}
+
+TLedgerWriteResult TLedger::deleteRound(qint64 roundId)
+{
+    if (!writable())
+        return {m_problem, pendingCount()};
+    const QString error = inTransaction(
+        QStringLiteral("The round could not be deleted from the ledger (%1)."), [roundId](QSqlDatabase& db) {
+            for (const QString& statement : {QStringLiteral("DELETE FROM tickets WHERE round_id = ?"),
+                                             QStringLiteral("DELETE FROM rounds WHERE id = ?")}) {
+                QSqlQuery query(db);
+                query.prepare(statement);
+                query.addBindValue(roundId);
+                if (!query.exec())
+                    return query.lastError();
+            }
+            return QSqlError();
+        });
+    return {error, pendingCount()};
+}
+
+TLedgerWriteResult TLedger::retireSystem(const QString& system)
+{
+    if (!writable())
+        return {m_problem, pendingCount()};
+    // Rounds still waiting in memory were played by the system that is going.
+    if (const TLedgerWriteResult written = writePending(); !written.ok())
+        return written;
+    const QString error =
+        inTransaction(QStringLiteral("The system could not be marked deleted in the ledger (%1)."),
+                      [&system](QSqlDatabase& db) {
+                          QSqlQuery retire(db);
+                          retire.prepare(QStringLiteral(
+                              "UPDATE systems SET deleted = ? WHERE name = ? AND deleted IS NULL"));
+                          retire.addBindValue(PlayedAtText(QDateTime::currentDateTimeUtc()));
+                          retire.addBindValue(system);
+                          retire.exec();
+                          return retire.lastError();
+                      });
     return {error, pendingCount()};
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -24,7 +25,7 @@ struct TLedgerRoundFacts
 {
     int guess = 0;
     int pool = 0;
-    int orUp = 0;
+    int orUp = 0; // 0: not known (rounds recorded before the ledger kept it)
     QDateTime playedAt;
     QString winning;
     QString ranks;
@@ -36,6 +37,13 @@ struct TLedgerRound : TLedgerRoundFacts
 {
     QString system;
     QList<TLedgerTicket> tickets;
+};
+
+// The epoch errors of a training run, one an epoch, and when it ran; none when there was no run.
+struct TLedgerTrainingRun
+{
+    QDateTime trainedAt;
+    QList<float> epochErrors;
 };
 
 // "tamra.db" in the data folder.
@@ -61,6 +69,25 @@ struct TLedgerPage
 {
     qint64 newestSkipped = 0;
     qint64 count = -1;
+    qint64 systemId = 0; // a deleted system's rounds; 0 for the live system of the name
+};
+
+// What all played rounds of a system won, tier by tier (k matched, k at least the round's "Wins start
+// from"); rounds whose threshold is not known count in no tier.
+struct TLedgerWinTotals
+{
+    QMap<int, qint64> winsPerTier;         // k -> tickets that matched k
+    QMap<int, qint64> ticketsPerThreshold; // "Wins start from" -> tickets played with it
+};
+
+// A system the ledger knows that was deleted with its rounds kept.
+struct TLedgerSystem
+{
+    qint64 id = 0;
+    QString name;
+    int guess = 0;
+    int pool = 0;
+    QDateTime deleted;
 };
 
 // The rounds of a page, oldest first, and how many rounds the system has in all.
@@ -100,7 +127,7 @@ public:
         ReadOnly,
         ReadWrite
     };
-    static constexpr int SchemaVersion = 3;
+    static constexpr int SchemaVersion = 4;
     // PRAGMA application_id of our files ("Tamr"), so that another program's database is not taken.
     static constexpr qint32 ApplicationId = 0x54616D72;
 
@@ -140,10 +167,27 @@ public:
     TLedgerRead<QList<TLedgerRoundSummary>> rounds(const QString& system) const;
     TLedgerRead<TLedgerRoundPage> roundPage(const QString& system, TLedgerPage page) const;
     TLedgerRead<qint64> roundCount(const QString& system) const;
+    // Mends a played round: its draw corrected and every ticket's matches counted against it again, or
+    // the round taken out with its tickets.
+    TLedgerWriteResult correctRound(qint64 roundId, const QString& winning);
+    TLedgerWriteResult deleteRound(qint64 roundId);
+    // The wins per tier over every played round of the page's system (its count and offset are not used).
+    TLedgerRead<TLedgerWinTotals> winTotals(const QString& system, TLedgerPage page = {}) const;
+    // The systems deleted with their rounds kept, the latest deleted first.
+    TLedgerRead<QList<TLedgerSystem>> deletedSystems() const;
     // The tickets of a stored round, in list order.
     TLedgerRead<QList<TLedgerTicket>> tickets(qint64 roundId) const;
     // Removes the system's stored and waiting rounds.
     TLedgerWriteResult deleteRounds(const QString& system);
+    // Keeps the epoch errors of a training run of the system; why they were not kept, or empty. A run
+    // that cannot be kept does not wait: the next run replaces it.
+    QString recordTrainingRun(const QString& system, int guess, int pool, const QDateTime& trainedAt,
+                              const QList<float>& epochErrors);
+    // The system's newest training run; an empty one when it has none.
+    TLedgerRead<TLedgerTrainingRun> lastTrainingRun(const QString& system) const;
+    // Marks the live system of the name deleted, its rounds kept: a system made later under the name is
+    // another one and starts without them.
+    TLedgerWriteResult retireSystem(const QString& system);
 
 private:
     void open();

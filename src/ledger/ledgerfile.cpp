@@ -1,5 +1,7 @@
 #include "ledgerfile.h"
 
+#include "core/systemsettings.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -20,7 +22,8 @@ using Mode = TLedger::Mode;
 
 // Forward steps of the schema: step i brings a file from version i to version i + 1. Every step runs
 // in the transaction that also sets the new version, so a failed step leaves the file as it was. The
-// texts must never change: a file is only used when its schema is exactly what these steps made.
+// schema they make must never change: a file is only used when its schema is exactly what these steps
+// made. Temporary tables carry facts from one step to a later one without showing in the schema.
 const QList<QStringList>& Migrations()
 {
     static const QList<QStringList> steps{
@@ -34,7 +37,9 @@ const QList<QStringList>& Migrations()
                            "matches INTEGER NOT NULL, PRIMARY KEY (round_id, position)) WITHOUT ROWID"),
         },
         {
-            // A win is counted from the threshold the round was played with, not today's.
+            // A win is counted from the threshold the round was played with, not today's. The rounds
+            // from before it have none; they are marked unknown when the table is rebuilt.
+            QStringLiteral("CREATE TEMP TABLE wins_from_unknown AS SELECT id FROM rounds"),
             QStringLiteral("ALTER TABLE rounds ADD COLUMN or_up INTEGER NOT NULL DEFAULT 3"),
             QStringLiteral("CREATE INDEX rounds_by_system ON rounds (system, played_at)"),
         },
@@ -43,10 +48,81 @@ const QList<QStringList>& Migrations()
             // NULL once the round is known to be played.
             QStringLiteral("ALTER TABLE rounds ADD COLUMN pending_history_size INTEGER"),
         },
+        {
+            // Rounds belong to a system identity, not to a name: a system made later under the same
+            // name, or with another Guess or Pool, is another one. The tables are rebuilt so that they
+            // refuse values no round can have; the Error value becomes a number (NULL: "N/A").
+            QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS wins_from_unknown (id INTEGER)"),
+            QStringLiteral("ALTER TABLE tickets RENAME TO tickets_before_systems"),
+            QStringLiteral("ALTER TABLE rounds RENAME TO rounds_before_systems"),
+            QStringLiteral("DROP INDEX rounds_by_system"),
+            QStringLiteral("CREATE TABLE systems (id INTEGER PRIMARY KEY, name TEXT NOT NULL, "
+                           "guess INTEGER NOT NULL CHECK (guess BETWEEN 1 AND %1), "
+                           "pool INTEGER NOT NULL CHECK (pool BETWEEN guess AND %2), "
+                           "created TEXT NOT NULL CHECK (datetime(created) IS NOT NULL), "
+                           "deleted TEXT CHECK (deleted IS NULL OR datetime(deleted) IS NOT NULL))")
+                .arg(MaxGuess)
+                .arg(MaxPool),
+            QStringLiteral("CREATE UNIQUE INDEX live_systems ON systems (name) WHERE deleted IS NULL"),
+            QStringLiteral(
+                "CREATE TABLE rounds (id INTEGER PRIMARY KEY, system_id INTEGER NOT NULL REFERENCES "
+                "systems(id), guess INTEGER NOT NULL CHECK (guess BETWEEN 1 AND %1), "
+                "pool INTEGER NOT NULL CHECK (pool BETWEEN guess AND %2), "
+                "or_up INTEGER CHECK (or_up IS NULL OR or_up BETWEEN 0 AND %2), "
+                "played_at TEXT NOT NULL CHECK (datetime(played_at) IS NOT NULL), "
+                "winning TEXT NOT NULL CHECK (length(winning) <= %3), "
+                "ranks TEXT NOT NULL CHECK (length(ranks) <= %3), "
+                "error REAL CHECK (error IS NULL OR typeof(error) = 'real'), "
+                "pending_history_size INTEGER CHECK (pending_history_size IS NULL OR "
+                "pending_history_size >= 1))")
+                .arg(MaxGuess)
+                .arg(MaxPool)
+                .arg(3 * MaxPool - 1),
+            QStringLiteral(
+                "CREATE TABLE tickets (round_id INTEGER NOT NULL REFERENCES rounds(id) ON DELETE CASCADE, "
+                "position INTEGER NOT NULL CHECK (position >= 1), "
+                "combination TEXT NOT NULL CHECK (typeof(combination) = 'text' AND length(combination) <= "
+                "%1), matches INTEGER NOT NULL CHECK (matches BETWEEN 0 AND %2), "
+                "PRIMARY KEY (round_id, position)) WITHOUT ROWID")
+                .arg(3 * MaxPool - 1)
+                .arg(MaxPool),
+            QStringLiteral("CREATE INDEX rounds_by_system ON rounds (system_id, played_at)"),
+            // The epoch errors of each training run, so that a system shows its own.
+            QStringLiteral("CREATE TABLE training_runs (id INTEGER PRIMARY KEY, system_id INTEGER NOT NULL "
+                           "REFERENCES systems(id), trained_at TEXT NOT NULL CHECK (datetime(trained_at) IS "
+                           "NOT NULL))"),
+            QStringLiteral("CREATE TABLE training_errors (run_id INTEGER NOT NULL REFERENCES "
+                           "training_runs(id) ON DELETE CASCADE, epoch INTEGER NOT NULL CHECK (epoch >= 1), "
+                           "error REAL NOT NULL CHECK (typeof(error) = 'real'), PRIMARY KEY (run_id, epoch)) "
+                           "WITHOUT ROWID"),
+            // One system per name, Guess and Pool; only the one played last stays live under its name.
+            QStringLiteral("INSERT INTO systems (name, guess, pool, created, deleted) "
+                           "SELECT system, guess, pool, min(played_at), "
+                           "CASE WHEN max(played_at) < (SELECT max(played_at) FROM rounds_before_systems n "
+                           "WHERE n.system = o.system) THEN max(played_at) END "
+                           "FROM rounds_before_systems o GROUP BY system, guess, pool"),
+            QStringLiteral("UPDATE systems SET deleted = created WHERE deleted IS NULL AND id NOT IN "
+                           "(SELECT max(id) FROM systems WHERE deleted IS NULL GROUP BY name)"),
+            // Values that no round can have were left out of every read; they do not come along.
+            QStringLiteral(
+                "INSERT OR IGNORE INTO rounds (id, system_id, guess, pool, or_up, played_at, winning, ranks, "
+                "error, "
+                "pending_history_size) SELECT o.id, s.id, o.guess, o.pool, "
+                "CASE WHEN o.id IN (SELECT id FROM temp.wins_from_unknown) THEN NULL ELSE o.or_up END, "
+                "o.played_at, o.winning, o.ranks, "
+                "CASE WHEN o.error GLOB '[0-9]*' THEN CAST(o.error AS REAL) END, o.pending_history_size "
+                "FROM rounds_before_systems o JOIN systems s ON s.name = o.system AND s.guess = o.guess "
+                "AND s.pool = o.pool"),
+            QStringLiteral("INSERT OR IGNORE INTO tickets SELECT * FROM tickets_before_systems "
+                           "WHERE round_id IN (SELECT id FROM rounds)"),
+            QStringLiteral("DROP TABLE tickets_before_systems"),
+            QStringLiteral("DROP TABLE rounds_before_systems"),
+            QStringLiteral("DROP TABLE temp.wins_from_unknown"),
+        },
     };
     return steps;
 }
-static_assert(TLedger::SchemaVersion == 3, "one migration step per schema version");
+static_assert(TLedger::SchemaVersion == 4, "one migration step per schema version");
 
 bool IsDamaged(const QSqlError& error)
 {

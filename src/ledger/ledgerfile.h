@@ -13,6 +13,9 @@
 namespace TamraLedger {
 
 inline const QString Driver = QStringLiteral("QSQLITE");
+// The id of the live system of a name, the name bound to its "?".
+inline const QString LiveSystemId =
+    QStringLiteral("(SELECT id FROM systems WHERE name = ? AND deleted IS NULL)");
 
 bool IsBusy(const QSqlError& error);
 QString Reason(const QSqlError& error);

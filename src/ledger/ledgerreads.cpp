@@ -1,5 +1,6 @@
 #include "ledgerreads.h"
 
+#include "core/numberformat.h"
 #include "core/systemsettings.h"
 #include "ledgerfile.h"
 
@@ -17,8 +18,8 @@ namespace {
 
 // The longest combination text: every number of the largest pool, "01,02,...,99".
 constexpr int MaxCombinationTextLength = 3 * MaxPool - 1;
-constexpr int MaxErrorTextLength = 32;
 constexpr int MaxDateTextLength = 32;
+constexpr int MaxSystemNameLength = 1000;
 
 QDateTime PlayedAt(const QString& text)
 {
@@ -68,23 +69,23 @@ bool FitsCombinationText(const QString& text)
 std::optional<TLedgerRoundSummary> CheckedSummary(const QSqlQuery& query)
 {
     constexpr qint64 IntMax = std::numeric_limits<int>::max();
-    constexpr qint64 IntMin = std::numeric_limits<int>::min();
     TLedgerRoundSummary round;
     round.id = query.value(0).toLongLong();
     round.playedAt = PlayedAt(query.value(1).toString());
     round.winning = query.value(2).toString();
     round.ranks = query.value(6).toString();
-    round.error = query.value(7).toString();
+    const QVariant error = query.value(7);
+    round.error = error.isNull() ? QStringLiteral("N/A") : FormatFixed(error.toDouble(), 4);
     const auto guess = Bounded(query.value(3), 1, MaxGuess);
     const auto pool = Bounded(query.value(4), 1, MaxPool);
-    const auto orUp = Bounded(query.value(5), IntMin, IntMax);
+    const auto orUp = Bounded(query.value(5), 0, MaxPool);
     const auto tickets = Bounded(query.value(8), 0, IntMax);
     // A text or a blob among the counts is the highest of them.
     const auto bestMatch = Bounded(query.value(9), 0, MaxPool);
     const auto worstMatch = Bounded(query.value(12), 0, MaxPool);
     if (!guess || !pool || !orUp || !tickets || !bestMatch || !worstMatch || !round.playedAt.isValid() ||
         !FitsCombinationText(round.winning) || !FitsCombinationText(round.ranks) ||
-        round.error.size() > MaxErrorTextLength)
+        (!error.isNull() && error.typeId() != QMetaType::Double))
         return std::nullopt;
     round.guess = int(*guess);
     round.pool = int(*pool);
@@ -110,12 +111,24 @@ QString LeftOut(qint64 rounds, qint64 tickets)
         .arg(parts.join(QStringLiteral(" and ")));
 }
 
-TLedgerRead<qint64> CountRounds(QSqlDatabase& db, const QString& system)
+// Where the rounds of the page's system are: a deleted one's by its id, else the name's live one.
+QString SystemOfPage(const TLedgerPage& page)
+{
+    return page.systemId > 0 ? QStringLiteral("?") : LiveSystemId;
+}
+QVariant SystemKey(const QString& system, const TLedgerPage& page)
+{
+    return page.systemId > 0 ? QVariant(page.systemId) : QVariant(system);
+}
+
+TLedgerRead<qint64> CountRounds(QSqlDatabase& db, const QString& system, const TLedgerPage& page = {})
 {
     QSqlQuery query(db);
     query.prepare(
-        QStringLiteral("SELECT count(*) FROM rounds WHERE system = ? AND pending_history_size IS NULL"));
-    query.addBindValue(system);
+        QStringLiteral("SELECT count(*) FROM rounds WHERE system_id = %1 AND pending_history_size IS "
+                       "NULL")
+            .arg(SystemOfPage(page)));
+    query.addBindValue(SystemKey(system, page));
     if (!query.exec() || !query.next())
         return {0, ReadFailure(query.lastError())};
     return {query.value(0).toLongLong(), {}};
@@ -123,7 +136,7 @@ TLedgerRead<qint64> CountRounds(QSqlDatabase& db, const QString& system)
 
 TLedgerRead<TLedgerRoundPage> PageOfRounds(QSqlDatabase& db, const QString& system, TLedgerPage page)
 {
-    const auto total = CountRounds(db, system);
+    const auto total = CountRounds(db, system, page);
     if (!total.ok())
         return {{}, total.error};
     QSqlQuery query(db);
@@ -131,10 +144,10 @@ TLedgerRead<TLedgerRoundPage> PageOfRounds(QSqlDatabase& db, const QString& syst
     // Texts are cut one past their longest, so that an oversized one is seen without reading it all.
     // The lowest and highest match count bound the figures; the tickets' texts size nothing here.
     query.prepare(
-        QStringLiteral("WITH page AS (SELECT id FROM rounds WHERE system = ? AND pending_history_size "
+        QStringLiteral("WITH page AS (SELECT id FROM rounds WHERE system_id = %4 AND pending_history_size "
                        "IS NULL ORDER BY played_at DESC, id DESC LIMIT ? OFFSET ?) "
                        "SELECT r.id, substr(r.played_at, 1, %1), substr(r.winning, 1, %2), r.guess, "
-                       "r.pool, r.or_up, substr(r.ranks, 1, %2), substr(r.error, 1, %3), "
+                       "r.pool, coalesce(r.or_up, 0), substr(r.ranks, 1, %2), r.error, "
                        "count(t.round_id), coalesce(max(t.matches), 0), "
                        "coalesce(sum(t.matches >= r.or_up), 0), coalesce(sum(t.matches), 0), "
                        "coalesce(min(t.matches), 0) "
@@ -143,8 +156,8 @@ TLedgerRead<TLedgerRoundPage> PageOfRounds(QSqlDatabase& db, const QString& syst
                        "GROUP BY r.id ORDER BY r.played_at, r.id")
             .arg(MaxDateTextLength + 1)
             .arg(MaxCombinationTextLength + 1)
-            .arg(MaxErrorTextLength + 1));
-    query.addBindValue(system);
+            .arg(SystemOfPage(page)));
+    query.addBindValue(SystemKey(system, page));
     query.addBindValue(page.count < 0 ? qint64(-1) : page.count);
     query.addBindValue(std::max<qint64>(page.newestSkipped, 0));
     if (!query.exec())
@@ -192,7 +205,112 @@ TLedgerRead<QList<TLedgerTicket>> TicketsOfRound(QSqlDatabase& db, qint64 roundI
     return {found, LeftOut(0, bad)};
 }
 
+TLedgerRead<TLedgerWinTotals> WinTotals(QSqlDatabase& db, const QString& system, const TLedgerPage& page)
+{
+    TLedgerWinTotals totals;
+    const auto countInto = [&](const QString& statement, QMap<int, qint64>& into) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        query.prepare(statement.arg(SystemOfPage(page)));
+        query.addBindValue(SystemKey(system, page));
+        if (!query.exec())
+            return query.lastError();
+        while (query.next()) {
+            if (const auto key = Bounded(query.value(0), 0, MaxPool))
+                into[int(*key)] = query.value(1).toLongLong();
+        }
+        return query.lastError();
+    };
+    const QString played =
+        QStringLiteral("FROM rounds r JOIN tickets t ON t.round_id = r.id WHERE r.system_id = "
+                       "%1 AND r.pending_history_size IS NULL AND r.or_up > 0 ");
+    QSqlError error = countInto(QStringLiteral("SELECT t.matches, count(*) ") + played +
+                                    QStringLiteral("AND t.matches >= r.or_up GROUP BY t.matches"),
+                                totals.winsPerTier);
+    if (!error.isValid())
+        error = countInto(QStringLiteral("SELECT r.or_up, count(*) ") + played +
+                              QStringLiteral("GROUP BY r.or_up"),
+                          totals.ticketsPerThreshold);
+    if (error.isValid())
+        return {{}, ReadFailure(error)};
+    return {totals, {}};
+}
+
+TLedgerRead<QList<TLedgerSystem>> SystemsDeleted(QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT id, substr(name, 1, %1), guess, pool, substr(deleted, 1, %2) FROM "
+                                   "systems WHERE deleted IS NOT NULL ORDER BY deleted DESC, id DESC")
+                        .arg(MaxSystemNameLength + 1)
+                        .arg(MaxDateTextLength + 1)))
+        return {{}, ReadFailure(query.lastError())};
+    QList<TLedgerSystem> found;
+    while (query.next()) {
+        TLedgerSystem system{query.value(0).toLongLong(), query.value(1).toString(), 0, 0,
+                             PlayedAt(query.value(4).toString())};
+        const auto guess = Bounded(query.value(2), 1, MaxGuess);
+        const auto pool = Bounded(query.value(3), 1, MaxPool);
+        if (!guess || !pool || !system.deleted.isValid() || system.name.size() > MaxSystemNameLength)
+            continue;
+        system.guess = int(*guess);
+        system.pool = int(*pool);
+        found.append(system);
+    }
+    if (query.lastError().isValid())
+        return {found, ReadFailure(query.lastError())};
+    return {found, {}};
+}
+
+TLedgerRead<TLedgerTrainingRun> NewestTrainingRun(QSqlDatabase& db, const QString& system)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("WITH run AS (SELECT id, trained_at FROM training_runs WHERE system_id = %1 "
+                                 "ORDER BY trained_at DESC, id DESC LIMIT 1) "
+                                 "SELECT substr(run.trained_at, 1, %2), e.epoch, e.error FROM run "
+                                 "JOIN training_errors e ON e.run_id = run.id ORDER BY e.epoch")
+                      .arg(LiveSystemId)
+                      .arg(MaxDateTextLength + 1));
+    query.addBindValue(system);
+    if (!query.exec())
+        return {{}, ReadFailure(query.lastError())};
+    TLedgerTrainingRun run;
+    while (query.next()) {
+        run.trainedAt = PlayedAt(query.value(0).toString());
+        const QVariant error = query.value(2);
+        // Epochs are numbered from 1 without a gap; a run stored otherwise is not one the program made.
+        if (!run.trainedAt.isValid() || error.typeId() != QMetaType::Double ||
+            Bounded(query.value(1), 1, std::numeric_limits<int>::max()) != run.epochErrors.size() + 1)
+            return {{},
+                    QStringLiteral("The last training run in the ledger holds values that no run of the "
+                                   "program can have and is left out: the file was changed outside the "
+                                   "program.")};
+        run.epochErrors.append(float(error.toDouble()));
+    }
+    if (query.lastError().isValid())
+        return {{}, ReadFailure(query.lastError())};
+    return {run, {}};
+}
+
 } // namespace
+
+TLedgerRead<TLedgerWinTotals> ReadWinTotals(QSqlDatabase& db, const QString& path, const QString& system,
+                                            TLedgerPage page)
+{
+    return ReadChecked<TLedgerWinTotals>(db, path, [&] { return WinTotals(db, system, page); });
+}
+
+TLedgerRead<QList<TLedgerSystem>> ReadDeletedSystems(QSqlDatabase& db, const QString& path)
+{
+    return ReadChecked<QList<TLedgerSystem>>(db, path, [&] { return SystemsDeleted(db); });
+}
+
+TLedgerRead<TLedgerTrainingRun> ReadLastTrainingRun(QSqlDatabase& db, const QString& path,
+                                                    const QString& system)
+{
+    return ReadChecked<TLedgerTrainingRun>(db, path, [&] { return NewestTrainingRun(db, system); });
+}
 
 TLedgerRead<qint64> ReadRoundCount(QSqlDatabase& db, const QString& path, const QString& system)
 {

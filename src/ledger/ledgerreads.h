@@ -13,5 +13,10 @@ TLedgerRead<qint64> ReadRoundCount(QSqlDatabase& db, const QString& path, const 
 TLedgerRead<TLedgerRoundPage> ReadRoundPage(QSqlDatabase& db, const QString& path, const QString& system,
                                             TLedgerPage page);
 TLedgerRead<QList<TLedgerTicket>> ReadTickets(QSqlDatabase& db, const QString& path, qint64 roundId);
+TLedgerRead<TLedgerWinTotals> ReadWinTotals(QSqlDatabase& db, const QString& path, const QString& system,
+                                            TLedgerPage page);
+TLedgerRead<QList<TLedgerSystem>> ReadDeletedSystems(QSqlDatabase& db, const QString& path);
+TLedgerRead<TLedgerTrainingRun> ReadLastTrainingRun(QSqlDatabase& db, const QString& path,
+                                                    const QString& system);
 
 } // namespace TamraLedger

@@ -437,6 +437,11 @@ void TMainWindow::trainNetwork()
                                [&progress] { return progress.stopRequested(); }},
                               TrainingReportIntervalMs);
         m_state.setTrainingErrors(outcome.epochErrors);
+        if (m_ledger) {
+            if (const QString unkept = m_ledger->trainingRun(settings, outcome.epochErrors);
+                !unkept.isEmpty())
+                addMessage(unkept);
+        }
         if (!outcome.stopped)
             m_state.setPrediction(outcome.outputs);
     }

@@ -50,16 +50,17 @@ void TRoundLedger::systemDeleted(QWidget* parent, const QString& name)
     const qint64 rounds = m_ledger->roundCount(name).value;
     if (rounds == 0 && m_ledger->pendingCount() == 0)
         return;
-    if (TPrompter::instance().confirmYesNo(
-            parent,
-            QStringLiteral("Keep the %1 played rounds of %2 in the ledger?\r\nNo deletes them.")
-                .arg(rounds)
-                .arg(name),
-            TAnswer::Yes))
-        return;
-    const TLedgerWriteResult deleted = m_ledger->deleteRounds(name);
-    if (!deleted.ok())
-        TPrompter::instance().error(parent, deleted.error);
+    // Only an explicit Yes deletes: Escape or closing the box answers No and keeps the rounds, under
+    // the deleted system, where a later system of the same name does not take them.
+    const bool deleteThem = TPrompter::instance().confirmYesNo(
+        parent,
+        QStringLiteral("Delete the %1 played rounds of %2 from the ledger too?\r\nNo keeps them.")
+            .arg(rounds)
+            .arg(name),
+        TAnswer::No);
+    const TLedgerWriteResult done = deleteThem ? m_ledger->deleteRounds(name) : m_ledger->retireSystem(name);
+    if (!done.ok())
+        TPrompter::instance().error(parent, done.error);
 }
 
 void TRoundLedger::programEnding(QWidget* parent)
@@ -86,8 +87,29 @@ std::unique_ptr<QDialog> TRoundLedger::playedRounds(QWidget* parent, const TSyst
 std::unique_ptr<QDialog> TRoundLedger::statistics(QWidget* parent, const TSystemSettings& settings,
                                                   const QStringList& history,
                                                   const TProbabilityList& probabilities,
-                                                  const QList<float>& trainingErrors)
+                                                  const TLedgerTrainingRun& lastRun)
 {
-    return std::make_unique<TStatisticsWindow>(
-        TStatisticsInput{history, settings.Guess, settings.Pool, probabilities, trainingErrors}, parent);
+    return std::make_unique<TStatisticsWindow>(TStatisticsInput{history, settings.Guess, settings.Pool,
+                                                                probabilities, lastRun.epochErrors,
+                                                                lastRun.trainedAt},
+                                               parent);
+}
+
+QString TRoundLedger::trainingRun(const TSystemSettings& settings, const QList<float>& epochErrors)
+{
+    const TLedgerTrainingRun run{QDateTime::currentDateTime(), epochErrors};
+    const QString error =
+        m_ledger->recordTrainingRun(settings.Name, settings.Guess, settings.Pool, run.trainedAt, epochErrors);
+    if (error.isEmpty())
+        m_unrecordedRuns.erase(settings.Name);
+    else
+        m_unrecordedRuns[settings.Name] = run;
+    return error;
+}
+
+TLedgerTrainingRun TRoundLedger::lastTrainingRun(const QString& system) const
+{
+    if (const auto unrecorded = m_unrecordedRuns.find(system); unrecorded != m_unrecordedRuns.end())
+        return unrecorded->second;
+    return m_ledger->lastTrainingRun(system).value;
 }

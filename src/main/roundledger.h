@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <map>
 #include <memory>
 
 class QDialog;
@@ -41,7 +42,13 @@ public:
     static std::unique_ptr<QDialog> statistics(QWidget* parent, const TSystemSettings& settings,
                                                const QStringList& history,
                                                const TProbabilityList& probabilities,
-                                               const QList<float>& trainingErrors);
+                                               const TLedgerTrainingRun& lastRun);
+
+    // Keeps a finished training run of the system; why the ledger did not take it, or empty. A run the
+    // ledger did not take is still the system's last one until the program ends.
+    QString trainingRun(const TSystemSettings& settings, const QList<float>& epochErrors);
+    // The system's newest training run: this session's, or the ledger's.
+    TLedgerTrainingRun lastTrainingRun(const QString& system) const;
 
     // A round as the ledger keeps it, stamped now.
     static TLedgerRound makeRound(const TSystemSettings& settings, const QString& winning,
@@ -49,4 +56,5 @@ public:
 
 private:
     std::unique_ptr<TLedger> m_ledger;
+    std::map<QString, TLedgerTrainingRun> m_unrecordedRuns;
 };

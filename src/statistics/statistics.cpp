@@ -4,6 +4,7 @@
 #include "core/numberformat.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 TDrawNumbers ParseDraws(const QStringList& history)
@@ -53,7 +54,8 @@ TGaps NumberGaps(const TDrawNumbers& draws, int guess, int pool)
             }
         }
     }
-    result.expectation = guess > 0 ? double(pool) / guess : 0;
+    // A number waits P/G draws on average for its next draw; the count stops one short of that draw.
+    result.expectation = guess > 0 ? double(pool) / guess - 1 : 0;
     return result;
 }
 
@@ -113,6 +115,32 @@ QString FormatCount(TCombinationCount count)
     return digits;
 }
 
+QString FormatGroupedFixed(long double value, int decimals)
+{
+    QString text = FormatFixed(value, decimals);
+    const qsizetype point = text.indexOf(u'.');
+    const qsizetype digitsStart = text.startsWith(u'-') ? 1 : 0;
+    for (qsizetype at = (point < 0 ? text.size() : point) - 3; at > digitsStart; at -= 3)
+        text.insert(at, u',');
+    return text;
+}
+
+QString FormatPercent(double percent)
+{
+    if (!(percent > 0))
+        return QStringLiteral("0");
+    // Four significant digits, written out in full however small.
+    const int decimals = std::max(0, 3 - int(std::floor(std::log10(percent))));
+    QString text = FormatFixed(percent, decimals);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
+}
+
 namespace {
 
 TCombinationCount GreatestCommonDivisor(TCombinationCount a, TCombinationCount b)
@@ -140,7 +168,7 @@ QString TMatchOdds::oddsText() const
     // A fraction of 1 in n says it already.
     if (ways == 0 || total == 0 || total % ways == 0)
         return {};
-    return QStringLiteral("about 1 in ") + FormatFixed(static_cast<long double>(total) / ways, 2);
+    return QStringLiteral("about 1 in ") + FormatGroupedFixed(static_cast<long double>(total) / ways, 2);
 }
 
 double TMatchOdds::percent() const

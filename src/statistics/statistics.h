@@ -24,7 +24,7 @@ struct TFrequency
 };
 TFrequency NumberFrequency(const TDrawNumbers& draws, int guess, int pool, int lastDraws = 0);
 
-// Draws since each number last came (0: in the newest draw), and the expectation pool / guess.
+// Draws since each number last came (0: in the newest draw), and the expectation pool / guess - 1.
 struct TGap
 {
     int draws = 0; // for a number never drawn: the length of the history
@@ -56,6 +56,10 @@ using TCombinationCount = unsigned __int128;
 TCombinationCount Binomial(int n, int k);
 // "13,983,816".
 QString FormatCount(TCombinationCount count);
+// FormatFixed with the whole part grouped as FormatCount groups it: "54,200.84".
+QString FormatGroupedFixed(long double value, int decimals);
+// A percentage to four significant digits without an exponent: "45", "1.765", "0.000007151".
+QString FormatPercent(double percent);
 
 // The chance of k matches for one ticket of a guess-of-pool system: ways in total, hypergeometric.
 struct TMatchOdds
@@ -65,7 +69,7 @@ struct TMatchOdds
     TCombinationCount total = 0; // C(pool, guess)
     // The reduced fraction "1 in 13,983,816", "8,815 in 499,422", or "impossible".
     QString fractionText() const;
-    // "about 1 in 56.66", or "" when the fraction is impossible or already 1 in n.
+    // "about 1 in 54,200.84", or "" when the fraction is impossible or already 1 in n.
     QString oddsText() const;
     double percent() const;
 };

@@ -12,6 +12,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -285,6 +287,51 @@ private slots:
         QCOMPARE(ReadStoredSystem(dataFolder(), "Lotto")->history, GeneratedDraws(25, 11));
     }
 
+    // The ledger out of the program: rounds, tickets and totals as JSON, CSV and text.
+    void roundsPrintsTheLedger()
+    {
+        writeTrainedSystem(100);
+        QVERIFY(ended(cli({"add", "Lotto", "manual", "1,2,3,4,5,7"}), CliDone));
+        QVERIFY(ended(cli({"add", "Lotto", "manual", "10,20,30,40,41,42"}), CliDone));
+        QVERIFY(ended(cli({"next-round", "Lotto", "1,2,3,4,5,6", "--yes"}), CliDone));
+
+        const TCliRun json = cli({"rounds", "Lotto", "--json", "--tickets"});
+        QVERIFY(ended(json, CliDone));
+        const QJsonObject shown = QJsonDocument::fromJson(json.out).object();
+        const QJsonArray rounds = shown["rounds"].toArray();
+        QCOMPARE(rounds.size(), 1);
+        const QJsonObject round = rounds.first().toObject();
+        QCOMPARE(round["winning"].toString(), QString("01,02,03,04,05,06"));
+        QCOMPARE(round["tickets"].toInt(), 2);
+        QCOMPARE(round["best-match"].toInt(), 5);
+        QCOMPARE(round["wins"].toInt(), 1);
+        const QJsonArray tickets = round["ticket-list"].toArray();
+        QCOMPARE(tickets.size(), 2);
+        QCOMPARE(tickets[0].toObject()["combination"].toString(), QString("01,02,03,04,05,07"));
+        QCOMPARE(tickets[1].toObject()["matches"].toInt(), 0);
+        const QJsonObject totals = shown["totals"].toObject();
+        QCOMPARE(totals["matches"].toInt(), 5);
+        // 2 tickets x 6 x 6 / 49.
+        QVERIFY(std::abs(totals["by-chance"].toDouble() - 72.0 / 49) < 1e-12);
+
+        const TCliRun csv = cli({"rounds", "Lotto", "--csv"});
+        QVERIFY(ended(csv, CliDone));
+        const QList<QByteArray> lines = csv.out.split('\n');
+        QCOMPARE(lines[0],
+                 QByteArray("played_at,winning,tickets,best_match,wins_from,wins,matches,by_chance\r"));
+        QVERIFY2(lines[1].endsWith(",\"01,02,03,04,05,06\",2,5,3,1,5,1.47\r"), lines[1].constData());
+
+        const TCliRun text = cli({"rounds", "Lotto"});
+        QVERIFY(ended(text, CliDone));
+        QVERIFY2(text.out.contains("1 rounds, 2 tickets, 1 wins, 5 matched numbers (by chance 1.47)"),
+                 text.out.constData());
+
+        QVERIFY(ended(cli({"rounds", "Lotto", "--json", "--csv"}), CliBadArguments));
+        const TCliRun none = cli({"rounds", "Other", "--json"});
+        QVERIFY(ended(none, CliDone));
+        QVERIFY(QJsonDocument::fromJson(none.out).object()["rounds"].toArray().isEmpty());
+    }
+
     void systemDeleteKeepsOrDeletesTheRounds_data()
     {
         QTest::addColumn<QString>("option");
@@ -297,13 +344,26 @@ private slots:
         QFETCH(QString, option);
         QFETCH(int, roundsLeft);
         writeTrainedSystem(100);
+        QVERIFY(ended(cli({"add", "Lotto", "manual", "1,2,3,4,5,7"}), CliDone));
         QVERIFY(ended(cli({"next-round", "Lotto", "1,2,3,4,5,6", "--yes"}), CliDone));
         QStringList arguments{"system", "delete", "Lotto"};
         if (!option.isEmpty())
             arguments << option;
         QVERIFY(ended(cli(arguments), CliDone));
         QVERIFY(!ReadStoredSystem(dataFolder(), "Lotto"));
-        QCOMPARE(TLedger(LedgerFilePath(dataFolder())).rounds("Lotto").value.size(), roundsLeft);
+        // Kept rounds stay with the deleted system; a later "Lotto" starts without them.
+        QCOMPARE(TLedger(LedgerFilePath(dataFolder())).roundCount("Lotto").value, 0);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "count");
+            db.setDatabaseName(LedgerFilePath(dataFolder()));
+            QVERIFY(db.open());
+            QSqlQuery query("SELECT count(*) FROM rounds JOIN systems s ON s.id = system_id WHERE s.deleted "
+                            "IS NOT NULL",
+                            db);
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toInt(), roundsLeft);
+        }
+        QSqlDatabase::removeDatabase("count");
         const TCliRun listed = cli({"system", "list", "--json"});
         QVERIFY(ended(listed, CliDone));
         QCOMPARE(QJsonDocument::fromJson(listed.out).array().size(), 0);

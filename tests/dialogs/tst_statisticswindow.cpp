@@ -4,11 +4,15 @@
 #include "dialogs/chartpanes.h"
 #include "dialogs/statisticswindow.h"
 
+#include <QBarSeries>
+#include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QLineSeries>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QValueAxis>
 #include <QtTest>
 
 namespace {
@@ -36,6 +40,29 @@ QStringList Column(const QTableView* table, int column)
     return cells;
 }
 
+// The bars of a number chart, without the empty slot before number 1.
+QList<double> BarValues(const QChart* chart)
+{
+    QList<double> values;
+    for (QAbstractSeries* series : chart->series()) {
+        if (auto* bars = qobject_cast<QBarSeries*>(series)) {
+            const QBarSet* set = bars->barSets().first();
+            for (int i = 1; i < set->count(); ++i)
+                values.append(set->at(i));
+        }
+    }
+    return values;
+}
+
+double LineValue(const QChart* chart)
+{
+    for (QAbstractSeries* series : chart->series()) {
+        if (auto* line = qobject_cast<QLineSeries*>(series))
+            return line->at(0).y();
+    }
+    return -1;
+}
+
 } // namespace
 
 // The statistics window: every tab shows its chart and the same figures as a table.
@@ -55,6 +82,8 @@ private slots:
         QTest::newRow("frequency against the chance of 2")
             << "FrequencyTable" << 2 << QStringList{"+0.00", "+1.00", "+0.00", "+0.00", "+0.00", "-1.00"};
         QTest::newRow("gaps") << "GapsTable" << 1 << QStringList{"0", "0", "0", "1", "2", "2"};
+        QTest::newRow("gaps against the expectation of 6 / 3 - 1")
+            << "GapsTable" << 2 << QStringList{"-1.00", "-1.00", "-1.00", "+0.00", "+1.00", "+1.00"};
         QTest::newRow("prediction in number order")
             << "PredictionTable" << 1
             << QStringList{"0.6000", "0.1000", "0.9000", "0.1000", "0.0000", "0.3000"};
@@ -80,6 +109,31 @@ private slots:
         QTEST(Column(view, column), "cells");
     }
 
+    void chartsSetTheirBarsAgainstChance_data()
+    {
+        QTest::addColumn<QString>("chart");
+        QTest::addColumn<QList<double>>("bars");
+        QTest::addColumn<double>("line");
+        QTest::newRow("frequency against N G / P")
+            << "FrequencyChart" << QList<double>{2, 3, 2, 2, 2, 1} << 2.0;
+        QTest::newRow("gaps against P / G - 1") << "GapsChart" << QList<double>{0, 0, 0, 1, 2, 2} << 1.0;
+        QTest::newRow("prediction scaled to sum to G, against G / P")
+            << "PredictionChart" << QList<double>{0.9, 0.15, 1.35, 0.15, 0, 0.45} << 0.5;
+    }
+    void chartsSetTheirBarsAgainstChance()
+    {
+        QFETCH(QString, chart);
+        QFETCH(QList<double>, bars);
+        QFETCH(double, line);
+        TStatisticsWindow dialog(SmallSystem());
+        const QChart* shown = dialog.findChild<QChartView*>(chart)->chart();
+        const QList<double> values = BarValues(shown);
+        QCOMPARE(values.size(), bars.size());
+        for (qsizetype i = 0; i < bars.size(); ++i)
+            QVERIFY2(std::abs(values[i] - bars[i]) < 1e-9, qPrintable(QString::number(i + 1)));
+        QCOMPARE(LineValue(shown), line);
+    }
+
     void frequencyFollowsTheChosenDraws()
     {
         TStatisticsWindow dialog(SmallSystem());
@@ -92,6 +146,38 @@ private slots:
         QVERIFY(dialog.findChild<QChartView*>("FrequencyChart")->chart()->title().contains("last 2 draws"));
         // Counted against its own chance, 2 x 3 / 6 = 1.
         QCOMPARE(Column(table, 2).first(), QString("+0.00"));
+    }
+
+    void oneDrawIsTheLastDraw()
+    {
+        TStatisticsWindow dialog(SmallSystem());
+        dialog.setFrequencyDraws(1);
+        QCOMPARE(dialog.findChild<QChartView*>("FrequencyChart")->chart()->title(),
+                 QString("How often each number came in the last draw"));
+    }
+
+    // Counts tick on whole numbers and read without decimals; the scaled outputs keep theirs.
+    void countAxesAreWhole_data()
+    {
+        QTest::addColumn<QString>("chart");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("frequency") << "FrequencyChart" << true;
+        QTest::newRow("gaps") << "GapsChart" << true;
+        QTest::newRow("prediction") << "PredictionChart" << false;
+    }
+    void countAxesAreWhole()
+    {
+        QFETCH(QString, chart);
+        QFETCH(bool, whole);
+        TStatisticsWindow dialog(SmallSystem());
+        const QChart* shown = dialog.findChild<QChartView*>(chart)->chart();
+        const auto* y = qobject_cast<QValueAxis*>(shown->axes(Qt::Vertical).first());
+        QVERIFY(y);
+        QCOMPARE(y->labelFormat() == "%d", whole);
+        if (whole) {
+            QCOMPARE(y->tickType(), QValueAxis::TicksDynamic);
+            QCOMPARE(y->tickInterval(), std::round(y->tickInterval()));
+        }
     }
 
     void trainingMarksItsNewMinimum()
@@ -110,8 +196,17 @@ private slots:
         input.trainingErrors.clear();
         TStatisticsWindow dialog(input);
         QCOMPARE(dialog.findChild<QTableView*>("TrainingTable")->model()->rowCount(), 0);
-        QVERIFY(
-            dialog.findChild<QChartView*>("TrainingChart")->chart()->title().startsWith("No training run"));
+        QCOMPARE(dialog.findChild<QChartView*>("TrainingChart")->chart()->title(),
+                 QString("No training run of this system yet"));
+    }
+
+    void aTrainingRunSaysWhenItRan()
+    {
+        TStatisticsInput input = SmallSystem();
+        input.trainedAt = QDateTime(QDate(2026, 12, 24), QTime(18, 5, 9));
+        TStatisticsWindow dialog(input);
+        QCOMPARE(dialog.findChild<QChartView*>("TrainingChart")->chart()->title(),
+                 QString("Mean square error of every epoch of the run of 2026-12-24 18:05:09"));
     }
 
     void everyChartIsDrawnOffscreen_data()

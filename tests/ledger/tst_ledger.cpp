@@ -44,6 +44,7 @@ public:
             QVERIFY2(query.exec(statement), qPrintable(statement + ": " + query.lastError().text()));
         }
     }
+    const QString& name() const { return m_name; }
     QVariant value(const QString& statement)
     {
         QSqlQuery query(QSqlDatabase::database(m_name, false));
@@ -222,9 +223,12 @@ private slots:
         QCOMPARE(rounds.value.size(), 2);
         const TLedgerRoundSummary& old = rounds.value.first();
         QCOMPARE(old.playedAt, QDateTime(QDate(2025, 3, 1), QTime(19, 0), Qt::UTC).toLocalTime());
-        QCOMPARE(old.orUp, 3); // the threshold the first schema did not keep
+        // The first schema did not keep the threshold: not known, so no ticket counts as a win.
+        QCOMPARE(old.orUp, 0);
+        QCOMPARE(old.wins, 0);
+        QCOMPARE(old.error, QString("N/A"));
+        QCOMPARE(rounds.value.last().orUp, 3);
         QCOMPARE(old.ticketCount, 2);
-        QCOMPARE(old.wins, 1);
         QCOMPARE(ledger.tickets(old.id).value.last().combination, QString("20,21,22,23,24,25"));
 
         TOtherConnection other(path());
@@ -367,8 +371,8 @@ private slots:
         {
             TOtherConnection other(path());
             other.run({"BEGIN EXCLUSIVE",
-                       "INSERT INTO rounds (system, guess, pool, played_at, winning, ranks, "
-                       "error) VALUES ('Other', 6, 49, '', '', '', '')"});
+                       "INSERT INTO systems (name, guess, pool, created) VALUES ('Other', 6, 49, "
+                       "'2026-01-01T00:00:00Z')"});
             const TLedgerWriteResult failed =
                 ledger.record(Round("Lotto", "01,02,03,04,05,06", ThreeTickets));
             QVERIFY(!failed.ok());
@@ -484,6 +488,173 @@ private slots:
     // Values no round of the program can have, planted into the second of two rounds: the round is left
     // out of the rounds where its figures would mislead, a ticket out of its round's tickets, the reader
     // is told, and nothing is sized by such a value.
+    // What no round can hold is refused by the file itself, whoever writes it.
+    void theFileRefusesImpossibleValues_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("Guess 0") << "UPDATE rounds SET guess = 0";
+        QTest::newRow("Pool -1") << "UPDATE rounds SET pool = -1";
+        QTest::newRow("a Pool below the Guess") << "UPDATE rounds SET pool = 5";
+        QTest::newRow("a Pool that is no number") << "UPDATE rounds SET pool = 'many'";
+        QTest::newRow("played at yesterday") << "UPDATE rounds SET played_at = 'yesterday'";
+        QTest::newRow("an Error that is a text") << "UPDATE rounds SET error = 'N/A'";
+        QTest::newRow("wins from 100") << "UPDATE rounds SET or_up = 100";
+        QTest::newRow("position 0") << "UPDATE tickets SET position = 0 WHERE position = 1";
+        QTest::newRow("matches -3") << "UPDATE tickets SET matches = -3";
+        QTest::newRow("a ticket that is a blob") << "UPDATE tickets SET combination = zeroblob(10)";
+        QTest::newRow("a system of Guess 0") << "UPDATE systems SET guess = 0";
+        QTest::newRow("a system created at no date") << "UPDATE systems SET created = 'once'";
+        QTest::newRow("two live systems of one name")
+            << "INSERT INTO systems (name, guess, pool, created) VALUES ('Lotto', 5, 90, "
+               "'2026-01-01T00:00:00Z')";
+    }
+    void theFileRefusesImpossibleValues()
+    {
+        QFETCH(QString, change);
+        {
+            TLedger ledger(path());
+            QVERIFY(ledger.record(Round("Lotto", "01,02,03,04,05,06", ThreeTickets)).ok());
+        }
+        TOtherConnection other(path());
+        QSqlQuery query(QSqlDatabase::database(other.name(), false));
+        QVERIFY(!query.exec(change));
+        QVERIFY2(query.lastError().text().contains("constraint failed"),
+                 qPrintable(query.lastError().text()));
+    }
+
+    // The Error value is kept as a number and comes back as the field showed it.
+    void theErrorValueIsANumber()
+    {
+        TLedger ledger(path());
+        TLedgerRound unknown = Round("Lotto", "07,08,09,10,11,12", {});
+        unknown.error = "N/A";
+        QVERIFY(ledger.record(Round("Lotto", "01,02,03,04,05,06", ThreeTickets)).ok());
+        QVERIFY(ledger.record(unknown).ok());
+        const auto rounds = ledger.rounds("Lotto");
+        QCOMPARE(rounds.value.first().error, QString("0.3021"));
+        QCOMPARE(rounds.value.last().error, QString("N/A"));
+        TOtherConnection other(path());
+        QCOMPARE(other.value("SELECT typeof(error) FROM rounds WHERE id = 1").toString(), QString("real"));
+        QCOMPARE(other.value("SELECT error IS NULL FROM rounds WHERE id = 2").toInt(), 1);
+    }
+
+    // A system deleted with its rounds kept keeps them to itself: a later system of the same name, or
+    // the same name with another Guess and Pool, starts empty.
+    void roundsBelongToTheirSystemNotToItsName_data()
+    {
+        QTest::addColumn<bool>("retired");
+        QTest::addColumn<int>("laterGuess");
+        QTest::addColumn<int>("laterPool");
+        QTest::addColumn<int>("roundsSeen");
+        QTest::newRow("the same system goes on") << false << 6 << 49 << 2;
+        QTest::newRow("deleted, then made again the same") << true << 6 << 49 << 1;
+        QTest::newRow("deleted, then made again as 5 of 90") << true << 5 << 90 << 1;
+        QTest::newRow("played with another Guess and Pool") << false << 5 << 90 << 1;
+    }
+    void roundsBelongToTheirSystemNotToItsName()
+    {
+        QFETCH(bool, retired);
+        QFETCH(int, laterGuess);
+        QFETCH(int, laterPool);
+        QFETCH(int, roundsSeen);
+        TLedger ledger(path());
+        QVERIFY(ledger.record(Round("Lotto", "01,02,03,04,05,06", ThreeTickets)).ok());
+        if (retired)
+            QVERIFY(ledger.retireSystem("Lotto").ok());
+        TLedgerRound later = Round("Lotto", "01,02,03,04,05", {{"01,02,03,04,05", 5}});
+        later.guess = laterGuess;
+        later.pool = laterPool;
+        QVERIFY(ledger.record(later).ok());
+        const auto rounds = ledger.rounds("Lotto");
+        QCOMPARE(rounds.value.size(), roundsSeen);
+        QCOMPARE(rounds.value.last().guess, laterGuess);
+        QCOMPARE(ledger.roundCount("Lotto").value, roundsSeen);
+        TOtherConnection other(path());
+        QCOMPARE(other.value("SELECT count(*) FROM rounds").toInt(), 2);
+        QCOMPARE(other.value("SELECT count(*) FROM systems WHERE deleted IS NOT NULL").toInt(),
+                 roundsSeen == 1 ? 1 : 0);
+        QCOMPARE(other.value("SELECT count(*) FROM tickets").toInt(), 4);
+        // Deleting the rounds deletes those of the live system only.
+        QVERIFY(ledger.deleteRounds("Lotto").ok());
+        QCOMPARE(other.value("SELECT count(*) FROM rounds").toInt(), 2 - roundsSeen);
+    }
+
+    // A file of the previous version, rounds and all, as the program wrote it; two systems shared a name.
+    void aVersionThreeFileComesForwardWithItsRounds()
+    {
+        TOtherConnection other(path());
+        other.run(
+            {QString("PRAGMA application_id = %1").arg(TLedger::ApplicationId),
+             "CREATE TABLE rounds (id INTEGER PRIMARY KEY, system TEXT NOT NULL, guess INTEGER NOT NULL, "
+             "pool INTEGER NOT NULL, played_at TEXT NOT NULL, winning TEXT NOT NULL, ranks TEXT NOT NULL, "
+             "error TEXT NOT NULL, or_up INTEGER NOT NULL DEFAULT 3, pending_history_size INTEGER)",
+             "CREATE TABLE tickets (round_id INTEGER NOT NULL REFERENCES rounds(id) ON DELETE CASCADE, "
+             "position INTEGER NOT NULL, combination TEXT NOT NULL, matches INTEGER NOT NULL, "
+             "PRIMARY KEY (round_id, position)) WITHOUT ROWID",
+             "CREATE INDEX rounds_by_system ON rounds (system, played_at)",
+             "INSERT INTO rounds VALUES (1, 'Lotto', 6, 49, '2025-03-01T19:00:00Z', '01,02,03,04,05,06', "
+             "'01,02,03,04,05,06', '0.0000', 4, NULL)",
+             "INSERT INTO rounds VALUES (2, 'Lotto', 5, 90, '2025-03-08T19:00:00Z', '01,02,03,04,05', "
+             "'', 'N/A', 2, NULL)",
+             "INSERT INTO rounds VALUES (3, 'Keno', 6, 49, '2025-03-02T19:00:00Z', '07,08,09,10,11,12', "
+             "'', 'N/A', 3, 2)",
+             "INSERT INTO tickets VALUES (1, 1, '01,02,03,10,11,12', 3)",
+             "INSERT INTO tickets VALUES (1, 2, '01,02,03,04,24,25', 4)",
+             "INSERT INTO tickets VALUES (2, 1, '01,02,30,40,50', 2)",
+             "INSERT INTO tickets VALUES (3, 1, '07,08,09,10,11,13', 5)", "PRAGMA user_version = 3"});
+        TLedger ledger(path());
+        QCOMPARE(ledger.mode(), TLedger::Mode::ReadWrite);
+        QCOMPARE(other.value("PRAGMA user_version").toInt(), TLedger::SchemaVersion);
+        // The 5 of 90 was played last: it is the live "Lotto"; the 6 of 49 is kept, marked deleted.
+        const auto lotto = ledger.rounds("Lotto");
+        QVERIFY2(lotto.ok(), qPrintable(lotto.error));
+        QCOMPARE(Winnings(lotto.value), QStringList{"01,02,03,04,05"});
+        QCOMPARE(lotto.value.first().orUp, 2);
+        QCOMPARE(lotto.value.first().wins, 1);
+        QCOMPARE(other.value("SELECT deleted FROM systems WHERE name = 'Lotto' AND guess = 6").toString(),
+                 QString("2025-03-01T19:00:00Z"));
+        QCOMPARE(other.value("SELECT error FROM rounds WHERE id = 1").toDouble(), 0.0);
+        QCOMPARE(other.value("SELECT count(*) FROM tickets WHERE round_id = 1").toInt(), 2);
+        // A noted round stays noted and is settled as before.
+        QVERIFY(ledger.rounds("Keno").value.isEmpty());
+        QVERIFY(ledger.settleNotedRounds("Keno", {"07,08,09,10,11,12", "01,02,03,04,05,06"}).ok());
+        const auto keno = ledger.rounds("Keno");
+        QCOMPARE(keno.value.size(), 1);
+        QCOMPARE(ledger.tickets(keno.value.first().id).value.first().matches, 5);
+    }
+
+    // Each system keeps its own training runs; the newest is its last one.
+    void trainingRunsAreKeptPerSystem()
+    {
+        TLedger ledger(path());
+        const QDateTime first(QDate(2026, 12, 20), QTime(10, 0, 1), Qt::UTC);
+        QVERIFY(ledger.recordTrainingRun("A", 6, 49, first.addDays(1), {0.5f, 0.25f}).isEmpty());
+        QVERIFY(ledger.recordTrainingRun("A", 6, 49, first, {0.9f}).isEmpty());
+        QVERIFY(ledger.recordTrainingRun("C", 6, 49, first, {0.1f}).isEmpty());
+        const auto a = ledger.lastTrainingRun("A");
+        QVERIFY2(a.ok(), qPrintable(a.error));
+        QCOMPARE(a.value.trainedAt, first.addDays(1).toLocalTime());
+        QCOMPARE(a.value.epochErrors, (QList<float>{0.5f, 0.25f}));
+        const auto b = ledger.lastTrainingRun("B");
+        QVERIFY(b.ok());
+        QVERIFY(b.value.epochErrors.isEmpty());
+
+        // A system deleted with its rounds kept keeps its runs too; one deleted with them loses them.
+        QVERIFY(ledger.retireSystem("A").ok());
+        QVERIFY(ledger.lastTrainingRun("A").value.epochErrors.isEmpty());
+        QVERIFY(ledger.deleteRounds("C").ok());
+        QVERIFY(ledger.lastTrainingRun("C").value.epochErrors.isEmpty());
+        TOtherConnection other(path());
+        QCOMPARE(other.value("SELECT count(*) FROM training_errors").toInt(), 3);
+
+        // Epochs that do not follow each other are not a run the program made.
+        QVERIFY(ledger.recordTrainingRun("A", 6, 49, first, {0.5f, 0.4f}).isEmpty());
+        other.run({"DELETE FROM training_errors WHERE epoch = 1"});
+        const auto gapped = ledger.lastTrainingRun("A");
+        QVERIFY(gapped.value.epochErrors.isEmpty());
+        QVERIFY2(gapped.error.contains("left out"), qPrintable(gapped.error));
+    }
+
     void impossibleValuesAreLeftOut_data()
     {
         QTest::addColumn<QString>("change");
@@ -506,8 +677,10 @@ private slots:
             << false;
         QTest::newRow("ranks of a megabyte")
             << "UPDATE rounds SET ranks = hex(zeroblob(500000)) WHERE id = 2" << true << false;
-        QTest::newRow("an Error text of 200 characters")
-            << "UPDATE rounds SET error = hex(zeroblob(100)) WHERE id = 2" << true << false;
+        QTest::newRow("an Error that is a blob")
+            << "UPDATE rounds SET error = zeroblob(100) WHERE id = 2" << true << false;
+        QTest::newRow("an Error that is a text")
+            << "UPDATE rounds SET error = 'N/A' WHERE id = 2" << true << false;
         QTest::newRow("a ticket of 1000 numbers")
             << "UPDATE tickets SET combination = replace(hex(zeroblob(1000)), '00', '1,') WHERE round_id = 2 "
                "AND position = 1"
@@ -537,7 +710,8 @@ private slots:
             QVERIFY(ledger.record(Round("Lotto", "01,02,03,04,05,06", ThreeTickets)).ok());
             QVERIFY(ledger.record(Round("Lotto", "07,08,09,10,11,12", ThreeTickets)).ok());
         }
-        TOtherConnection(path()).run({change});
+        // A program that turns the file's checks off can still write anything.
+        TOtherConnection(path()).run({"PRAGMA ignore_check_constraints = ON", change});
 
         TLedger ledger(path());
         QCOMPARE(ledger.mode(), TLedger::Mode::ReadWrite);
@@ -710,7 +884,11 @@ private slots:
         TOtherConnection other(path());
         QCOMPARE(other.value("SELECT count(*) FROM tickets").toInt(), kept ? 3 : 0);
         // Another system's noted round waits for its own load.
-        QCOMPARE(other.value("SELECT count(*) FROM rounds WHERE system = 'Other'").toInt(), 1);
+        QCOMPARE(other
+                     .value("SELECT count(*) FROM rounds JOIN systems s ON s.id = system_id WHERE s.name = "
+                            "'Other'")
+                     .toInt(),
+                 1);
         QVERIFY(ledger.rounds("Other").value.isEmpty());
     }
 

@@ -49,6 +49,21 @@ QStringList MarkedNumbers(const QTableView* table, int row)
     return marked;
 }
 
+// A count read from the ledger file past the program.
+int StoredCount(const QString& path, const QString& statement)
+{
+    int count = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "count");
+        db.setDatabaseName(path);
+        QSqlQuery query(db);
+        if (db.open() && query.exec(statement) && query.next())
+            count = query.value(0).toInt();
+    }
+    QSqlDatabase::removeDatabase("count");
+    return count;
+}
+
 } // namespace
 
 // Closed rounds go to the ledger and come back in "Played rounds..."; the window keeps working when
@@ -226,6 +241,7 @@ private slots:
         QVERIFY(ReadBytes(folder() + "tamra.conf").contains("3=01,02,03,04,30,49\r\n"));
 
         QVERIFY(QFile::rename(folder() + "tamra.db", folder() + "damaged.db"));
+        addManual(*window, "05,06,07,08,09,11");
         closeRound(*window, "05,06,07,08,09,10");
         QCOMPARE(m_fixture->prompter.errors.size(), 1);
         TLedger ledger(folder() + "tamra.db");
@@ -265,7 +281,7 @@ private slots:
             WriteBytes(path, {});
         if (kind == "newer" || kind == "locked" || kind == "negative") {
             TLedger ledger(path);
-            QVERIFY(ledger.record({}).ok());
+            QCOMPARE(ledger.mode(), TLedger::Mode::ReadWrite);
         }
         if (kind == "negative") {
             QByteArray bytes = ReadBytes(path);
@@ -345,27 +361,76 @@ private slots:
 
     void deletingASystemAsksAboutItsRounds_data()
     {
-        QTest::addColumn<bool>("keep");
-        QTest::newRow("yes keeps them") << true;
-        QTest::newRow("no deletes them") << false;
+        QTest::addColumn<std::deque<bool>>("answers");
+        QTest::addColumn<int>("roundsLeft");
+        QTest::newRow("yes deletes them") << std::deque<bool>{true, true} << 0;
+        QTest::newRow("no keeps them") << std::deque<bool>{true, false} << 1;
+        // Escape or the window's close button: the box gives no answer of the script.
+        QTest::newRow("a box closed without an answer keeps them") << std::deque<bool>{true} << 1;
     }
     void deletingASystemAsksAboutItsRounds()
     {
-        QFETCH(bool, keep);
+        QFETCH(std::deque<bool>, answers);
+        QFETCH(int, roundsLeft);
         writeSystem("A", false);
         writeSystem("B", false);
         auto window = startWindow();
         QCOMPARE(window->settings().Name, QString("A"));
+        addManual(*window, "01,02,03,04,30,31");
         closeRound(*window, "01,02,03,04,30,49");
         m_fixture->prompter.questions.clear();
-        m_fixture->prompter.answers = {true, keep};
+        m_fixture->prompter.answers = answers;
         window->executeAction(action(*window, "DeleteSystem"));
+        const QString roundsQuestion =
+            "Delete the 1 played rounds of A from the ledger too?\r\nNo keeps them.";
         QCOMPARE(m_fixture->prompter.questions,
-                 (QStringList{"Delete tamra system A and exit application?",
-                              "Keep the 1 played rounds of A in the ledger?\r\nNo deletes them."}));
+                 (QStringList{"Delete tamra system A and exit application?", roundsQuestion}));
+        QVERIFY(m_fixture->prompter.questionsDefaultingToNo.contains(roundsQuestion));
         QCOMPARE(window->settings().Name, QString("B"));
+        // Kept rounds stay with the deleted system: a system made later as "A" starts without them.
         TLedger ledger(folder() + "tamra.db");
-        QCOMPARE(ledger.rounds("A").value.size(), keep ? 1 : 0);
+        QCOMPARE(ledger.roundCount("A").value, 0);
+        QCOMPARE(StoredCount(folder() + "tamra.db", "SELECT count(*) FROM rounds"), roundsLeft);
+        QCOMPARE(StoredCount(folder() + "tamra.db", "SELECT count(*) FROM systems WHERE deleted IS NOT NULL"),
+                 roundsLeft);
+    }
+
+    // The Training tab shows the run of the system on show, not the last run of the program.
+    void eachSystemShowsItsOwnTrainingRun()
+    {
+        writeSystem("A", false);
+        writeSystem("B", false);
+        auto window = startWindow();
+        addManual(*window, "01,02,03,04,30,31");
+        closeRound(*window, "01,02,03,04,30,49"); // trains A
+        QString title;
+        int epochs = -1;
+        m_inspect = [&](QDialog& dialog) {
+            title = dialog.findChild<QChartView*>("TrainingChart")->chart()->title();
+            epochs = dialog.findChild<QTableView*>("TrainingTable")->model()->rowCount();
+        };
+        window->executeAction(action(*window, "ShowStatistics"));
+        QCOMPARE(epochs, 5);
+        QVERIFY2(title.startsWith("Mean square error of every epoch of the run of "), qPrintable(title));
+
+        m_fixture->prompter.answers = {true, false};
+        window->executeAction(action(*window, "DeleteSystem"));
+        QCOMPARE(window->settings().Name, QString("B"));
+        window->executeAction(action(*window, "ShowStatistics"));
+        QCOMPARE(epochs, 0);
+        QCOMPARE(title, QString("No training run of this system yet"));
+    }
+
+    void aRoundWithoutTicketsIsNotRecorded()
+    {
+        writeSystem("A", false);
+        auto window = startWindow();
+        QVERIFY(window->combinations().isEmpty());
+        closeRound(*window, "01,02,03,04,30,49");
+        QVERIFY2(m_fixture->prompter.errors.isEmpty(), qPrintable(m_fixture->prompter.errors.join('\n')));
+        QCOMPARE(window->history().first(), QString("01,02,03,04,30,49"));
+        TLedger ledger(folder() + "tamra.db");
+        QCOMPARE(ledger.roundCount("A").value, 0);
     }
 
     void aSystemWithoutRoundsIsDeletedWithoutTheQuestion()

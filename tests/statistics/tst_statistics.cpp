@@ -85,7 +85,8 @@ private slots:
         QFETCH(QStringList, history);
         const TGaps gaps = NumberGaps(ParseDraws(history), 3, 6);
         QTEST(Gaps(gaps.gaps), "gaps");
-        QCOMPARE(gaps.expectation, 2.0);
+        // 3 of 6: a number comes every 2 draws on average, so 1 draw passes between.
+        QCOMPARE(gaps.expectation, 1.0);
         for (const TGap& gap : gaps.gaps) {
             if (!gap.seen)
                 QCOMPARE(gap.draws, int(history.size()));
@@ -157,6 +158,26 @@ private slots:
         QTEST(FormatCount(Binomial(n, k)), "text");
     }
 
+    void decimalsAreWrittenInFull_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("odds grouped in thousands") << FormatGroupedFixed(54200.844L, 2) << "54,200.84";
+        QTest::newRow("a carry into a new group") << FormatGroupedFixed(999.999L, 2) << "1,000.00";
+        QTest::newRow("a negative number") << FormatGroupedFixed(-1234567.5L, 1) << "-1,234,567.5";
+        QTest::newRow("below a thousand") << FormatGroupedFixed(56.664L, 2) << "56.66";
+        QTest::newRow("a whole percentage") << FormatPercent(45) << "45";
+        QTest::newRow("a tiny percentage without an exponent") << FormatPercent(7.151e-06) << "0.000007151";
+        QTest::newRow("four significant digits") << FormatPercent(1.765040) << "1.765";
+        QTest::newRow("a hundred") << FormatPercent(100) << "100";
+        QTest::newRow("none") << FormatPercent(0) << "0";
+    }
+    void decimalsAreWrittenInFull()
+    {
+        QFETCH(QString, text);
+        QTEST(text, "expected");
+    }
+
     void oddsOfSixOfFortyNine()
     {
         const QList<TMatchOdds> odds = MatchOdds(6, 49);
@@ -171,6 +192,8 @@ private slots:
         QCOMPARE(FormatCount(odds[3].ways), QString("246,820"));
         QCOMPARE(odds[3].oddsText(), QString("about 1 in 56.66"));
         QCOMPARE(odds[6].oddsText(), QString());
+        // 20 of 80, 12 matches: C(80,20) / (C(20,12) C(60,8)) = 10,968.70...
+        QCOMPARE(MatchOdds(20, 80)[12].oddsText(), QString("about 1 in 10,968.70"));
     }
 
     void oddsAgreeWithTheHypergeometricFormula_data()

@@ -1,0 +1,147 @@
+#include "roundscommand.h"
+
+#include "core/numberformat.h"
+#include "ledger/ledger.h"
+#include "ledger/ledgerreader.h"
+#include "statistics/roundsreport.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+struct TRoundsTotals
+{
+    qint64 rounds = 0;
+    qint64 tickets = 0;
+    qint64 wins = 0;
+    qint64 matches = 0;
+    double byChance = 0;
+};
+
+QString WinsText(const TLedgerRoundSummary& round)
+{
+    return round.orUp > 0 ? QString::number(round.wins) : QStringLiteral("unknown");
+}
+
+void PrintJsonRounds(CliStreams streams, const QString& system, const QList<TPlayedRound>& rounds,
+                     const TRoundsTotals& totals, bool withTickets)
+{
+    QJsonArray list;
+    for (const TPlayedRound& played : rounds) {
+        const TLedgerRoundSummary& round = played.round;
+        QJsonObject object{{"played-at", round.playedAt.toString(Qt::ISODate)},
+                           {"winning", round.winning},
+                           {"guess", round.guess},
+                           {"pool", round.pool},
+                           {"tickets", round.ticketCount},
+                           {"best-match", round.bestMatch},
+                           {"wins-from", round.orUp > 0 ? QJsonValue(round.orUp) : QJsonValue()},
+                           {"wins", round.orUp > 0 ? QJsonValue(round.wins) : QJsonValue()},
+                           {"matches", round.matchTotal},
+                           {"by-chance", RoundByChance(round)},
+                           {"error", round.error}};
+        if (withTickets) {
+            QJsonArray tickets;
+            for (const TLedgerTicket& ticket : played.tickets)
+                tickets.append(QJsonObject{{"combination", ticket.combination}, {"matches", ticket.matches}});
+            object.insert("ticket-list", tickets);
+        }
+        list.append(object);
+    }
+    PrintJson(streams, QJsonObject{{"system", system},
+                                   {"rounds", list},
+                                   {"totals", QJsonObject{{"rounds", totals.rounds},
+                                                          {"tickets", totals.tickets},
+                                                          {"wins", totals.wins},
+                                                          {"matches", totals.matches},
+                                                          {"by-chance", totals.byChance}}}});
+}
+
+void PrintTextRounds(CliStreams streams, const QList<TPlayedRound>& rounds, const TRoundsTotals& totals,
+                     bool withTickets)
+{
+    streams.out << "played at\twinning\ttickets\tbest match\twins\tmatches\tby chance\n";
+    for (const TPlayedRound& played : rounds) {
+        const TLedgerRoundSummary& round = played.round;
+        streams.out << RoundPlayedAtText(round) << '\t' << round.winning << '\t' << round.ticketCount << '\t'
+                    << round.bestMatch << '\t' << WinsText(round) << '\t' << round.matchTotal << '\t'
+                    << FormatFixed(RoundByChance(round), 2) << '\n';
+        if (withTickets) {
+            for (qsizetype i = 0; i < played.tickets.size(); ++i)
+                streams.out << "  " << (i + 1) << '\t' << played.tickets[i].combination << '\t'
+                            << played.tickets[i].matches << '\n';
+        }
+    }
+    streams.out << QStringLiteral("%1 rounds, %2 tickets, %3 wins, %4 matched numbers (by chance %5)\n")
+                       .arg(totals.rounds)
+                       .arg(totals.tickets)
+                       .arg(totals.wins)
+                       .arg(totals.matches)
+                       .arg(FormatFixed(totals.byChance, 2));
+}
+
+int RunRoundsCommand(const QStringList& arguments, CliStreams streams)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Prints the played rounds of a system from the ledger, oldest first, with their "
+                       "totals. It only reads, so it runs while the window is open."));
+    parser.addPositionalArgument(QStringLiteral("SYSTEM"), QStringLiteral("The system."));
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print JSON."));
+    const QCommandLineOption csv(QStringLiteral("csv"), QStringLiteral("Print CSV."));
+    const QCommandLineOption withTickets(QStringLiteral("tickets"),
+                                         QStringLiteral("Print every round's tickets too."));
+    parser.addOptions({json, csv, withTickets});
+    AddCommonOptions(parser);
+    if (const std::optional<int> done = ParseCommandLine(parser, arguments, streams))
+        return *done;
+    if (parser.positionalArguments().size() != 1)
+        return BadArguments(parser, streams, QStringLiteral("Give one system."));
+    if (parser.isSet(json) && parser.isSet(csv))
+        return BadArguments(parser, streams, QStringLiteral("Give --json or --csv, not both."));
+    const QString system = parser.positionalArguments().first();
+    const QString path = LedgerFilePath(CliDataFolder(parser));
+
+    QList<TPlayedRound> rounds;
+    if (QFileInfo::exists(path)) {
+        TLedgerReader reader(path);
+        const auto found = reader.roundPage(system, {}).result();
+        if (!found.ok())
+            return Refuse(streams, found.error);
+        for (const TLedgerRoundSummary& round : found.value.rounds) {
+            TPlayedRound played{round, {}};
+            if (parser.isSet(withTickets)) {
+                const auto tickets = reader.tickets(round.id).result();
+                if (!tickets.ok())
+                    return Refuse(streams, tickets.error);
+                played.tickets = tickets.value;
+            }
+            rounds.append(played);
+        }
+    }
+    TRoundsTotals totals;
+    for (const TPlayedRound& played : rounds) {
+        ++totals.rounds;
+        totals.tickets += played.round.ticketCount;
+        totals.wins += played.round.orUp > 0 ? played.round.wins : 0;
+        totals.matches += played.round.matchTotal;
+        totals.byChance += RoundByChance(played.round);
+    }
+    if (parser.isSet(json))
+        PrintJsonRounds(streams, system, rounds, totals, parser.isSet(withTickets));
+    else if (parser.isSet(csv))
+        streams.out << QString::fromUtf8(PlayedRoundsCsv(rounds, parser.isSet(withTickets)));
+    else
+        PrintTextRounds(streams, rounds, totals, parser.isSet(withTickets));
+    return CliDone;
+}
+
+} // namespace
+
+CliCommand RoundsCommand()
+{
+    return {QStringLiteral("rounds"), QStringLiteral("Print the played rounds of a system"),
+            &RunRoundsCommand};
+}

@@ -1,0 +1,81 @@
+#include "roundsreport.h"
+
+#include "core/numberformat.h"
+#include "statistics.h"
+
+namespace {
+
+// Quoted, its quotes doubled: the numbers inside are separated by commas.
+QString CsvField(const QString& text)
+{
+    return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+} // namespace
+
+double RoundByChance(const TLedgerRoundSummary& round)
+{
+    return round.ticketCount * ChanceMatchesPerTicket(round.guess, round.pool);
+}
+
+QString RoundPlayedAtText(const TLedgerRoundSummary& round)
+{
+    return round.playedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString WinTotalsText(const TLedgerWinTotals& totals, int guess, int pool)
+{
+    const QList<TMatchOdds> odds = MatchOdds(guess, pool);
+    QStringList won;
+    QStringList byChance;
+    for (int k = guess; k >= 0; --k) {
+        if (const qint64 count = totals.winsPerTier.value(k); count > 0)
+            won.append(QString::number(count) + QChar(0x00D7) + QString::number(k));
+        qint64 tickets = 0;
+        for (auto threshold = totals.ticketsPerThreshold.cbegin();
+             threshold != totals.ticketsPerThreshold.cend(); ++threshold) {
+            if (threshold.key() <= k)
+                tickets += threshold.value();
+        }
+        if (tickets > 0 && k < odds.size() && odds[k].total > 0)
+            byChance.append(
+                FormatFixed(static_cast<long double>(tickets) * static_cast<long double>(odds[k].ways) /
+                                static_cast<long double>(odds[k].total),
+                            3) +
+                QChar(0x00D7) + QString::number(k));
+    }
+    return (won.isEmpty() ? QStringLiteral("none") : won.join(u' ')) + QStringLiteral(" (by chance ") +
+           (byChance.isEmpty() ? QStringLiteral("none") : byChance.join(u' ')) + u')';
+}
+
+QByteArray PlayedRoundsCsv(const QList<TPlayedRound>& rounds, bool withTickets)
+{
+    QString text;
+    if (withTickets) {
+        text += QStringLiteral("played_at,winning,position,combination,matches\r\n");
+        for (const TPlayedRound& played : rounds) {
+            for (qsizetype i = 0; i < played.tickets.size(); ++i)
+                text += QStringLiteral("%1,%2,%3,%4,%5\r\n")
+                            .arg(CsvField(RoundPlayedAtText(played.round)), CsvField(played.round.winning))
+                            .arg(i + 1)
+                            .arg(CsvField(played.tickets[i].combination))
+                            .arg(played.tickets[i].matches);
+        }
+        return text.toUtf8();
+    }
+    text += QStringLiteral("played_at,winning,tickets,best_match,wins_from,wins,matches,by_chance\r\n");
+    for (const TPlayedRound& played : rounds) {
+        const TLedgerRoundSummary& round = played.round;
+        // Rounds from before the ledger kept "Wins start from" leave both fields empty.
+        const bool known = round.orUp > 0;
+        text += QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8\r\n")
+                    .arg(CsvField(RoundPlayedAtText(round)), CsvField(round.winning))
+                    .arg(round.ticketCount)
+                    .arg(round.bestMatch)
+                    .arg(known ? QString::number(round.orUp) : QString(),
+                         known ? QString::number(round.wins) : QString())
+                    .arg(round.matchTotal)
+                    .arg(FormatFixed(RoundByChance(round), 2));
+    }
+    return text.toUtf8();
+}
