@@ -1,7 +1,7 @@
 #include "common/files.h"
 #include "common/screenfit.h"
-#include "common/taborder.h"
 #include "common/scriptedprompter.h"
+#include "common/taborder.h"
 #include "dialogs/chartpanes.h"
 #include "dialogs/playedroundswindow.h"
 
