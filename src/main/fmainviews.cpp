@@ -130,9 +130,13 @@ void TMainForm::setProgress(int completed)
 {
     if (ProgressBar1->value() == completed)
         return;
+    // setValue() would paint the bar at once, and setFormat() again later: held back, the bar paints
+    // once, with the window's next update.
+    ProgressBar1->setUpdatesEnabled(false);
     ProgressBar1->setValue(completed);
     const int total = std::max(1, ProgressBar1->maximum());
     ProgressBar1->setFormat(QString("%1%").arg(RoundHalfEven(100.0L * completed / total)));
+    ProgressBar1->setUpdatesEnabled(true);
 }
 
 void TMainForm::hideProgress()
