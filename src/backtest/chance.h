@@ -21,7 +21,8 @@ struct TDiscreteDistribution
 // this is the exact distribution however much the tickets overlap.
 TDiscreteDistribution RoundMatchDistribution(const std::vector<int>& coverage, int guess);
 
-// P(X_1 + ... + X_r >= observed) for independent parts, by exact convolution.
+// P(X_1 + ... + X_r >= observed) for independent parts, by exact convolution in extended precision, or
+// where that would take long, by TiltedUpperTail().
 long double UpperTail(const std::vector<TDiscreteDistribution>& parts, qint64 observed);
 
 // The 97.5 % quantile of Student's t distribution with the given degrees of freedom (at least 1).

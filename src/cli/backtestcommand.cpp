@@ -46,6 +46,15 @@ std::optional<qint64> NumberOption(const QCommandLineParser& parser, const QComm
     return value;
 }
 
+// "round 3 of 20" in place on the terminal, the line ended after the last.
+void ShowProgress(const CliStreams& streams, const char* what, int done, int total)
+{
+    streams.err << QStringLiteral("\r%1 %2 of %3").arg(QLatin1String(what)).arg(done).arg(total);
+    if (done == total)
+        streams.err << '\n';
+    streams.err.flush();
+}
+
 int RunBacktestCommand(const QStringList& arguments, CliStreams streams)
 {
     QCommandLineParser parser;
@@ -110,13 +119,14 @@ int RunBacktestCommand(const QStringList& arguments, CliStreams streams)
 
         TBacktestControl control;
         const bool terminal = isatty(fileno(stderr)) == 1;
-        if (terminal)
+        if (terminal) {
             control.Progress = [&streams](int done, int total) {
-                streams.err << QStringLiteral("\rround %1 of %2").arg(done).arg(total);
-                if (done == total)
-                    streams.err << '\n';
-                streams.err.flush();
+                ShowProgress(streams, "round", done, total);
             };
+            control.SummaryProgress = [&streams](int done, int total) {
+                ShowProgress(streams, "summary", done, total);
+            };
+        }
         const TBacktestResult result = RunBacktest(input, control);
 
         if (parser.isSet(CsvOption)) {
