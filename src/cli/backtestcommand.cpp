@@ -2,11 +2,13 @@
 
 #include "backtest/backtest.h"
 #include "backtest/backtestreport.h"
+#include "backtest/estimate.h"
 #include "core/systemstore.h"
 #include "core/tamraerror.h"
 #include "platform/datafolder.h"
 
 #include <QFileInfo>
+#include <QThread>
 
 #include <cstdio>
 #include <limits>
@@ -52,6 +54,25 @@ void ShowProgress(const CliStreams& streams, const char* what, int done, int tot
     streams.err << QStringLiteral("\r%1 %2 of %3").arg(QLatin1String(what)).arg(done).arg(total);
     if (done == total)
         streams.err << '\n';
+    streams.err.flush();
+}
+
+// A run of more than a minute says how long it will take before it starts.
+void AnnounceLongRun(const CliStreams& streams, const TBacktestInput& input)
+{
+    constexpr double LongRunSeconds = 60;
+    const double seconds = EstimatedBacktestSeconds(input, MeasureTrainingStepSeconds(input),
+                                                    std::max(1, QThread::idealThreadCount()));
+    if (seconds <= LongRunSeconds)
+        return;
+    const int jobs = std::min(*input.Jobs, input.Rounds);
+    streams.err << QStringLiteral(
+                       "This backtest will take %1 (%2 rounds of %3 epochs on %4 %5); Ctrl+C stops it.\n")
+                       .arg(ApproximateDuration(seconds))
+                       .arg(input.Rounds)
+                       .arg(*input.Epochs)
+                       .arg(jobs)
+                       .arg(jobs == 1 ? QStringLiteral("job") : QStringLiteral("jobs"));
     streams.err.flush();
 }
 
@@ -120,6 +141,7 @@ int RunBacktestCommand(const QStringList& arguments, CliStreams streams)
         TBacktestControl control;
         const bool terminal = isatty(fileno(stderr)) == 1;
         if (terminal) {
+            AnnounceLongRun(streams, input);
             control.Progress = [&streams](int done, int total) {
                 ShowProgress(streams, "round", done, total);
             };
