@@ -162,7 +162,7 @@ long double UpperTail(const std::vector<TDiscreteDistribution>& parts, qint64 ob
     if (above > span)
         return 0.0L;
     // The direct convolution grows with the square of the range: many rounds of many tickets take the
-    // transform, which gives the same figures to about ten digits.
+    // transform, which gives the same figures to twelve digits or more.
     constexpr qint64 DirectStepLimit = qint64(1) << 24;
     if (LowerTailSteps(shifted, std::min(above - 1, span - above)) > DirectStepLimit)
         return TiltedUpperTail(shifted, above);
