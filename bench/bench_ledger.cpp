@@ -22,12 +22,6 @@ constexpr int TicketCount = 10000;
 constexpr int Rounds = 7;
 constexpr double GoalMs = 200;
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)

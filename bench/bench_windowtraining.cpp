@@ -2,9 +2,11 @@
 // processing, against a bare loop of the same FANN calls on the same pairs from the same starting
 // weights, in one process. Both sides are timed by the wall clock and by the CPU time of every thread
 // of the process, so that work moved to another thread is counted. The window may cost at most 3 %
-// more on both. TAMRA_BENCH_EPOCHS (default "2000,10000") lists the epoch counts, TAMRA_BENCH_REPEATS
-// (default 5) the repeats of which the best counts; the history is 500 draws of a 7-of-39 system.
-// TAMRA_BENCH_SIDE=window or bare runs that side alone, for counters such as perf stat's.
+// more on both. The two sides run in interleaved pairs and the verdict is the median of the pairs'
+// ratios, which a shared machine's changing load leaves standing where a best or a mean would move.
+// TAMRA_BENCH_EPOCHS (default "2000,10000") lists the epoch counts, TAMRA_BENCH_PAIRS (default 15, at
+// least 9) the pairs; the history is 500 draws of a 7-of-39 system. TAMRA_BENCH_SIDE=window or bare
+// runs that side alone, for counters such as perf stat's.
 
 #include "benchtools.h"
 #include "main/mainwindow.h"
@@ -33,14 +35,19 @@ constexpr unsigned StartingWeightsSeed = 20240601;
 
 constexpr double Limit = 1.03;
 
-// Wall time and the CPU time of all threads of the process, the finished ones included.
+// Wall time, the CPU time of all threads of the process, the finished ones included, and that of the
+// calling thread, which is the window's on the window side.
 struct Cost
 {
     double wall = 0;
     double cpu = 0;
+    double ownThreadCpu = 0;
 
-    static Cost Now() { return {ClockSeconds(CLOCK_MONOTONIC), ProcessSeconds()}; }
-    Cost operator-(const Cost& start) const { return {wall - start.wall, cpu - start.cpu}; }
+    static Cost Now() { return {ClockSeconds(CLOCK_MONOTONIC), ProcessSeconds(), ThreadSeconds()}; }
+    Cost operator-(const Cost& start) const
+    {
+        return {wall - start.wall, cpu - start.cpu, ownThreadCpu - start.ownThreadCpu};
+    }
 };
 
 struct Side
@@ -127,41 +134,61 @@ Side BareLoop(int epochs, const std::vector<std::vector<int>>& draws)
     return {Cost::Now() - start, FormatFixed(error / float(n), 6)};
 }
 
-void Verdict(const char* what, double window, double bare)
+void Verdict(const char* what, double ratio)
 {
-    const double ratio = window / bare;
-    std::printf("%-9s window %.3f s, bare %.3f s, ratio %.3f %s %.2f: %s\n", what, window, bare, ratio,
-                ratio <= Limit ? "\u2264" : ">", Limit, ratio <= Limit ? "OK" : "FAILS");
+    std::printf("%-5s paired median ratio %.3f %s %.2f: %s\n", what, ratio, ratio <= Limit ? "\u2264" : ">",
+                Limit, ratio <= Limit ? "OK" : "FAILS");
 }
 
-void Measure(int epochs, int repeats, const std::vector<std::vector<int>>& draws)
+void Measure(int epochs, int pairs, const std::vector<std::vector<int>>& draws)
 {
-    // The two sides take turns, so that a change of machine load falls on both alike; best of each.
-    Side window{{1e300, 1e300}, {}};
-    Side bare{{1e300, 1e300}, {}};
-    for (int r = 0; r < repeats; ++r) {
-        const Side b = BareLoop(epochs, draws);
-        const Side w = WindowRun(epochs, draws);
-        std::printf("  repeat %d: window %.3f s wall, %.3f s CPU; bare %.3f s wall, %.3f s CPU\n", r + 1,
-                    w.cost.wall, w.cost.cpu, b.cost.wall, b.cost.cpu);
+    // The two sides take turns, each first in every other pair, so that a change of machine load falls
+    // on both alike.
+    std::vector<double> wallRatios;
+    std::vector<double> cpuRatios;
+    std::vector<double> windowThreadShares;
+    QString windowError;
+    QString bareError;
+    bool sameErrors = true;
+    for (int pair = 0; pair < pairs; ++pair) {
+        Side bare;
+        Side window;
+        if (pair % 2 == 0) {
+            bare = BareLoop(epochs, draws);
+            window = WindowRun(epochs, draws);
+        } else {
+            window = WindowRun(epochs, draws);
+            bare = BareLoop(epochs, draws);
+        }
+        const Cost& w = window.cost;
+        const Cost& b = bare.cost;
+        const double workerCpu = w.cpu - w.ownThreadCpu;
+        wallRatios.push_back(w.wall / b.wall);
+        cpuRatios.push_back(w.cpu / b.cpu);
+        windowThreadShares.push_back(w.ownThreadCpu / workerCpu);
+        std::printf("  pair %2d: window %.3f s wall, %.3f s CPU (its own thread %.4f s); bare %.3f s wall, "
+                    "%.3f s CPU; ratios %.3f wall, %.3f CPU\n",
+                    pair + 1, w.wall, w.cpu, w.ownThreadCpu, b.wall, b.cpu, wallRatios.back(),
+                    cpuRatios.back());
         std::fflush(stdout);
-        window = {{std::min(window.cost.wall, w.cost.wall), std::min(window.cost.cpu, w.cost.cpu)},
-                  w.closingError};
-        bare = {{std::min(bare.cost.wall, b.cost.wall), std::min(bare.cost.cpu, b.cost.cpu)}, b.closingError};
+        windowError = window.closingError;
+        bareError = bare.closingError;
+        sameErrors = sameErrors && windowError == bareError;
     }
-    std::printf("%d epochs, history %d draws of %d of %d, best of %d, limit %.2f\n", epochs, DrawCount, Guess,
-                Pool, repeats, Limit);
-    Verdict("wall:", window.cost.wall, bare.cost.wall);
-    Verdict("CPU:", window.cost.cpu, bare.cost.cpu);
-    std::printf("closing error: window %s, bare %s (%s)\n\n", qPrintable(window.closingError),
-                qPrintable(bare.closingError),
-                window.closingError == bare.closingError ? "same" : "DIFFERENT");
+    std::printf("%d epochs, history %d draws of %d of %d, %d interleaved pairs, limit %.2f\n", epochs,
+                DrawCount, Guess, Pool, pairs, Limit);
+    Verdict("wall:", Median(wallRatios));
+    Verdict("CPU:", Median(cpuRatios));
+    std::printf("the window's thread: median %.2f %% of the worker's CPU\n",
+                100 * Median(windowThreadShares));
+    std::printf("closing error: window %s, bare %s (%s)\n\n", qPrintable(windowError), qPrintable(bareError),
+                sameErrors ? "same in every pair" : "DIFFERENT");
     std::fflush(stdout);
 }
 
-void MeasureOneSide(const QString& name, int epochs, int repeats, const std::vector<std::vector<int>>& draws)
+void MeasureOneSide(const QString& name, int epochs, int runs, const std::vector<std::vector<int>>& draws)
 {
-    for (int r = 0; r < repeats; ++r) {
+    for (int r = 0; r < runs; ++r) {
         const Side side = name == "window" ? WindowRun(epochs, draws) : BareLoop(epochs, draws);
         std::printf("%s, %d epochs: %.3f s wall, %.3f s CPU, closing error %s\n", qPrintable(name), epochs,
                     side.cost.wall, side.cost.cpu, qPrintable(side.closingError));
@@ -179,15 +206,15 @@ int main(int argc, char** argv)
     const char* setting = std::getenv("TAMRA_BENCH_EPOCHS");
     const QStringList epochCounts =
         QString::fromLocal8Bit(setting && *setting ? setting : "2000,10000").split(',', Qt::SkipEmptyParts);
-    const int repeats = std::max(1, EnvInt("TAMRA_BENCH_REPEATS", 5));
+    const int pairs = std::max(9, EnvInt("TAMRA_BENCH_PAIRS", 15));
     std::mt19937 random(20240601);
     const auto draws = RandomDraws(random, DrawCount, Guess, Pool);
     const QString side = qEnvironmentVariable("TAMRA_BENCH_SIDE");
     for (const QString& epochs : epochCounts) {
         if (side == "window" || side == "bare")
-            MeasureOneSide(side, epochs.toInt(), repeats, draws);
+            MeasureOneSide(side, epochs.toInt(), pairs, draws);
         else
-            Measure(epochs.toInt(), repeats, draws);
+            Measure(epochs.toInt(), pairs, draws);
     }
     TPrompter::install(nullptr);
     return 0;

@@ -40,6 +40,16 @@ inline double ProcessSeconds()
     return ClockSeconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
+// The middle value; the mean of the two middle ones for an even count.
+inline double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
 inline double WallSeconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

@@ -50,6 +50,48 @@ private:
     TFannNetwork m_network;
 };
 
+// Runs work(0) .. work(count - 1) on up to jobs threads; the first error is raised once all have ended.
+void ParallelFor(int count, int jobs, const std::function<void(int)>& work)
+{
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    std::mutex errorLock;
+    std::exception_ptr error;
+    const auto worker = [&] {
+        try {
+            for (int i = next++; i < count && !failed; i = next++)
+                work(i);
+        } catch (...) {
+            const std::lock_guard lock(errorLock);
+            if (!error)
+                error = std::current_exception();
+            failed = true;
+        }
+    };
+    const int threads = std::clamp(jobs, 1, std::max(count, 1));
+    std::vector<std::thread> others;
+    for (int t = 1; t < threads; ++t)
+        others.emplace_back(worker);
+    worker();
+    for (std::thread& thread : others)
+        thread.join();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+// How many of the tickets hold each number of 1..pool.
+std::vector<int> NumberCoverage(const QStringList& tickets, int pool)
+{
+    std::vector<int> coverage(std::size_t(std::max(pool, 0)), 0);
+    for (const QString& ticket : tickets)
+        for (const QString& item : SplitCommaText(ticket)) {
+            const std::optional<qint32> number = TryStrToInt(item);
+            if (number && *number >= 1 && *number <= pool)
+                ++coverage[std::size_t(*number - 1)];
+        }
+    return coverage;
+}
+
 std::array<qint32, 100> EqualWeights(int pool)
 {
     std::array<qint32, 100> weights{};
@@ -330,12 +372,36 @@ TBacktestResult RunBacktest(const TBacktestInput& given, const TBacktestControl&
         if (round)
             result.Rounds.append(std::move(*round));
     result.Cancelled = result.Rounds.size() < rounds;
-    result.Summary = SummarizeBacktest(result.Rounds, result.Guess, result.Pool, result.OrUp);
+    result.Summary = SummarizeBacktest(result.Rounds, result.Guess, result.Pool, result.OrUp, *input.Jobs,
+                                       control.SummaryProgress);
     return result;
 }
 
-TBacktestSummary SummarizeBacktest(const QList<TBacktestRound>& rounds, int guess, int pool, int orUp)
+TBacktestSummary SummarizeBacktest(const QList<TBacktestRound>& rounds, int guess, int pool, int orUp,
+                                   int jobs, const std::function<void(int done, int total)>& progress)
 {
+    // Every round's exact distribution of its tickets' matches takes time with many tickets; the rounds
+    // are independent, so they share the jobs. The tails follow, one a strategy.
+    const auto roundCount = int(rounds.size());
+    const int steps = roundCount * StrategyCount + StrategyCount;
+    std::mutex progressLock;
+    int done = 0;
+    const auto step = [&] {
+        const std::lock_guard lock(progressLock);
+        ++done;
+        if (progress)
+            progress(done, steps);
+    };
+    std::vector<TDiscreteDistribution> distributions(std::size_t(roundCount) * StrategyCount);
+    ParallelFor(int(distributions.size()), jobs, [&](int i) {
+        const TBacktestRound& round = rounds[i / StrategyCount];
+        const int strategy = i % StrategyCount;
+        if (!round.Matches[strategy].isEmpty())
+            distributions[std::size_t(i)] =
+                RoundMatchDistribution(NumberCoverage(round.Tickets[strategy], pool), guess);
+        step();
+    });
+
     TBacktestSummary summary;
     summary.Hypergeometric = HypergeometricTable(guess, pool);
     summary.ExpectedMatches = pool > 0 ? double(guess) * guess / pool : 0.0;
@@ -346,18 +412,11 @@ TBacktestSummary SummarizeBacktest(const QList<TBacktestRound>& rounds, int gues
     for (int strategy = 0; strategy < StrategyCount; ++strategy) {
         TStrategySummary& out = summary.Strategies[std::size_t(strategy)];
         std::vector<TDiscreteDistribution> chance;
-        for (const TBacktestRound& round : rounds) {
-            const QList<int>& matches = round.Matches[strategy];
+        for (int r = 0; r < roundCount; ++r) {
+            const QList<int>& matches = rounds[r].Matches[strategy];
             if (matches.isEmpty())
                 continue;
-            std::vector<int> coverage(std::size_t(std::max(pool, 0)), 0);
-            for (const QString& ticket : round.Tickets[strategy])
-                for (const QString& item : SplitCommaText(ticket)) {
-                    const std::optional<qint32> number = TryStrToInt(item);
-                    if (number && *number >= 1 && *number <= pool)
-                        ++coverage[std::size_t(*number - 1)];
-                }
-            chance.push_back(RoundMatchDistribution(coverage, guess));
+            chance.push_back(std::move(distributions[std::size_t(r) * StrategyCount + strategy]));
             qint64 total = 0;
             for (const int m : matches) {
                 total += m;
@@ -369,6 +428,7 @@ TBacktestSummary SummarizeBacktest(const QList<TBacktestRound>& rounds, int gues
         }
         out.ExpectedWinningTickets = double(winningChance * out.TicketCount);
         out.PValue = UpperTail(chance, out.TotalMatches);
+        step();
         if (out.TicketCount == 0)
             continue;
         out.MeanMatches = double(out.TotalMatches) / double(out.TicketCount);

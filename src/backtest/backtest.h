@@ -134,6 +134,8 @@ struct TBacktestControl
     const std::atomic<bool>* Cancel = nullptr;
     // Called after each finished round, from the thread that ran it, one call at a time.
     std::function<void(int done, int total)> Progress;
+    // Called as the summary after the last round advances, from any thread, one call at a time.
+    std::function<void(int done, int total)> SummaryProgress;
 };
 
 // The input with its defaults filled in and its draws written "%2.2d", or TamraError with the refusal's
@@ -149,8 +151,11 @@ TBacktestResult RunBacktest(const TBacktestInput& input, const TBacktestControl&
 TBacktestRound RunBacktestRound(const TBacktestInput& input, int position, TBacktestNetwork& network,
                                 const std::atomic<bool>* cancel = nullptr);
 
-// The statistics of the finished rounds.
-TBacktestSummary SummarizeBacktest(const QList<TBacktestRound>& rounds, int guess, int pool, int orUp);
+// The statistics of the finished rounds, on up to jobs threads (the same for any number); progress as
+// in TBacktestControl::SummaryProgress.
+TBacktestSummary SummarizeBacktest(const QList<TBacktestRound>& rounds, int guess, int pool, int orUp,
+                                   int jobs = 1,
+                                   const std::function<void(int done, int total)>& progress = {});
 
 // The seed of one stream of one round: the starting weights, the pseudo-random and the uniform tickets.
 // A round is named by its draw number (1 = oldest), which newer draws never change.

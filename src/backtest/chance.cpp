@@ -1,5 +1,7 @@
 #include "chance.h"
 
+#include "tiltedtail.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -16,6 +18,18 @@ long double Binomial(int n, int k)
     for (int i = 1; i <= k; ++i)
         value = value * (n - k + i) / i;
     return value;
+}
+
+// The multiplications LowerTailFromZero() makes at most.
+qint64 LowerTailSteps(const std::vector<std::vector<long double>>& parts, qint64 limit)
+{
+    qint64 steps = 0;
+    qint64 size = 1;
+    for (const std::vector<long double>& part : parts) {
+        steps += size * qint64(part.size());
+        size = std::min<qint64>(size + qint64(part.size()) - 1, limit + 1);
+    }
+    return steps;
 }
 
 // P(sum <= limit) over the parts, each shifted to start at 0; entries above limit are never needed.
@@ -103,18 +117,27 @@ TDiscreteDistribution RoundMatchDistribution(const std::vector<int>& coverage, i
     const qint64 lowest = std::accumulate(sorted.begin(), sorted.begin() + guess, qint64(0));
     const qint64 highest = std::accumulate(sorted.end() - guess, sorted.end(), qint64(0));
 
-    // ways[j][s]: how many j-subsets of the numbers seen so far hold s matches in all.
+    // ways[j][s]: how many j-subsets of the numbers seen so far hold s matches in all. Row j can hold
+    // something only from the sum of the j smallest numbers seen to that of the j largest; outside, the
+    // additions would add zeros.
     std::vector<std::vector<long double>> ways(std::size_t(guess) + 1,
                                                std::vector<long double>(std::size_t(highest) + 1, 0.0L));
     ways[0][0] = 1.0L;
-    qint64 reach = 0;
+    std::vector<int> seen; // ascending
+    std::vector<qint64> rowLow(std::size_t(guess) + 1, 0);
+    std::vector<qint64> rowHigh(std::size_t(guess) + 1, 0);
     for (const int c : coverage) {
-        reach = std::min(reach + c, highest);
-        for (int j = guess; j >= 1; --j) {
+        for (int j = std::min(guess, int(seen.size()) + 1); j >= 1; --j) {
             std::vector<long double>& row = ways[std::size_t(j)];
             const std::vector<long double>& below = ways[std::size_t(j) - 1];
-            for (qint64 s = reach; s >= c; --s)
+            const qint64 top = std::min(rowHigh[std::size_t(j) - 1] + c, highest);
+            for (qint64 s = top; s >= rowLow[std::size_t(j) - 1] + c; --s)
                 row[std::size_t(s)] += below[std::size_t(s - c)];
+        }
+        seen.insert(std::upper_bound(seen.begin(), seen.end(), c), c);
+        for (std::size_t j = 1; j < rowLow.size() && j <= seen.size(); ++j) {
+            rowLow[j] = rowLow[j - 1] + seen[j - 1];
+            rowHigh[j] = rowHigh[j - 1] + seen[seen.size() - j];
         }
     }
     const long double all = Binomial(pool, guess);
@@ -143,6 +166,11 @@ long double UpperTail(const std::vector<TDiscreteDistribution>& parts, qint64 ob
         return 1.0L;
     if (above > span)
         return 0.0L;
+    // The direct convolution grows with the square of the range: many rounds of many tickets take the
+    // transform, which gives the same figures to twelve digits or more.
+    constexpr qint64 DirectStepLimit = qint64(1) << 24;
+    if (LowerTailSteps(shifted, std::min(above - 1, span - above)) > DirectStepLimit)
+        return TiltedUpperTail(shifted, above);
     // The tail is summed where it lies, so that a tiny p-value keeps its digits; the complement is
     // taken only when the lower side is the shorter one and leaves a tail far from zero.
     const qint64 upperLength = span - above + 1;

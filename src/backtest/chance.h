@@ -24,7 +24,8 @@ struct TDiscreteDistribution
 // this is the exact distribution however much the tickets overlap.
 TDiscreteDistribution RoundMatchDistribution(const std::vector<int>& coverage, int guess);
 
-// P(X_1 + ... + X_r >= observed) for independent parts, by exact convolution.
+// P(X_1 + ... + X_r >= observed) for independent parts, by exact convolution in extended precision, or
+// where that would take long, by TiltedUpperTail().
 long double UpperTail(const std::vector<TDiscreteDistribution>& parts, qint64 observed);
 
 // The largest total that chance reaches with probability 0.05 or more, P(X_1 + ... + X_r >= t) >= 0.05:

@@ -2,13 +2,18 @@
 
 #include "backtest/backtest.h"
 #include "backtest/backtestreport.h"
+#include "backtest/estimate.h"
 #include "backtest/shards.h"
 #include "backtestsystem.h"
 #include "core/systemstore.h"
 #include "core/tamraerror.h"
 
+#include <QThread>
+
+#include <cstdio>
 #include <limits>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +34,25 @@ const QCommandLineOption ShardOption("shard",
                                      "Run only the K-th of N slices of the rounds and print it as a part "
                                      "for \"tamra-cli merge\".",
                                      "K/N");
+
+// A run of more than a minute says how long it will take before it starts.
+void AnnounceLongRun(const CliStreams& streams, const TBacktestInput& input)
+{
+    constexpr double LongRunSeconds = 60;
+    const double seconds = EstimatedBacktestSeconds(input, MeasureTrainingStepSeconds(input),
+                                                    std::max(1, QThread::idealThreadCount()));
+    if (seconds <= LongRunSeconds)
+        return;
+    const int jobs = std::min(*input.Jobs, input.Rounds);
+    streams.err << QStringLiteral(
+                       "This backtest will take %1 (%2 rounds of %3 epochs on %4 %5); Ctrl+C stops it.\n")
+                       .arg(ApproximateDuration(seconds))
+                       .arg(input.Rounds)
+                       .arg(*input.Epochs)
+                       .arg(jobs)
+                       .arg(jobs == 1 ? QStringLiteral("job") : QStringLiteral("jobs"));
+    streams.err.flush();
+}
 
 int RunBacktestCommand(const QStringList& arguments, CliStreams streams)
 {
@@ -94,6 +118,9 @@ int RunBacktestCommand(const QStringList& arguments, CliStreams streams)
 
         TBacktestControl control;
         control.Progress = TerminalProgress(streams);
+        control.SummaryProgress = TerminalProgress(streams, QStringLiteral("summary"));
+        if (isatty(fileno(stderr)) == 1)
+            AnnounceLongRun(streams, input);
         const TBacktestResult result = RunBacktest(input, control);
 
         if (parser.isSet(CsvOption)) {

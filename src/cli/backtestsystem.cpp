@@ -49,12 +49,12 @@ QString UnwritablePathProblem(const QString& path)
     return problem.isEmpty() ? QString() : QStringLiteral("Unable to write to %1: %2.").arg(path, problem);
 }
 
-std::function<void(int, int)> TerminalProgress(CliStreams streams)
+std::function<void(int, int)> TerminalProgress(CliStreams streams, const QString& what)
 {
     if (isatty(fileno(stderr)) != 1)
         return {};
-    return [streams](int done, int total) {
-        streams.err << QStringLiteral("\rround %1 of %2").arg(done).arg(total);
+    return [streams, what](int done, int total) {
+        streams.err << QStringLiteral("\r%1 %2 of %3").arg(what).arg(done).arg(total);
         if (done == total)
             streams.err << '\n';
         streams.err.flush();

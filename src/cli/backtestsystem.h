@@ -18,5 +18,6 @@ std::optional<TStoredSystem> BacktestSystem(const QString& dataFolder, const QSt
 // refused before the run; empty when it can be written.
 QString UnwritablePathProblem(const QString& path);
 
-// "round D of T" on standard error when it is a terminal, nothing otherwise.
-std::function<void(int, int)> TerminalProgress(CliStreams streams);
+// "round D of T" (or what else is counted) on standard error when it is a terminal, nothing otherwise.
+std::function<void(int, int)> TerminalProgress(CliStreams streams,
+                                               const QString& what = QStringLiteral("round"));

@@ -78,10 +78,8 @@ QList<float> TTrainingRun::finish(TTrainableNetwork& network)
 
 // The input row holds the draw's first guess numbers, then the position value; a draw of fewer numbers
 // leaves the rest of its row at 0. The target row sets the outputs of the draw's numbers in the pool.
-void TTrainingRun::useDraw(int index)
+void TTrainingRun::convertDraw(int index)
 {
-    if (index == NoDraw || m_converted[index])
-        return;
     std::vector<qint32> numbers;
     for (const QString& item : SplitCommaText(m_history[index]))
         numbers.push_back(StrToInt(item));

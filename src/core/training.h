@@ -53,8 +53,14 @@ public:
 private:
     static constexpr int NoDraw = -1; // the working draw before the first one is loaded
 
-    // Converts the draw into its input and target rows unless that was done before.
-    void useDraw(int index);
+    // Converts the draw into its input and target rows unless that was done before; the check is
+    // inline, as every step makes it twice.
+    void useDraw(int index)
+    {
+        if (index != NoDraw && !m_converted[std::size_t(index)])
+            convertDraw(index);
+    }
+    void convertDraw(int index);
     const float* inputRow(int index) const;
     const float* targetRow(int index) const;
 

@@ -36,9 +36,9 @@
 namespace {
 
 const QString InitialCaption = QStringLiteral("Tamra Artificial Inteligence - Brevadi Software");
-// A training run on its own thread reports progress and lines, and hears Stop, this often: the bar
-// still moves smoothly, and its repaints stay a trifle beside the run.
-constexpr int TrainingReportIntervalMs = 40;
+// A training run on its own thread reports progress and lines, and hears Stop, this often: ten steps
+// a second still move the bar smoothly, and each report's repaint costs the run's core a little.
+constexpr int TrainingReportIntervalMs = 100;
 
 } // namespace
 

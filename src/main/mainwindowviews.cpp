@@ -137,9 +137,13 @@ void TMainWindow::setProgress(int completed)
 {
     if (m_progressBar->value() == completed)
         return;
+    // setValue() would paint the bar at once, and setFormat() again later: held back, the bar paints
+    // once, with the window's next update.
+    m_progressBar->setUpdatesEnabled(false);
     m_progressBar->setValue(completed);
     const int total = std::max(1, m_progressBar->maximum());
     m_progressBar->setFormat(QString("%1%").arg(RoundHalfEven(100.0L * completed / total)));
+    m_progressBar->setUpdatesEnabled(true);
 }
 
 void TMainWindow::hideProgress()

@@ -1,6 +1,8 @@
 #include "backtest/backtest.h"
 #include "backtest/backtestreport.h"
 #include "backtest/chance.h"
+#include "backtest/estimate.h"
+#include "common/testsystems.h"
 #include "core/numberformat.h"
 #include "core/tamraerror.h"
 
@@ -101,6 +103,24 @@ private:
     TSeen m_seen;
     int m_inputs = 0;
     int m_outputs = 0;
+};
+
+// Counts its training steps and nothing else.
+class TCountingNetwork : public TBacktestNetwork
+{
+public:
+    explicit TCountingNetwork(int& steps) : m_steps(steps) {}
+    void setStartingWeightsSeed(quint32) override {}
+    void BuildLayers(const QStringList&) override {}
+    float Train(const float*, const float*) override
+    {
+        ++m_steps;
+        return 0.5f;
+    }
+    void Run(const float*, float*, int) override {}
+
+private:
+    int& m_steps;
 };
 
 QString InputRow(const QString& draw, int position)
@@ -342,6 +362,42 @@ private slots:
         QVERIFY(BacktestJson(RunBacktest(input)) != one);
     }
 
+    // Rounds of many tickets, whose tails the summary takes by transform and whose distributions it
+    // shares out on the jobs: the same figures for one job and four, and every step counted once.
+    void summaryOfManyTicketsIsTheSameForAnyNumberOfJobs()
+    {
+        std::mutex lock;
+        QList<TSeen> log;
+        TBacktestInput input = SmallInput(12, 6);
+        input.Settings.Guess = 6;
+        input.Settings.Pool = 49;
+        input.History = GeneratedDraws(12, 3);
+        input.Tickets = 20000;
+        QList<int> steps;
+        TBacktestControl control;
+        control.SummaryProgress = [&](int done, int total) {
+            steps.append(done);
+            QCOMPARE(total, 6 * StrategyCount + StrategyCount);
+        };
+        const TBacktestResult result = RunBacktest(input, control, [&](const TSystemSettings&) {
+            return std::make_unique<TStandInNetwork>(lock, log);
+        });
+        QCOMPARE(steps.size(), 6 * StrategyCount + StrategyCount);
+        for (int i = 0; i < steps.size(); ++i)
+            QCOMPARE(steps[i], i + 1);
+
+        const TBacktestSummary four = SummarizeBacktest(result.Rounds, 6, 49, 2, 4);
+        for (const TStrategy strategy : AllStrategies) {
+            const TStrategySummary& a = result.Summary.Strategies[int(strategy)];
+            const TStrategySummary& b = four.Strategies[int(strategy)];
+            QCOMPARE(b.TotalMatches, a.TotalMatches);
+            QVERIFY2(b.PValue == a.PValue, qPrintable(StrategyKey(strategy)));
+        }
+        const TStrategySummary& pseudo = result.Summary.Strategies[int(TStrategy::PseudoRandom)];
+        QCOMPARE(pseudo.TicketCount, 6 * 20000);
+        QVERIFY(pseudo.PValue > 0 && pseudo.PValue < 1);
+    }
+
     void cancelKeepsFinishedRounds()
     {
         TBacktestInput input = SmallInput(10, 6);
@@ -362,6 +418,82 @@ private slots:
         QCOMPARE(result.Rounds[0].Position, 5);
         QCOMPARE(result.Rounds[1].Position, 4);
         QCOMPARE(result.Summary.Strategies[int(TStrategy::MostProbable)].TicketCount, 2);
+    }
+
+    // Steps of 1 s: round i of r trains on the draws older than its target, an epoch a step for each
+    // of them but the oldest, and the rounds go to whichever job is free first.
+    void estimatedTimeFollowsTheRounds_data()
+    {
+        QTest::addColumn<int>("epochs");
+        QTest::addColumn<int>("jobs");
+        QTest::addColumn<int>("cores");
+        QTest::addColumn<double>("stepSeconds");
+        QTest::addColumn<double>("expected");
+        // 12 draws, 3 rounds: pasts of 9, 10 and 11 draws, 80, 90 and 100 s at 10 epochs.
+        QTest::newRow("one job adds the rounds up") << 10 << 1 << 8 << 1.0 << 270.0;
+        QTest::newRow("the newest round waits for the first free job") << 10 << 2 << 8 << 1.0 << 180.0;
+        QTest::newRow("more jobs than rounds: the longest round") << 10 << 8 << 8 << 1.0 << 100.0;
+        QTest::newRow("jobs beyond the cores share them") << 10 << 8 << 2 << 1.0 << 180.0;
+        QTest::newRow("the largest epoch count") << 2147483647 << 1 << 8 << 1e-6 << 2147483647.0 * 27 * 1e-6;
+    }
+    void estimatedTimeFollowsTheRounds()
+    {
+        QFETCH(int, epochs);
+        QFETCH(int, jobs);
+        QFETCH(int, cores);
+        QFETCH(double, stepSeconds);
+        QFETCH(double, expected);
+        TBacktestInput input = SmallInput(12, 3);
+        input.Epochs = epochs;
+        input.Jobs = jobs;
+        QVERIFY(std::fabs(EstimatedBacktestSeconds(input, stepSeconds, cores) - expected) < 1e-9 * expected);
+    }
+
+    // The probe trains a short past, whole epochs, never more than the run would.
+    void stepTimeIsMeasuredOnAShortPast_data()
+    {
+        QTest::addColumn<int>("draws");
+        QTest::addColumn<int>("epochs");
+        QTest::addColumn<double>("budget");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("the run's epochs within the budget") << 12 << 3 << 60.0 << 3 * 10;
+        QTest::newRow("one epoch at least") << 12 << 1000000 << 0.0 << 10;
+        QTest::newRow("a long history: its newest hundred draws") << 500 << 2 << 60.0 << 2 * 100;
+    }
+    void stepTimeIsMeasuredOnAShortPast()
+    {
+        QFETCH(int, draws);
+        QFETCH(int, epochs);
+        QFETCH(double, budget);
+        QFETCH(int, steps);
+        TBacktestInput input = SmallInput(draws, 3);
+        input.Epochs = epochs;
+        int trained = 0;
+        const double seconds = MeasureTrainingStepSeconds(
+            input, [&](const TSystemSettings&) { return std::make_unique<TCountingNetwork>(trained); },
+            budget);
+        QCOMPARE(trained, steps);
+        QVERIFY(seconds > 0);
+    }
+
+    void approximateDuration_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a minute") << 61.0 << "about 1 min";
+        QTest::newRow("minutes") << 59 * 60 + 29.0 << "about 59 min";
+        QTest::newRow("a whole hour") << 3600.0 << "about 1 h";
+        QTest::newRow("hours and minutes") << 57982.0 << "about 16 h 6 min";
+        QTest::newRow("a minute short of a day rounds to it") << 86400 - 20.0 << "about 1 day";
+        QTest::newRow("days and hours") << 2 * 86400 + 4 * 3600.0 << "about 2 days 4 h";
+        QTest::newRow("a year") << 400 * 86400.0 << "about 1 year";
+        QTest::newRow("years") << 1500 * 365.25 * 86400 << "about 1,500 years";
+    }
+    void approximateDuration()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QString, expected);
+        QCOMPARE(ApproximateDuration(seconds), expected);
     }
 
     void mostFrequentCombination_data()

@@ -1,9 +1,12 @@
 #include "backtest/chance.h"
+#include "backtest/tiltedtail.h"
 
 #include <QtTest>
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <random>
 #include <vector>
 
 namespace {
@@ -69,6 +72,97 @@ std::vector<int> Coverage(const Round& round, int pool)
         for (const int n : ticket)
             ++coverage[std::size_t(n - 1)];
     return coverage;
+}
+
+// Rounds of tickets drawn with uneven weights, as a trained network gives them, 6 of 49.
+std::vector<TDiscreteDistribution> UnevenRounds(int rounds, int tickets, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::vector<TDiscreteDistribution> parts;
+    for (int r = 0; r < rounds; ++r) {
+        std::vector<double> weights(49);
+        for (double& weight : weights)
+            weight = std::exp(std::normal_distribution<>(0, 1)(random));
+        std::vector<int> coverage(49, 0);
+        for (int t = 0; t < tickets; ++t) {
+            std::vector<double> left = weights;
+            for (int n = 0; n < 6; ++n) {
+                const int number = std::discrete_distribution<int>(left.begin(), left.end())(random);
+                left[std::size_t(number)] = 0;
+                ++coverage[std::size_t(number)];
+            }
+        }
+        parts.push_back(RoundMatchDistribution(coverage, 6));
+    }
+    return parts;
+}
+
+// The plain way: every part convolved in full.
+TDiscreteDistribution PlainTotal(const std::vector<TDiscreteDistribution>& parts)
+{
+    TDiscreteDistribution total{0, {1.0L}};
+    for (const TDiscreteDistribution& part : parts) {
+        total.Offset += part.Offset;
+        std::vector<long double> next(total.Probability.size() + part.Probability.size() - 1, 0.0L);
+        for (std::size_t i = 0; i < total.Probability.size(); ++i)
+            for (std::size_t j = 0; j < part.Probability.size(); ++j)
+                next[i + j] += total.Probability[i] * part.Probability[j];
+        total.Probability = std::move(next);
+    }
+    return total;
+}
+
+// P(total >= observed), summed from the far end.
+long double PlainUpperTail(const TDiscreteDistribution& total, qint64 observed)
+{
+    long double tail = 0;
+    for (qint64 k = qint64(total.Probability.size()) - 1; k >= std::max<qint64>(observed - total.Offset, 0);
+         --k)
+        tail += total.Probability[std::size_t(k)];
+    return tail;
+}
+
+// The total's mean and standard deviation.
+std::pair<double, double> TotalMoments(const std::vector<TDiscreteDistribution>& parts)
+{
+    double mean = 0;
+    double variance = 0;
+    for (const TDiscreteDistribution& part : parts) {
+        double m = 0;
+        double square = 0;
+        for (std::size_t i = 0; i < part.Probability.size(); ++i) {
+            const double x = double(part.Offset) + double(i);
+            m += double(part.Probability[i]) * x;
+            square += double(part.Probability[i]) * x * x;
+        }
+        mean += m;
+        variance += square - m * m;
+    }
+    return {mean, std::sqrt(variance)};
+}
+
+// The total where the row puts it: standard deviations from the mean, or an end of its range.
+qint64 ObservedTotal(const std::vector<TDiscreteDistribution>& parts, const QString& where, double deviations)
+{
+    qint64 lowest = 0;
+    qint64 highest = 0;
+    for (const TDiscreteDistribution& part : parts) {
+        lowest += part.Offset;
+        highest += part.Offset + qint64(part.Probability.size()) - 1;
+    }
+    if (where == "top")
+        return highest;
+    if (where == "below top")
+        return highest - 1;
+    if (where == "above bottom")
+        return lowest + 1;
+    const auto [mean, deviation] = TotalMoments(parts);
+    return std::clamp<qint64>(std::llround(mean + deviations * deviation), lowest + 1, highest - 1);
+}
+
+double RelativeDifference(long double a, long double b)
+{
+    return b == 0 ? double(std::fabs(a)) : double(std::fabs(a / b - 1));
 }
 
 } // namespace
@@ -240,6 +334,98 @@ private slots:
             QCOMPARE(found, limit);
         QVERIFY(UpperTail(parts, found) >= 0.05L);
         QVERIFY(UpperTail(parts, found + 1) < 0.05L);
+    }
+
+    // Exact counts of the guess-subsets by the total of their numbers' coverage, against walking them all.
+    void roundDistributionMatchesEnumeration_data()
+    {
+        QTest::addColumn<int>("guess");
+        QTest::addColumn<std::vector<int>>("coverage");
+        QTest::newRow("no tickets") << 3 << std::vector<int>(8, 0);
+        QTest::newRow("one ticket") << 3 << std::vector<int>{1, 1, 1, 0, 0, 0, 0, 0};
+        QTest::newRow("ties and gaps") << 4 << std::vector<int>{5, 0, 5, 2, 9, 0, 2, 7, 1, 5};
+        QTest::newRow("large counts in no order")
+            << 5 << std::vector<int>{812, 3, 4410, 97, 97, 2200, 0, 1500, 640, 9, 3333, 71, 1200, 15};
+        QTest::newRow("every number") << 6 << std::vector<int>{4, 8, 15, 16, 23, 42};
+    }
+    void roundDistributionMatchesEnumeration()
+    {
+        QFETCH(int, guess);
+        QFETCH(std::vector<int>, coverage);
+        const int pool = int(coverage.size());
+        std::map<qint64, long double> counts;
+        for (const std::vector<int>& draw : AllDraws(guess, pool)) {
+            qint64 total = 0;
+            for (const int n : draw)
+                total += coverage[std::size_t(n - 1)];
+            counts[total] += 1;
+        }
+        const TDiscreteDistribution distribution = RoundMatchDistribution(coverage, guess);
+        QCOMPARE(distribution.Offset, counts.begin()->first);
+        QCOMPARE(qint64(distribution.Probability.size()), counts.rbegin()->first - counts.begin()->first + 1);
+        const long double all = AllDraws(guess, pool).size();
+        for (std::size_t i = 0; i < distribution.Probability.size(); ++i) {
+            const auto found = counts.find(distribution.Offset + qint64(i));
+            QCOMPARE(double(distribution.Probability[i]),
+                     found == counts.end() ? 0.0 : double(found->second / all));
+        }
+    }
+
+    // The transform against the plain convolution, on both sides of the mean and far into the tails.
+    void tiltedTailMatchesPlainConvolution_data()
+    {
+        QTest::addColumn<int>("rounds");
+        QTest::addColumn<int>("tickets");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<double>("deviations");
+        QTest::newRow("below the mean") << 4 << 300 << "" << -2.5;
+        QTest::newRow("just below the mean") << 4 << 300 << "" << -0.3;
+        QTest::newRow("at the mean") << 4 << 300 << "" << 0.0;
+        QTest::newRow("a p-value of a few percent") << 4 << 300 << "" << 2.0;
+        QTest::newRow("far above the mean") << 4 << 300 << "" << 5.0;
+        QTest::newRow("deep in the tail") << 4 << 300 << "" << 9.5;
+        QTest::newRow("one above the smallest total") << 4 << 300 << "above bottom" << 0.0;
+        QTest::newRow("one below the largest total") << 4 << 300 << "below top" << 0.0;
+        QTest::newRow("the largest total") << 4 << 300 << "top" << 0.0;
+        QTest::newRow("many rounds of one ticket") << 60 << 1 << "" << 4.0;
+        QTest::newRow("one round of many tickets") << 1 << 3000 << "" << 3.0;
+    }
+    void tiltedTailMatchesPlainConvolution()
+    {
+        QFETCH(int, rounds);
+        QFETCH(int, tickets);
+        QFETCH(QString, where);
+        QFETCH(double, deviations);
+        const std::vector<TDiscreteDistribution> parts = UnevenRounds(rounds, tickets, 20240601);
+        const qint64 observed = ObservedTotal(parts, where, deviations);
+        qint64 offset = 0;
+        std::vector<std::vector<long double>> shifted;
+        for (const TDiscreteDistribution& part : parts) {
+            offset += part.Offset;
+            shifted.push_back(part.Probability);
+        }
+        const long double plain = PlainUpperTail(PlainTotal(parts), observed);
+        const long double tilted = TiltedUpperTail(shifted, observed - offset);
+        QVERIFY2(plain > 0, "the case has no tail");
+        QVERIFY2(RelativeDifference(tilted, plain) < 1e-12,
+                 qPrintable(QStringLiteral("%1 against %2").arg(double(tilted)).arg(double(plain))));
+    }
+
+    // Rounds large enough for UpperTail() to leave the direct convolution give the same p-values.
+    void upperTailOfLargeRoundsMatchesPlainConvolution()
+    {
+        const std::vector<TDiscreteDistribution> parts = UnevenRounds(6, 1500, 7);
+        const TDiscreteDistribution total = PlainTotal(parts);
+        for (const double deviations : {-1.0, 1.0, 3.0, 12.0}) {
+            const qint64 observed = ObservedTotal(parts, QString(), deviations);
+            const long double plain = PlainUpperTail(total, observed);
+            const long double tail = UpperTail(parts, observed);
+            QVERIFY2(RelativeDifference(tail, plain) < 1e-12,
+                     qPrintable(QStringLiteral("%1 deviations: %2 against %3")
+                                    .arg(deviations)
+                                    .arg(double(tail))
+                                    .arg(double(plain))));
+        }
     }
 
     void studentQuantile_data()

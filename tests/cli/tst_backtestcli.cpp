@@ -2,11 +2,18 @@
 #include "common/files.h"
 #include "common/testsystems.h"
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <functional>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +30,38 @@ QByteArray ConfigWith(const QStringList& draws, int epochs = 4)
 QStringList Draws(int count)
 {
     return GeneratedDraws(count, 7);
+}
+
+// What tamra-cli writes to its error stream when that is a terminal, until `enough` holds of it or the
+// run ends; the run is then ended.
+QByteArray TerminalErrors(const QStringList& arguments, const std::function<bool(const QByteArray&)>& enough)
+{
+    int terminal = -1;
+    int child = -1;
+    if (openpty(&terminal, &child, nullptr, nullptr, nullptr) != 0)
+        return "no pseudo-terminal";
+    fcntl(terminal, F_SETFD, FD_CLOEXEC);
+    fcntl(child, F_SETFD, FD_CLOEXEC);
+    QProcess process;
+    process.setChildProcessModifier([child] { dup2(child, STDERR_FILENO); });
+    process.start(QStringLiteral(TAMRA_CLI_PATH), arguments);
+    ::close(child);
+    QByteArray text;
+    QDeadlineTimer deadline(120000);
+    while (!enough(text) && !deadline.hasExpired()) {
+        pollfd ready{terminal, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t count = read(terminal, buffer, sizeof buffer);
+        if (count <= 0) // the run has ended and closed its end
+            break;
+        text.append(buffer, count);
+    }
+    process.kill();
+    process.waitForFinished();
+    ::close(terminal);
+    return text;
 }
 
 } // namespace
@@ -228,6 +267,32 @@ private slots:
         const TCliRun enough = RunCli({"backtest", "Tiny", "--data", m_data.path(), "--tickets", "10"});
         QVERIFY2(enough.out.startsWith("3 of 5, 3 rounds, 10 tickets a round, 2 epochs\n"),
                  enough.out.constData());
+    }
+
+    void terminalShowsEstimateAndProgress_data()
+    {
+        QTest::addColumn<QString>("epochs");
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("a run of months is announced before it starts") << "2147483647" << true;
+        QTest::newRow("a short run shows its rounds and summary only") << "4" << false;
+    }
+    void terminalShowsEstimateAndProgress()
+    {
+        QFETCH(QString, epochs);
+        QFETCH(bool, announced);
+        const QByteArray terminal =
+            TerminalErrors({"backtest", "Lotto", "--data", m_data.path(), "--rounds", "5", "--tickets", "3",
+                            "--jobs", "1", "--epochs", epochs},
+                           [](const QByteArray& text) { return text.contains("Ctrl+C"); });
+        if (announced) {
+            QVERIFY2(terminal.startsWith("This backtest will take about "), terminal.constData());
+            QVERIFY2(terminal.contains("(5 rounds of 2147483647 epochs on 1 job); Ctrl+C stops it."),
+                     terminal.constData());
+        } else {
+            QVERIFY2(!terminal.contains("will take"), terminal.constData());
+            QVERIFY2(terminal.contains("\rround 5 of 5"), terminal.constData());
+            QVERIFY2(terminal.contains("\rsummary 24 of 24"), terminal.constData());
+        }
     }
 
     // The tool's own --help and --version are tested with its other top-level runs.
