@@ -24,7 +24,7 @@ TTrainingOutcome TTrainingRunner::exec(TTrainableNetwork& network, const TTraini
     std::exception_ptr hookError;
     QObject::connect(&reports, &QTimer::timeout, &loop, [&] {
         try {
-            report(hooks);
+            report(hooks, false);
         } catch (...) {
             hookError = std::current_exception();
             askStop();
@@ -46,7 +46,7 @@ TTrainingOutcome TTrainingRunner::exec(TTrainableNetwork& network, const TTraini
 
     if (hookError)
         std::rethrow_exception(hookError);
-    report(hooks);
+    report(hooks, true);
     if (m_error)
         std::rethrow_exception(m_error);
     return m_outcome;
@@ -74,10 +74,9 @@ void TTrainingRunner::work(TTrainableNetwork& network)
 }
 
 // A run on a short history can find a new lowest error in nearly every epoch, far faster than a window
-// shows lines; the worker then waits for the next report rather than pile them up.
+// shows lines; the worker then waits for them to be taken rather than pile them up.
 void TTrainingRunner::post(const QString& line)
 {
-    constexpr qsizetype MaxWaitingLines = 1000;
     std::unique_lock lock(m_linesLock);
     m_linesTaken.wait(lock, [this] { return m_lines.size() < MaxWaitingLines || m_stopAsked; });
     m_lines.append(line);
@@ -92,16 +91,24 @@ void TTrainingRunner::askStop()
     m_linesTaken.notify_all();
 }
 
-void TTrainingRunner::report(const TTrainingHooks& hooks)
+// Each hand-over of lines repaints the caller's message list, which costs many times what moving the
+// progress does: the lines are given less often than the progress, but at once when many wait.
+void TTrainingRunner::report(const TTrainingHooks& hooks, bool last)
 {
+    constexpr qint64 LinesIntervalMs = 500;
     QStringList lines;
     {
         const std::lock_guard lock(m_linesLock);
-        lines.swap(m_lines);
+        if (last || !m_sinceLines.isValid() || m_sinceLines.hasExpired(LinesIntervalMs) ||
+            m_lines.size() >= MaxWaitingLines / 2)
+            lines.swap(m_lines);
     }
-    m_linesTaken.notify_all();
-    if (hooks.messages && !lines.isEmpty())
-        hooks.messages(lines);
+    if (!lines.isEmpty()) {
+        m_linesTaken.notify_all();
+        m_sinceLines.start();
+        if (hooks.messages)
+            hooks.messages(lines);
+    }
     const int epoch = m_epochInProgress;
     if (epoch != m_reportedEpoch && hooks.epochStarted) {
         m_reportedEpoch = epoch;

@@ -2,6 +2,7 @@
 
 #include "training.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,7 +18,9 @@ struct TTrainingHooks
 {
     // The epoch in progress, 1-based; not every epoch is reported.
     std::function<void(int epoch)> epochStarted;
-    // The lines of the run since the last report, in the run's order; together they are every line.
+    // The lines of the run since they were last given, in the run's order; together they are every
+    // line. They come with the first report, then at most every half second unless many wait, and
+    // at the end.
     std::function<void(const QStringList& lines)> messages;
     // Asked at every report; once true, the run stops before its next epoch.
     std::function<bool()> stopRequested;
@@ -50,8 +53,11 @@ public:
 private:
     void work(TTrainableNetwork& network);
     void post(const QString& line);
-    void report(const TTrainingHooks& hooks);
+    void report(const TTrainingHooks& hooks, bool last);
     void askStop();
+
+    // The lines the worker leaves waiting before it waits itself.
+    static constexpr qsizetype MaxWaitingLines = 1000;
 
     TTrainingRun m_run;
     std::mutex m_linesLock;
@@ -60,6 +66,7 @@ private:
     std::atomic<int> m_epochInProgress{0};
     std::atomic<bool> m_stopAsked{false};
     int m_reportedEpoch = 0;
+    QElapsedTimer m_sinceLines; // since the caller last got lines
     // Written by the worker, read once it has been joined.
     TTrainingOutcome m_outcome;
     std::exception_ptr m_error;

@@ -120,6 +120,7 @@ private slots:
     void theNetworkIsUsedByTheWorkerAloneAndTheCallerKeepsItsEvents();
     void stopEndsTheRunBeforeItsNextEpochWithoutAPrediction();
     void aFloodOfLinesWaitsForTheCaller();
+    void linesComeWhileTheRunGoesOn();
     void errorsOfTheRunAreRaisedAfterTheLinesBeforeThem_data();
     void errorsOfTheRunAreRaisedAfterTheLinesBeforeThem();
     void aHookThatThrowsStopsTheRunAndIsRaised();
@@ -236,6 +237,31 @@ void TestTrainingRunner::aFloodOfLinesWaitsForTheCaller()
     QCOMPARE(recorded.lines.at(Epochs),
              QString(" new min sqaure error, epoch %1, error 0.000005").arg(Epochs));
     QVERIFY2(recorded.largestBatch <= 1000, qPrintable(QString::number(recorded.largestBatch)));
+}
+
+// Lines are given less often than the progress, but while the run goes on, not only at its end: the
+// worker is held in epoch 2 until the caller has epoch 1's line.
+void TestTrainingRunner::linesComeWhileTheRunGoesOn()
+{
+    TWatchedNetwork network;
+    network.errors = {0.6f, 0.6f};
+    network.holdAtStep = 3;
+    TRecordedRun recorded;
+    bool seenWhileHeld = false;
+    recorded.stopWhen = [&] {
+        if (network.atGate && !seenWhileHeld && recorded.lines.size() == 2) {
+            seenWhileHeld = true;
+            network.gate.release();
+        }
+        return false;
+    };
+    TTrainingRunner runner(History, 3, 9, 1, 3);
+    const TTrainingOutcome outcome = runner.exec(network, recorded.hooks(), ReportMs);
+
+    QVERIFY(seenWhileHeld);
+    QVERIFY(!network.gateTimedOut);
+    QCOMPARE(outcome.epochs, 3);
+    QCOMPARE(recorded.lines.last(), QString("training ended, closing mean square error 0.333333"));
 }
 
 void TestTrainingRunner::errorsOfTheRunAreRaisedAfterTheLinesBeforeThem_data()
