@@ -15,25 +15,6 @@ namespace {
 
 constexpr int MaxSettings = 1000;
 
-const QStringList ActivationFunctionNames{"FANN_LINEAR",
-                                          "FANN_THRESHOLD",
-                                          "FANN_THRESHOLD_SYMMETRIC",
-                                          "FANN_SIGMOID",
-                                          "FANN_SIGMOID_STEPWISE",
-                                          "FANN_SIGMOID_SYMMETRIC",
-                                          "FANN_SIGMOID_SYMMETRIC_STEPWISE",
-                                          "FANN_GAUSSIAN",
-                                          "FANN_GAUSSIAN_SYMMETRIC",
-                                          "FANN_GAUSSIAN_STEPWISE",
-                                          "FANN_ELLIOT",
-                                          "FANN_ELLIOT_SYMMETRIC",
-                                          "FANN_LINEAR_PIECE",
-                                          "FANN_LINEAR_PIECE_SYMMETRIC",
-                                          "FANN_SIN_SYMMETRIC",
-                                          "FANN_COS_SYMMETRIC",
-                                          "FANN_SIN",
-                                          "FANN_COS"};
-
 bool SetWholeNumber(qint32& field, const QString& text, qint64 low, qint64 high)
 {
     bool ok = false;
@@ -56,7 +37,7 @@ bool SetRate(float& field, const QString& text)
 
 bool SetActivation(TActivationFunction& field, const QString& text)
 {
-    const qsizetype ordinal = ActivationFunctionNames.indexOf(text);
+    const qsizetype ordinal = ActivationFunctionNames().indexOf(text);
     if (ordinal < 0)
         return false;
     field = ActivationFunctionOf(int(ordinal));

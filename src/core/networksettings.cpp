@@ -14,6 +14,29 @@ TTrainingAlgorithm TrainingAlgorithmOf(int ordinal)
                : taFANN_TRAIN_RPROP;
 }
 
+const QStringList& ActivationFunctionNames()
+{
+    static const QStringList names{"FANN_LINEAR",
+                                   "FANN_THRESHOLD",
+                                   "FANN_THRESHOLD_SYMMETRIC",
+                                   "FANN_SIGMOID",
+                                   "FANN_SIGMOID_STEPWISE",
+                                   "FANN_SIGMOID_SYMMETRIC",
+                                   "FANN_SIGMOID_SYMMETRIC_STEPWISE",
+                                   "FANN_GAUSSIAN",
+                                   "FANN_GAUSSIAN_SYMMETRIC",
+                                   "FANN_GAUSSIAN_STEPWISE",
+                                   "FANN_ELLIOT",
+                                   "FANN_ELLIOT_SYMMETRIC",
+                                   "FANN_LINEAR_PIECE",
+                                   "FANN_LINEAR_PIECE_SYMMETRIC",
+                                   "FANN_SIN_SYMMETRIC",
+                                   "FANN_COS_SYMMETRIC",
+                                   "FANN_SIN",
+                                   "FANN_COS"};
+    return names;
+}
+
 int RatePosition(float value)
 {
     const long double scaled = static_cast<long double>(value) * 100;

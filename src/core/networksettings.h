@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QtGlobal>
 
 // Training algorithms by the ordinal that the configuration file and the settings dialog use; each
@@ -69,6 +70,9 @@ struct TValueRange
 // The epoch count is a signed 32-bit count, so the largest it can hold is the ceiling.
 inline constexpr TValueRange EpochCountRange{100, 2147483647};
 inline constexpr TValueRange MiddleLayersRange{0, 100000};
+
+// The library's names of the activation functions, in the order of their ordinals.
+const QStringList& ActivationFunctionNames();
 
 // The track bar position that shows a rate: value x 100 rounded half to even, held within 0..100.
 int RatePosition(float value);

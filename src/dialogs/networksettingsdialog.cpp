@@ -20,25 +20,6 @@ namespace {
 const QStringList TrainingAlgorithmNames{"FANN_TRAIN_INCREMENTAL", "FANN_TRAIN_BATCH", "FANN_TRAIN_RPROP",
                                          "FANN_TRAIN_QUICKPROP"};
 
-const QStringList ActivationFunctionNames{"FANN_LINEAR",
-                                          "FANN_THRESHOLD",
-                                          "FANN_THRESHOLD_SYMMETRIC",
-                                          "FANN_SIGMOID",
-                                          "FANN_SIGMOID_STEPWISE",
-                                          "FANN_SIGMOID_SYMMETRIC",
-                                          "FANN_SIGMOID_SYMMETRIC_STEPWISE",
-                                          "FANN_GAUSSIAN",
-                                          "FANN_GAUSSIAN_SYMMETRIC",
-                                          "FANN_GAUSSIAN_STEPWISE",
-                                          "FANN_ELLIOT",
-                                          "FANN_ELLIOT_SYMMETRIC",
-                                          "FANN_LINEAR_PIECE",
-                                          "FANN_LINEAR_PIECE_SYMMETRIC",
-                                          "FANN_SIN_SYMMETRIC",
-                                          "FANN_COS_SYMMETRIC",
-                                          "FANN_SIN",
-                                          "FANN_COS"};
-
 // What each choice does, in plain words; the captions stay the library's names. The training run
 // trains draw by draw, which the library does incrementally whatever is chosen, so the choice is only
 // stored.
@@ -180,11 +161,11 @@ TNetworkSettingsDialog::TNetworkSettingsDialog(int defaultHidden, QWidget* paren
     m_activationGroup->setGeometry(8, 328, 393, 81);
     m_hiddenActivationLabel = MakeLabel("Hidden", 16, 32, m_activationGroup, "RzLabel1");
     m_hiddenActivation =
-        MakeDropDown(ActivationFunctionNames, ActivationFunctionTips, "Hidden activation functions",
+        MakeDropDown(ActivationFunctionNames(), ActivationFunctionTips, "Hidden activation functions",
                      QRect(64, 28, 321, 20), m_activationGroup, "cbAFHidden");
     m_outputActivationLabel = MakeLabel("Output", 16, 56, m_activationGroup, "RzLabel2");
     m_outputActivation =
-        MakeDropDown(ActivationFunctionNames, ActivationFunctionTips, "Output activation functions",
+        MakeDropDown(ActivationFunctionNames(), ActivationFunctionTips, "Output activation functions",
                      QRect(64, 52, 321, 20), m_activationGroup, "cbAFOutput");
 
     m_defaultsButton = TamraStyle::MakeDialogButton("RzButton3", "Set default", QRect(8, 424, 75, 25), this);
