@@ -4,6 +4,10 @@
 // of the process, so that work moved to another thread is counted. The window may cost at most 3 %
 // more on both. The two sides run in interleaved pairs and the verdict is the median of the pairs'
 // ratios, which a shared machine's changing load leaves standing where a best or a mean would move.
+// Both sides keep to the core the bench starts on: on a shared machine a new thread can land on a
+// busier core than the one the bare loop had, which moves a pair's ratio by more than the window costs.
+// The window's thread then shares that core with the worker, so the wall time holds both; the CPU
+// times count them apart. TAMRA_BENCH_PIN=0 lets the scheduler place the threads.
 // TAMRA_BENCH_EPOCHS (default "2000,10000") lists the epoch counts, TAMRA_BENCH_PAIRS (default 15, at
 // least 9) the pairs; the history is 500 draws of a 7-of-39 system. TAMRA_BENCH_SIDE=window or bare
 // runs that side alone, for counters such as perf stat's.
@@ -20,6 +24,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <floatfann.h>
+
+#include <sched.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -209,6 +215,16 @@ int main(int argc, char** argv)
     const int pairs = std::max(9, EnvInt("TAMRA_BENCH_PAIRS", 15));
     std::mt19937 random(20240601);
     const auto draws = RandomDraws(random, DrawCount, Guess, Pool);
+    if (EnvInt("TAMRA_BENCH_PIN", 1) != 0) {
+        const int core = sched_getcpu();
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(core, &one);
+        if (core >= 0 && sched_setaffinity(0, sizeof one, &one) == 0)
+            std::printf("both sides on core %d\n", core);
+        else
+            std::printf("both sides where the scheduler puts them: the core could not be kept\n");
+    }
     const QString side = qEnvironmentVariable("TAMRA_BENCH_SIDE");
     for (const QString& epochs : epochCounts) {
         if (side == "window" || side == "bare")

@@ -5,6 +5,7 @@
 #include <complex>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -155,20 +156,22 @@ long double TiltedTail(const TLogParts& logs, qint64 span, qint64 boundary, bool
     // the total's probabilities get back at the end.
     std::vector<TComplex> product(size, TComplex(1.0, 0.0));
     std::vector<TComplex> transform(size);
+    const long double tilt = theta;
     long double logNormaliser = 0;
     for (const std::vector<long double>& part : logs) {
+        const auto exponent = [&part, tilt](std::size_t i) {
+            return part[i] + tilt * static_cast<long double>(i);
+        };
         long double top = -std::numeric_limits<long double>::infinity();
         for (std::size_t i = 0; i < part.size(); ++i)
-            top = std::max(top, part[i] + (long double)(theta) * (long double)(i));
+            top = std::max(top, exponent(i));
         long double sum = 0;
         for (std::size_t i = 0; i < part.size(); ++i)
-            sum += std::exp(part[i] + (long double)(theta) * (long double)(i)-top);
+            sum += std::exp(exponent(i) - top);
         const long double logPart = top + std::log(sum);
         logNormaliser += logPart;
         for (std::size_t i = 0; i < size; ++i)
-            transform[i] = i < part.size()
-                               ? double(std::exp(part[i] + (long double)(theta) * (long double)(i)-logPart))
-                               : 0.0;
+            transform[i] = i < part.size() ? double(std::exp(exponent(i) - logPart)) : 0.0;
         fourier.forward(transform);
         for (std::size_t k = 0; k < size; ++k)
             product[k] = Times(product[k], transform[k]);
@@ -181,8 +184,8 @@ long double TiltedTail(const TLogParts& logs, qint64 span, qint64 boundary, bool
     const qint64 last = upper ? span : boundary;
     long double tail = 0;
     for (qint64 k = first; k <= last; ++k)
-        tail += (long double)(product[std::size_t(k)].real() / double(size)) *
-                std::exp(logNormaliser - (long double)(theta) * (long double)(k));
+        tail += static_cast<long double>(product[std::size_t(k)].real() / double(size)) *
+                std::exp(logNormaliser - tilt * static_cast<long double>(k));
     return std::clamp(tail, 0.0L, 1.0L);
 }
 
