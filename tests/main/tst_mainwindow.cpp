@@ -23,6 +23,26 @@
 
 // The workspace as the user meets it: start-up, loading, switching, deleting and saving systems, with
 // prepared configuration files in a data folder of the test's own.
+// An opener that finds no browser, as on a desktop without one, first on PATH while it lives.
+class TNoBrowser
+{
+public:
+    TNoBrowser() : m_path(qgetenv("PATH"))
+    {
+        WriteBytes(m_bin.filePath("xdg-open"), "#!/bin/sh\nexit 3\n");
+        m_valid = m_bin.isValid() &&
+                  QFile(m_bin.filePath("xdg-open")).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        qputenv("PATH", m_bin.path().toLocal8Bit());
+    }
+    ~TNoBrowser() { qputenv("PATH", m_path); }
+    bool isValid() const { return m_valid; }
+
+private:
+    QTemporaryDir m_bin;
+    QByteArray m_path;
+    bool m_valid = false;
+};
+
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -134,14 +154,8 @@ private slots:
 
     void localHelpOpensInsideWhenTheDesktopCannotShowIt()
     {
-        // An opener that finds no browser, as on a desktop without one.
-        QTemporaryDir bin;
-        QVERIFY(bin.isValid());
-        WriteBytes(bin.filePath("xdg-open"), "#!/bin/sh\nexit 3\n");
-        QVERIFY(QFile(bin.filePath("xdg-open")).setPermissions(QFile::ReadOwner | QFile::ExeOwner));
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", bin.path().toLocal8Bit());
-        const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+        const TNoBrowser noBrowser;
+        QVERIFY(noBrowser.isValid());
 
         writeConfig(SixOfFortyNine("A"));
         auto window = startWindow();
@@ -154,13 +168,8 @@ private slots:
 
     void onlineHelpThatCannotOpenGivesItsAddress()
     {
-        QTemporaryDir bin;
-        QVERIFY(bin.isValid());
-        WriteBytes(bin.filePath("xdg-open"), "#!/bin/sh\nexit 3\n");
-        QVERIFY(QFile(bin.filePath("xdg-open")).setPermissions(QFile::ReadOwner | QFile::ExeOwner));
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", bin.path().toLocal8Bit());
-        const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+        const TNoBrowser noBrowser;
+        QVERIFY(noBrowser.isValid());
 
         writeConfig(SixOfFortyNine("A"));
         auto window = startWindow();
